@@ -1,0 +1,142 @@
+// The engine state: one object, theEngine, holding the current job's inputs,
+// the error number, the switches, stored solutions and catalogue tables.
+// The job algorithms are its members; each is defined in its own file.
+#pragma once
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/adiabatic/rack_records.h"
+#include "engine/adiabatic/ultrasonic_records.h"
+#include "engine/core/records.h"
+#include "engine/core/slot_value.h"
+#include "engine/core/steam_result.h"
+
+using PriceMap = std::unordered_map<std::string, double>;
+
+class CSelectionEngine {
+public:
+    CSelectionEngine();
+    CSelectionEngine(const CSelectionEngine&) = delete;
+    CSelectionEngine& operator=(const CSelectionEngine&) = delete;
+
+    // ---- Input converters (input_converters.cpp) -------------------------
+    int InitVarIsotherm(const double* input);
+    int InitVarRivalume(const double* input);
+    int InitVarVibralune(const double* input);
+
+    // ---- Diagnostics (diagnostics.cpp) ------------------------------------
+    // Shows the text in a message box when m_bTrace is on.
+    void Trace(const std::string& text) const;
+    // Evaporation-model log entry ("%s \r"); true when written.
+    bool WriteTraceLog(const std::string& text) const;
+
+    // ---- Catalogue tables (catalogue.cpp) ---------------------------------
+    bool LoadInfoColl();
+    bool LoadSupportStructures();
+    bool LoadOsmosiTables();
+    bool LoadRackModels();
+    DimensioniOsmosiInversa GetOsmosiDimensions(const std::string& name) const;
+    SistemaOsmosiInversa SelectOsmosiSystem(const std::string& code, double demand, int length) const;
+
+    // ---- Price list (price_list.cpp) --------------------------------------
+    bool LoadPriceList();
+    double GetPrice(const std::string& code) const;
+    double GetWeight(const std::string& code) const;
+
+    // ---- Built-in steam distributor catalogue (engine/isothermal) ---------
+    // Fills the eight distributor tables with their catalogue values.
+    void ResetDistributorTables();
+
+    // ---- Jobs --------------------------------------------------------------
+    // Atomiser job: writes the whole result sheet (engine/adiabatic).
+    void CalcJobHum(JobHumRis& results);
+    void CalcRivalume();
+    void CalcVibralune();
+    void CalcIsotherm();
+
+    // ---- Fields, in declared order -----------------------------------------
+    unsigned char m_bTrace = 0;
+    double m_dWidth = 0;
+    double m_dHeight = 0;
+    double m_dAirFlow = 0;
+    double m_dLength = 0;       // m
+    double m_dPressure = 0;     // bar
+    double m_dInletTemp = 0;
+    double m_dInletRH = 0;
+    double m_dOutletTemp = 0;
+    double m_dOutletRH = 0;
+    int m_nMarket = 0;
+    double m_dLoad = 0;
+    double m_dLoad2 = 0;
+    double m_dWidth2 = 0;
+    double m_dHeight2 = 0;
+    double m_dAirFlow2 = 0;
+    double m_dLength2 = 0;
+    double m_dInletTemp2 = 0;
+    double m_dInletRH2 = 0;
+    double m_dOutletTemp2 = 0;
+    double m_dOutletRH2 = 0;
+    short m_nRackEliminator2 = 0;
+    short m_nRackEliminator = 0;
+    short m_nRackValveType2 = 0;
+    short m_nRackValveType = 0;
+    short m_nRackType = 0;
+    short m_nFrequency = 0;
+    double m_dComputedLoad = 0;
+    double m_dOverlap = 0;
+    short m_nNozzleType = 0;
+    short m_nCircuits = 0;
+    short m_nFrameType = 0;
+    short m_nFrameTypeInput = 0;
+    short m_nPumpType = 0;
+    short m_nConnectionSide = 0;
+    short m_nReverseOsmosis = 0;
+    short m_nOnlyDistributor = 0;
+    short m_nReducedLength = 0;
+    short m_nModuleSpacing = 0;
+    short m_nSideMargin = 0;
+    short m_nRowSpacing = 0;
+    int m_nManifoldLayout = 0;
+    int m_nEdition = 0;
+    double m_dDeltaX = 0;
+    short m_nError = 0;
+    short m_nEliminatorType = 0;
+    short m_nPowerSource = 0;
+    short m_nVoltage = 0;
+    short m_nSteamControl = 0;
+    short m_nPrecision = 0;
+    short m_nWaterType = 0;
+    short m_nAccessories[8] = {};
+    short m_nSteamTubeLength = 0;
+    short m_nSupportStructure = 0;
+    short m_nSeparatorMaterial = 0;
+    double m_dDiscount = 0;     // %, pricing setting
+    std::vector<QVENModels> m_arSteamResults;
+    std::vector<infoColl> m_arInfoColl;
+    std::vector<resultVibralune> m_arVibraluneResult;
+    std::vector<resultVibralune> m_arVibraluneCandidates;
+    std::vector<VibraluneSupportStructure> m_arSupportStructures;
+    std::vector<RIVALUMERis> m_arRivalumeResults;
+    PriceMap m_mapPrice;
+    PriceMap m_mapWeight;
+    std::vector<RivalumeRackModel> m_arRackModels;
+    std::map<std::string, SistemaOsmosiInversa> m_mapOsmosiSystems;
+    std::map<std::string, DimensioniOsmosiInversa> m_mapOsmosiDimensions;
+    double m_dDistributorData[4][16] = {};
+    double m_dDistributorData2[4][16] = {};
+    short m_nDistributorCount[14][16] = {};
+    short m_nDistributorCount2[22][16] = {};
+    double m_dShortDistributorData[4][6] = {};
+    double m_dShortDistributorData2[4][6] = {};
+    short m_nShortDistributorCount[14][6] = {};
+    short m_nShortDistributorCount2[17][6] = {};
+};
+
+// The atomiser job's converter is a free function in the original design.
+int InitVarJobHum(CSelectionEngine& engine, const double* input);
+
+// Job log entry ("%s \r\n"); true when written.
+bool WriteJobLog(std::string text);

@@ -1,0 +1,22 @@
+#include "engine/core/rounding.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/variant.h"
+
+double RoundTo(double x, int n) {
+    const double p = std::pow(10.0, n);
+    const double s = x * p;
+    if (!std::isfinite(s) || !(s > -2147483649.0 && s < 2147483648.0)) return x;
+    int64_t i = static_cast<int32_t>(s);
+    if (s - static_cast<double>(i) > 0.5) i = i + 1;
+    return static_cast<double>(i) / p;
+}
+
+void ResetVariantRange(short first, short last, VARIANT* slots) {
+    for (int k = first; k <= last; ++k) {
+        if (slots[k].vt == VT_BSTR) platform::SetText(slots[k], "");
+        else platform::SetNumber(slots[k], 0);
+    }
+}

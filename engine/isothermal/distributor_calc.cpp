@@ -1,0 +1,3 @@
+#include "engine/isothermal/distributor.h"
+
+int CalcQVENJson(const char*, char*, int) { return 0; }

@@ -1,0 +1,3 @@
+#include "engine/core/engine.h"
+
+void CSelectionEngine::ResetDistributorTables() {}

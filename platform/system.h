@@ -1,0 +1,40 @@
+// What the engine needs of the operating system beyond the C++ library:
+// the thread's last system error, the temporary folder, message boxes and
+// the framework's module-state switch.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Last system error of the calling thread, set by this layer's own failing
+// calls (errno values, or the Windows numbers below where a caller tests
+// one).
+constexpr int kErrorModNotFound = 126;  // a shared object could not be loaded
+int GetLastSystemError();
+void SetLastSystemError(int code);
+
+// The user's temporary folder: $TMPDIR, else /tmp; ends with '/'.
+std::string GetTempFolder();
+
+// Modal message box with one OK button.  A program installs a handler;
+// without one, a host program may define the C function
+//   void QuorvelShowMessageBox(const char* utf8Text, const char* utf8Caption)
+// which is looked up at run time; without either the text goes to stderr
+// and the call returns at once, so a headless caller never blocks.
+using MessageBoxHandler = void (*)(const std::string& utf8Text, const std::string& utf8Caption);
+void SetMessageBoxHandler(MessageBoxHandler handler);
+// text is an 8-bit (Windows-1252) text of the engine.
+void ShowMessageBox(const std::string& text);
+
+// Switches to the library's own module state for the lifetime of the
+// object; there is no module state to switch on this platform.
+class ModuleStateScope {
+public:
+    ModuleStateScope() {}
+    ~ModuleStateScope() {}
+    ModuleStateScope(const ModuleStateScope&) = delete;
+    ModuleStateScope& operator=(const ModuleStateScope&) = delete;
+};
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the library and the Brumora workbench, and
+# starts the workbench on the sample catalogue (data/ as the current
+# directory, the sample price-list password set).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash scripts/install-deps.sh
+source scripts/sample-settings.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
+app="$root/build/workbench/Brumora"
+if [ ! -x "$app" ]; then
+  echo "Built libQuorvel.so (build/engine); the Brumora workbench is not part of this build yet."
+  exit 0
+fi
+cd "$root/data"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: running Brumora under a virtual X server (xvfb-run)."
+  echo "To see the window, run on a desktop session, or: xvfb-run -a $app"
+  exec xvfb-run -a "$app" "$@"
+fi
+exec "$app" "$@"
