@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/codepage.h"
+#include "platform/system.h"
+#include "platform/variant.h"
+
+using namespace platform;
+
+TEST(Codepage, HighBlockOfWindows1252) {
+    struct Case { unsigned char byte; char16_t unit; };
+    const Case cases[] = {
+        {0x80, u'\u20AC'}, {0x8A, u'\u0160'}, {0x92, u'\u2019'}, {0x9F, u'\u0178'},
+        {0x81, u'\u0081'}, {0x9D, u'\u009D'},  // unassigned: the C1 control of the same value
+        {0xA0, u'\u00A0'}, {0xBD, u'\u00BD'}, {0xBE, u'\u00BE'}, {0xFF, u'\u00FF'}, {0x41, u'A'},
+    };
+    for (const Case& c : cases) {
+        const std::string byte(1, static_cast<char>(c.byte));
+        EXPECT_EQ(Cp1252ToUtf16(byte), std::u16string(1, c.unit)) << int(c.byte);
+        EXPECT_EQ(Utf16ToCp1252(std::u16string(1, c.unit)), byte) << int(c.byte);
+        EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(byte)), byte) << int(c.byte);
+    }
+    EXPECT_EQ(Cp1252ToUtf8("\xBD\""), "\xC2\xBD\"");  // a valve size "½""
+    EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");
+}
+
+TEST(Codepage, UnmappableAndMalformedBecomeQuestionMarks) {
+    EXPECT_EQ(Utf16ToCp1252(u"\u4E2D"), "?");
+    EXPECT_EQ(Utf16ToCp1252(u"a\xD800"), "a?");               // lone surrogate
+    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");         // outside the BMP
+    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");                   // cut sequence
+    EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");                // overlong
+    EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");
+    EXPECT_EQ(Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+}
+
+TEST(Variant, TextsAndSlots) {
+    BSTR s = AllocBstrFromAnsi("Ciao \x80");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(SysStringLen(s), 6u);
+    EXPECT_EQ(BstrToAnsi(s), "Ciao \x80");
+    EXPECT_EQ(s[5], u'\u20AC');
+    EXPECT_EQ(s[6], 0);
+    SysFreeString(s);
+
+    BSTR empty = SysAllocStringLen(nullptr, 0);
+    EXPECT_EQ(SysStringLen(empty), 0u);
+    EXPECT_EQ(empty[0], 0);
+    SysFreeString(empty);
+    EXPECT_EQ(SysAllocStringLen(nullptr, 0xFFFFFFFFu), nullptr);
+
+    VARIANT v;
+    v.vt = VT_R8;
+    v.dblVal = 0;
+    SetShort(v, -3);
+    EXPECT_EQ(v.vt, VT_I2);
+    EXPECT_EQ(ReadShortBits(v), -3);
+    SetNumber(v, 2.0);  // the first 16 bits of a double, whatever they mean
+    EXPECT_EQ(ReadShortBits(v), 0);
+    SetText(v, "x");
+    EXPECT_EQ(v.vt, VT_BSTR);
+    EXPECT_EQ(VariantClear(&v), 0);
+    EXPECT_EQ(v.vt, VT_EMPTY);
+}
+
+TEST(System, TempFolderAndLastError) {
+    setenv("TMPDIR", "/var/tmp", 1);
+    EXPECT_EQ(GetTempFolder(), "/var/tmp/");
+    unsetenv("TMPDIR");
+    EXPECT_EQ(GetTempFolder(), "/tmp/");
+    SetLastSystemError(126);
+    EXPECT_EQ(GetLastSystemError(), 126);
+}
+
+namespace {
+std::string g_seen;
+void Handler(const std::string& text, const std::string&) { g_seen = text; }
+}  // namespace
+
+TEST(System, MessageBoxesGoToTheHandlerAsUtf8) {
+    SetMessageBoxHandler(Handler);
+    ShowMessageBox("pi\xF9");
+    EXPECT_EQ(g_seen, "pi\xC3\xB9");
+    SetMessageBoxHandler(nullptr);
+    ShowMessageBox("to stderr");  // no handler, no host hook: returns at once
+}
