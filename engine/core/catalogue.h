@@ -1,13 +1,34 @@
-// Catalogue files: the field reader, the library-wide loaders and lookups.
-// The engine's own loaders are members of CSelectionEngine.
+// Catalogue files: the field reader, the common line reader, the number
+// conversions of every catalogue and price-list field, the library-wide
+// loaders and lookups.  The engine's own loaders are members of
+// CSelectionEngine.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/records.h"
 
 // The field that starts at pos in line; advances pos past the separator.
 std::string NextField(const std::string& line, int& pos, const std::string& separator);
+
+// Reads the catalogue file of that bare name from the current directory,
+// one row a line, calling row for every line up to the first empty one (or
+// the end of the file).  A line end may be LF or CR LF; a line holding only
+// CR is empty.  With skipHeader the first line is skipped whatever it holds.
+// False (and no call) when the file cannot be opened.
+bool ReadCatalogueFile(const char* fileName, bool skipHeader,
+                       const std::function<void(const std::string& line)>& row);
+
+// Number conversions of the catalogue fields: leading blanks skipped, the
+// conversion stops at the first character that does not fit, no number
+// gives 0, "." is the decimal point whatever the process locale.
+// Integers saturate at the int range; a value that is not finite reads 0.
+int CatalogueInt(std::string_view text);
+double CatalogueDouble(std::string_view text);
+// The text without blanks (space, tab, line-end characters) at both ends.
+std::string TrimBlanks(std::string_view text);
 
 bool LoadBackPressureTable();
 bool LoadValveTable();
