@@ -49,6 +49,18 @@ public:
     // ---- Built-in steam distributor catalogue (engine/isothermal) ---------
     // Fills the eight distributor tables with their catalogue values.
     void ResetDistributorTables();
+    // Chooses a distributor model for one humidifier unit.  modelTable is
+    // the first element of a [4][modelCount] table (16 standard or 6
+    // reduced-length models); modelIndex (-1 on entry) and diameter are
+    // updated.  Returns the distributors per unit, 0 when none fits (also
+    // for a size row or model count outside the count table in use).
+    short ChooseDistributor(short modelCount, const double* modelTable, short& modelIndex,
+                            double& diameter, bool useShortCounts, short sizeRow,
+                            double unitCapacity, short attempt, bool keepDiameter) const;
+    // Absorption distance in mm (a multiple of 10) of a steam humidifier
+    // variant's distributors of the given length (mm); -1 when the job's
+    // inputs give no finite distance (air flow or sizes of 0 or less).
+    double GetAbsorptionDistance(const QVENModels& build, double distributorLength) const;
 
     // ---- Jobs --------------------------------------------------------------
     // Atomiser job: writes the whole result sheet (engine/adiabatic).
@@ -56,6 +68,42 @@ public:
     void CalcRivalume();
     void CalcVibralune();
     void CalcIsotherm();
+
+    // ---- Evaporation model and drop separator (engine/adiabatic) ----
+    // Evaporation efficiency (0..1) of the sprayed water between the inlet
+    // state (tIn degC, rhIn %) and the wanted outlet state (tOut, rhOut), at
+    // air pressure p (bar), air flow (m3/h), duct width/height (mm) and
+    // section length (m).  Droplet class from the flags: ultrasonic 12 um
+    // (wins), rack 30 um, neither 18 um; middleFlag has no effect.  Writes
+    // the humidification load (kg/h) to `load`; `airMass` is neither read
+    // nor written.  When the model gives no usable efficiency (air state
+    // refused, no humidity gain, no cross-section, length or flow, water
+    // correction run away): m_nError = 31 and -1.
+    double GetEvaporationEfficiency(double tIn, double rhIn, double p, double airFlow,
+                                    double tOut, double rhOut, double& load, double& airMass,
+                                    double width, double height, bool rackFlag,
+                                    bool middleFlag, bool ultrasonicFlag, double length);
+    // The droplet model itself: efficiency in (0, 1] or -31.
+    // dropletClass 0 = 30 um, 1 = 18 um, 2 = 12 um, any other value = 18 um.
+    double SimulateEvaporation(double tIn, double rhIn, double p, double airFlow,
+                               double tOut, double rhOut, double& load, double width,
+                               double height, int dropletClass, double length) const;
+    // Sizes the drop separator of a duct section (width/height mm, air flow
+    // m3/h, type -1..3) into its block of the result array.  Position 2
+    // shifts the block by 85 slots; the pressure drop goes to slot 142
+    // (position 1), 227 (position 2) or 219 (any other).  Reads m_dOutletRH.
+    void SizeDropSeparator(SlotArray<400>& results, double width, double height,
+                           double airFlow, int type, int position) const;
+
+    // ---- Atomiser job (engine/adiabatic) ----
+    // Labour cost of one rack from the component slots of a written sheet;
+    // -2 when a labour rate is not in the price list.
+    double GetRackLabourCost(const JobHumRis& results) const;
+    // List price of one rack's components; -2 when one of them is not in the
+    // price list.
+    double GetRackMaterialPrice(const JobHumRis& results) const;
+    // Weight of one rack's components, kg.
+    double GetRackWeight(const JobHumRis& results) const;
 
     // ---- Fields, in declared order -----------------------------------------
     unsigned char m_bTrace = 0;
