@@ -17,7 +17,7 @@ fi
 cd "$root/data"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: running Brumora under a virtual X server (xvfb-run)."
-  echo "To see the window, run on a desktop session, or: xvfb-run -a $app"
-  exec xvfb-run -a "$app" "$@"
+  echo "To see the window, run on a desktop session, or: xvfb-run -a -s \"-screen 0 1280x1024x24\" $app"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$app" "$@"
 fi
 exec "$app" "$@"

@@ -1,0 +1,557 @@
+// The atomising-system job through StartJobHum on the sample catalogue:
+// its checks, one whole result sheet worked out by hand from the job's rules
+// (evaporation model included), prices, weights and the mended faults.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/globals.h"
+#include "engine/core/price_list.h"
+#include "platform/system.h"
+#include "platform/variant.h"
+#include "quorvel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string SamplePassword() {
+    std::ifstream readme(fs::path(QUORVEL_DATA_DIR) / "README.md");
+    const std::string key = "QUORVEL_PRICE_PASSWORD=";
+    for (std::string line; std::getline(readme, line);)
+        if (line.rfind(key, 0) == 0) return line.substr(key.size());
+    return std::string();
+}
+
+std::vector<std::string> g_boxes;
+void RecordBox(const std::string& text, const std::string&) { g_boxes.push_back(text); }
+
+// A scratch folder holding the catalogue files of the job, made the current
+// directory for the test.  unlisted drops one article from the price list.
+class CatalogueDir {
+public:
+    explicit CatalogueDir(bool withPriceList = true, const std::string& unlisted = std::string()) {
+        char pattern[] = "/tmp/quorvel-atomiser-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        const fs::path data(QUORVEL_DATA_DIR);
+        for (const char* name : {"collinfo.txt", "DimOsmosi.csv", "OsmosiInversa.csv"})
+            fs::copy_file(data / name, dir_ / name);
+        const std::string password = SamplePassword();
+        setenv("QUORVEL_PRICE_PASSWORD", password.c_str(), 1);
+        if (withPriceList && unlisted.empty()) fs::copy_file(data / "datapr.dat", dir_ / "datapr.dat");
+        if (withPriceList && !unlisted.empty()) {
+            std::istringstream plain(ReadWhole(data / "datapr-plain.csv"));
+            std::string kept;
+            for (std::string line; std::getline(plain, line);)
+                if (line.rfind(unlisted + ";", 0) != 0) kept += line + "\n";
+            std::string error;
+            EXPECT_TRUE(ApplyPriceCipher(kept, password, error)) << error;
+            std::ofstream(dir_ / "datapr.dat", std::ios::binary) << kept;
+        }
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+        platform::SetMessageBoxHandler(RecordBox);
+        // Each test reads its own catalogue, also when the tests share a process.
+        theEngine.m_mapPrice.clear();
+        theEngine.m_mapWeight.clear();
+        theEngine.m_arInfoColl.clear();
+        theEngine.m_mapOsmosiSystems.clear();
+        theEngine.m_mapOsmosiDimensions.clear();
+        theEngine.m_dDiscount = 0;
+    }
+    ~CatalogueDir() {
+        platform::SetMessageBoxHandler(nullptr);
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+    const fs::path& Path() const { return dir_; }
+
+private:
+    fs::path dir_, previous_;
+};
+
+// JobHumInput of a realistic duct: 1200 x 900 mm, 10000 m3/h, 2.5 m,
+// 2.8 kg/h nozzles on 2 circuits, frame type 6, pump 401, connection side 1,
+// 30 degC / 30 % to 20 degC / 80 %, glass fibre separator with support
+// frame, reverse osmosis.
+struct Form {
+    double v[30] = {1200, 900, 10000, 2500, 1.013, 0, 1, 2, 6, 401, 1, 30, 30, 20, 80, 2, 0, 0, 0, 0, 1};
+    Form() = default;
+    Form(std::initializer_list<std::pair<int, double>> changes) {
+        for (const auto& [field, value] : changes) v[field] = value;
+    }
+};
+
+// The result array of one StartJobHum call.
+struct Sheet {
+    VARIANT v[400];
+    int rc;
+    explicit Sheet(const Form& form) { rc = StartJobHum(form.v, v, nullptr); }
+    ~Sheet() {
+        for (VARIANT& s : v) VariantClear(&s);
+    }
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+    double Num(int k) const { return v[k].vt == VT_R8 ? v[k].dblVal : std::numeric_limits<double>::quiet_NaN(); }
+    std::string Text(int k) const { return v[k].vt == VT_BSTR ? platform::BstrToAnsi(v[k].bstrVal) : "<not a text>"; }
+    int Error() const { return static_cast<int>(Num(25)); }
+};
+
+// Expected slot: a number or a text.
+struct Slot {
+    int slot;
+    bool text;
+    double number;
+    const char* code;
+    Slot(int k, double n) : slot(k), text(false), number(n), code(nullptr) {}
+    Slot(int k, const char* c) : slot(k), text(true), number(0), code(c) {}
+};
+
+// The whole sheet of Form(), worked out from the job's rules (efficiency
+// 0.89086 from the droplet model; F = Q = 44.957 / 0.89086 kg/h; overlap 12 %;
+// horizontal manifolds of 7 positions; pump row 0; separator 7 x 5 units).
+// Every slot not listed is the number 0.
+const std::vector<Slot> kSheet = {
+    {0, 0.8908634314634514}, {1, 50.46464988923443}, {2, 53.199999999999996}, {3, 21.753160689885963},
+    {4, 21.279999999999998}, {5, 417.08799999999997}, {6, 19.0}, {8, 1.0}, {9, 150.0}, {10, 802.0},
+    {11, 1154.0}, {12, 5.0}, {13, 7.0}, {14, 13.0}, {15, 6.0}, {18, 2.0}, {19, 1.0}, {22, 20.0}, {23, 80.0},
+    {24, 0.955}, {26, 230.52}, {27, 585.1200000000001}, {28, 12.0}, {31, 2.0}, {33, 3.0}, {34, 2.0},
+    {35, 1.0}, {37, 2.0}, {38, 24.0}, {39, 1.0}, {40, 4.0}, {41, 2.0}, {42, 19.0}, {44, 3.0}, {46, 3.0},
+    {47, 4.0}, {48, 2.0}, {54, 4.0}, {56, 1.0}, {57, 1.0}, {58, 1.0}, {59, 2.0}, {60, 1.0}, {61, 1.0},
+    {62, 1.0}, {69, 1.0}, {74, 1.0}, {77, 1.0}, {81, 1126.0}, {82, 831.0}, {89, 1.0}, {90, ""}, {91, ""},
+    {92, ""}, {93, "N.A."}, {94, "HPBARFR502"}, {95, "HPBARCR462"}, {96, "NOT USED"}, {97, "HPFLEXC1"},
+    {98, "HPPNLCASE"}, {99, "HPSV230"}, {100, "HPFITTEE"}, {101, "HPBLANKCAP"}, {102, "HPNZ280"},
+    {103, "NOT USED"}, {104, "HPCLAMP"}, {105, "HPBOLTKIT"}, {106, "HPORING"}, {107, "HPFERRULE"},
+    {108, "HPDRAINV"}, {109, "NOT USED"}, {110, "HPSPNZKIT"}, {111, "HPSPSLKIT"}, {112, "N.A."},
+    {113, "N.A."}, {114, "HPCONNL"}, {115, "NOT USED"}, {116, "HPPSV12"}, {117, "HPMANOM"},
+    {118, "HPHOSE08"}, {119, "HPFILTER"}, {120, "HP1500E501"}, {121, "DSFRAM0705"}, {129, "DSMANUAL01"},
+    {130, "DSLABELH01"}, {131, "DSMOD55000"}, {132, "DSMOD54000"}, {133, "DSMOD53000"}, {134, "DSMOD45000"},
+    {135, "DSMOD44000"}, {136, "DSMOD43000"}, {137, "DSMOD35000"}, {138, "DSMOD34000"}, {139, "DSMOD33000"},
+    {140, "QNW2190CEO"}, {143, ""}, {144, ""}, {145, "NOT USED"}, {146, "NOT USED"}, {147, "NOT USED"},
+    {148, "NOT USED"}, {149, "HPDRIPTRAY"}, {150, 1.6}, {151, 1.0}, {153, 70.0}, {154, 70.0}, {155, 70.0},
+    {156, 8.0}, {158, 15.0}, {160, 4.0}, {170, "HPPIPEM"}, {171, "-cassa"}, {172, ""}, {173, "HPCASEA"},
+    {174, "HPCASEB"}, {175, "HPCASEC"}, {176, "NOT USED"}, {177, "HPSEAL"}, {178, "HPSCREWS"},
+    {179, "HPFRKIT"}, {180, "HPFEET"}, {189, 5.0}, {190, "HPTUBEC15"}, {191, 6.0}, {192, "HPRIVETS"},
+    {194, "HPANCHOR"}, {195, 1.0}, {196, "HPRS0705"}, {197, 4.0}, {198, "HPCORNER"}, {200, 1.0},
+    {201, "HPCOL0707"}, {202, 2.0}, {203, "HPCOL0706"}, {219, 49.6}, {220, 4.0}, {221, 94.0}, {222, 7.0},
+    {223, "230/1/50"}, {224, 19941.9}, {225, 5550.0}, {226, 8242.0}, {227, 160.0}, {231, 122.0},
+    {234, 101.0}, {237, 212.0}, {240, 385.0}, {250, 1.0}, {251, "HPPNLSTD"}, {252, 1.0}, {253, 250.88},
+    {254, "HPINFILT"}, {255, 1.0}, {256, "HPPRED12"}, {257, 1.0}, {258, "HPOILTANK"}, {259, 1.0},
+    {260, "HPTUBE1A"}, {261, 1.0}, {262, "HPTUBE2A"}, {263, 1.0}, {264, "HPTUBE3A"}, {265, 1.0}, {274, 72.0},
+    {275, 96.0}, {276, 24.0}, {277, 46.0}, {278, 38.0}, {279, 29.0}, {284, "HPINOXKIT"}, {285, 3.0},
+    {300, "ROP0080"}, {301, 1.0}, {302, "RST0150"}, {303, 1.0}, {304, ""}, {306, "ROG001"}, {307, 1.0},
+    {308, "ROH12"}, {309, 1.0}, {310, ""}, {312, "ROH12"}, {313, 3.0}, {314, "ROA001"}, {315, 1.0},
+    {316, "ROUV01"}, {317, 1.0}, {318, 500.0}, {319, 900.0}, {320, 400.0}, {321, 48.0},
+    {322, "230V 1ph 50Hz"}, {323, 0.55}, {324, 600.0}, {325, 1200.0}, {326, 600.0}, {327, 22.0}, {328, ""},
+    {334, ""}, {336, 3120.0}, {337, 980.0}, {339, 48.5}, {340, 4.1}, {342, 12.3}, {343, 310.0}, {344, 390.0},
+};
+
+bool Near(double got, double want) { return std::fabs(got - want) <= 1e-9 * std::max(1.0, std::fabs(want)); }
+
+// Compares every slot with kSheet, with price slots replaced by overrides.
+void ExpectSheet(const Sheet& s, const std::map<int, double>& overrides = {}) {
+    std::map<int, const Slot*> want;
+    for (const Slot& e : kSheet) want[e.slot] = &e;
+    for (int k = 0; k < 400; ++k) {
+        const auto o = overrides.find(k);
+        const auto w = want.find(k);
+        if (o != overrides.end()) {
+            EXPECT_EQ(s.v[k].vt, VT_R8) << "slot " << k;
+            EXPECT_TRUE(Near(s.Num(k), o->second)) << "slot " << k << ": " << s.Num(k) << " != " << o->second;
+        } else if (w == want.end()) {
+            EXPECT_EQ(s.v[k].vt, VT_R8) << "slot " << k;
+            EXPECT_EQ(s.Num(k), 0) << "slot " << k;
+        } else if (w->second->text) {
+            EXPECT_EQ(s.Text(k), w->second->code) << "slot " << k;
+        } else {
+            EXPECT_EQ(s.v[k].vt, VT_R8) << "slot " << k;
+            EXPECT_TRUE(Near(s.Num(k), w->second->number))
+                << "slot " << k << ": " << s.Num(k) << " != " << w->second->number;
+        }
+    }
+}
+
+const int kPriceSlots[] = {224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240,
+                           274, 275, 276, 277, 278, 279, 280, 281, 282, 283,
+                           336, 337, 338, 339, 340, 341, 342, 343, 344};
+
+}  // namespace
+
+TEST(AtomiserJob, ChecksTheirBoundariesAndOrder) {
+    CatalogueDir dir;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case { const char* what; Form form; int error; };
+    const Case cases[] = {
+        {"overlap 0 (automatic)", Form{{5, 0}}, 0},
+        {"overlap 10", Form{{5, 10}}, 0},
+        {"overlap 30", Form{{5, 30}}, 0},
+        {"overlap 9.99", Form{{5, 9.99}}, 6},
+        {"overlap 30.01", Form{{5, 30.01}}, 6},
+        {"overlap -5", Form{{5, -5}}, 6},
+        {"overlap NaN", Form{{5, nan}}, 6},
+        {"length 700 mm", Form{{3, 700}, {2, 6000}}, 0},
+        {"length 699 mm", Form{{3, 699}}, 1},
+        {"nozzle type -1", Form{{6, -1}}, 7},
+        {"nozzle type 3", Form{{6, 3}}, 7},
+        {"frame type 7", Form{{8, 7}}, 8},
+        {"frame type -1", Form{{8, -1}}, 8},
+        {"separator -1", Form{{15, -1}}, 0},
+        {"separator -2", Form{{15, -2}}, 11},
+        {"separator 4", Form{{15, 4}}, 11},
+        {"circuits 0", Form{{7, 0}}, 12},
+        {"circuits 5", Form{{7, 5}}, 12},
+        {"pump 403", Form{{9, 403}}, 9},
+        {"pump 413", Form{{9, 413}}, 9},
+        {"connection side 2", Form{{10, 2}}, 10},
+        {"connection side -1", Form{{10, -1}}, 10},
+        {"inlet 70 degC passes (the load fails later)", Form{{11, 70}, {12, 5}, {13, 35}, {14, 40}, {2, 5000}}, 33},
+        {"inlet 70.01 degC", Form{{11, 70.01}}, 31},
+        {"inlet -0.01 degC", Form{{11, -0.01}, {13, -1}}, 31},
+        {"outlet equal to inlet", Form{{13, 30}, {14, 45}, {6, 2}}, 0},
+        {"outlet above inlet", Form{{13, 30.01}}, 31},
+        {"outlet 0 degC (divides the water correction)", Form{{13, 0}, {14, 95}}, 31},
+        {"air speed exactly 4 m/s", Form{{0, 1000}, {1, 1000}, {2, 14400}, {6, 2}, {7, 4}}, 0},
+        {"air speed above 4 m/s", Form{{0, 1000}, {1, 1000}, {2, 14401}, {6, 2}, {7, 4}}, 31},
+        {"air flow 0", Form{{2, 0}}, 31},
+        {"air flow negative", Form{{2, -10000}}, 31},
+        {"width 0", Form{{0, 0}}, 31},
+        {"height negative", Form{{1, -900}}, 31},
+        {"pressure 0", Form{{4, 0}}, 31},
+        {"outlet drier than inlet", Form{{14, 30}}, 31},
+        {"no humidity gain", Form{{13, 30}, {14, 30}}, 31},
+        {"outlet RH 98", Form{{14, 98}, {2, 4000}}, 0},
+        {"outlet RH 98.01", Form{{14, 98.01}}, 31},
+        {"outlet RH -0.5", Form{{14, -0.5}}, 31},
+        {"inlet RH 98.01", Form{{12, 98.01}, {14, 99}}, 31},
+        {"inlet RH -1", Form{{12, -1}}, 31},
+        {"load not a number", Form{{17, nan}}, 33},
+        {"height 555 mm (margin 25)", Form{{0, 600}, {1, 555}, {2, 2000}}, 3},
+        {"height 556 mm, horizontal rack", Form{{0, 600}, {1, 556}, {2, 2000}}, 0},
+        {"width 491 mm", Form{{0, 491}, {2, 3000}}, 2},
+        {"width 495 mm: the tilt needs a rack below 3 modules", Form{{0, 495}, {2, 3000}}, 2},
+        // Two faults at once: the earlier check wins.
+        {"6 before 1", Form{{5, 40}, {3, 500}}, 6},
+        {"1 before 7", Form{{3, 500}, {6, 3}}, 1},
+        {"7 before 8", Form{{6, 3}, {8, 9}}, 7},
+        {"8 before 11", Form{{8, 9}, {15, 5}}, 8},
+        {"11 before 12", Form{{15, 5}, {7, 0}}, 11},
+        {"12 before 9", Form{{7, 0}, {9, 500}}, 12},
+        {"9 before 10", Form{{9, 500}, {10, 3}}, 9},
+        {"10 before 31", Form{{10, 3}, {11, 80}}, 10},
+        {"31 before 3", Form{{14, 99}, {0, 600}, {1, 500}, {2, 2000}}, 31},
+        {"3 before 2", Form{{0, 480}, {1, 500}, {2, 2000}}, 3},
+    };
+    for (const Case& c : cases) {
+        const Sheet s(c.form);
+        EXPECT_EQ(s.Error(), c.error) << c.what;
+        EXPECT_EQ(s.rc, c.error == 0 ? 1 : 0) << c.what;
+    }
+}
+
+TEST(AtomiserJob, WhatTheSheetHoldsAfterAnError) {
+    CatalogueDir dir;
+    {
+        // A check before the sheet is reset: slot 25 only (-1 until the
+        // exported function writes the error).
+        JobHumRis sheet;
+        const Form form{{5, 40}};
+        InitVarJobHum(theEngine, form.v);
+        theEngine.CalcJobHum(sheet);
+        EXPECT_EQ(theEngine.m_nError, 6);
+        for (int k = 0; k < 400; ++k) {
+            if (k == 25) {
+                EXPECT_TRUE(sheet[k].IsNumber());
+                EXPECT_EQ(sheet[k].number, -1);
+            } else {
+                EXPECT_EQ(sheet[k].kind, SlotValue::Kind::Empty) << k;
+            }
+        }
+    }
+    {
+        // The wanted load cannot be reached: every slot 0 but the efficiency.
+        JobHumRis sheet;
+        const Form form{{17, 80}};
+        InitVarJobHum(theEngine, form.v);
+        theEngine.CalcJobHum(sheet);
+        EXPECT_EQ(theEngine.m_nError, 33);
+        EXPECT_NEAR(sheet[0].number, 0.8908634314634514, 1e-9);
+        for (int k = 1; k < 400; ++k) EXPECT_TRUE(sheet[k].IsNumber() && sheet[k].number == 0) << k;
+    }
+    {
+        // Without "collinfo.txt" nothing is written and every call looks again.
+        fs::rename(dir.Path() / "collinfo.txt", dir.Path() / "collinfo.bak");
+        theEngine.m_arInfoColl.clear();
+        JobHumRis sheet;
+        const Form form;
+        InitVarJobHum(theEngine, form.v);
+        theEngine.CalcJobHum(sheet);
+        EXPECT_EQ(theEngine.m_nError, 100);
+        for (const SlotValue& slot : sheet) EXPECT_EQ(slot.kind, SlotValue::Kind::Empty);
+        fs::rename(dir.Path() / "collinfo.bak", dir.Path() / "collinfo.txt");
+        const Sheet again(form);
+        EXPECT_EQ(again.rc, 1);
+    }
+}
+
+TEST(AtomiserJob, WholeSheetSlotBySlot) {
+    CatalogueDir dir;
+    const Sheet s{Form()};
+    ASSERT_EQ(s.rc, 1);
+    ExpectSheet(s);
+    // The engine keeps what the job decided.
+    EXPECT_EQ(theEngine.m_nManifoldLayout, 2);
+    EXPECT_EQ(theEngine.m_dOverlap, 12);
+    EXPECT_EQ(theEngine.m_nFrameType, 2);
+    EXPECT_EQ(theEngine.m_nFrameTypeInput, 6);
+    EXPECT_EQ(theEngine.m_nPumpType, 401);
+
+    // The same job typed: slot 25 holds the error as a small integer until
+    // the exported function replaces it.
+    JobHumRis sheet;
+    InitVarJobHum(theEngine, Form().v);
+    theEngine.CalcJobHum(sheet);
+    EXPECT_EQ(sheet[25].kind, SlotValue::Kind::Short);
+    EXPECT_EQ(sheet[25].small, 0);
+    // Rack labour 107.5 h + 19.5 (frame type 2) + 7.5 (frame input 6) =
+    // 134.5 h at 34.5 x 1.12 x 1.05 = 5456.9; material and weight of the
+    // rack's components from the sample list.
+    EXPECT_EQ(theEngine.GetRackLabourCost(sheet), 5457);
+    EXPECT_EQ(theEngine.GetRackMaterialPrice(sheet), 2785);
+    EXPECT_NEAR(theEngine.GetRackWeight(sheet), 44.38, 1e-9);
+}
+
+TEST(AtomiserJob, WithoutPriceList) {
+    CatalogueDir dir(false);
+    const Sheet s{Form()};
+    ASSERT_EQ(s.rc, 1);
+    std::map<int, double> overrides;
+    for (int k : kPriceSlots) overrides[k] = kNoPriceList;
+    overrides[253] = 0;  // no weights either
+    ExpectSheet(s, overrides);
+}
+
+TEST(AtomiserJob, DiscountOfTenPercent) {
+    CatalogueDir dir;
+    theEngine.m_dDiscount = 10;
+    const Sheet s{Form()};
+    ASSERT_EQ(s.rc, 1);
+    // 0.9 of list x quantity, to cents; the rack: (5457 + 2785) x 0.9.
+    ExpectSheet(s, {{224, 17947.71}, {225, 4995.0}, {226, 7417.8}, {227, 144.0}, {231, 109.8}, {234, 90.9},
+                    {237, 190.8},   {240, 346.5},  {274, 64.8},  {275, 86.4},  {276, 21.6},  {277, 41.4},
+                    {278, 34.2},    {279, 26.1},   {336, 2808.0}, {337, 882.0}, {339, 43.65}, {340, 3.69},
+                    {342, 11.07},   {343, 279.0},  {344, 351.0}});
+}
+
+TEST(AtomiserJob, UnlistedArticleMakesTheTotalIncomplete) {
+    // A price list without the pump oil tank (accessory slot 258, price 276).
+    for (double discount : {0.0, 10.0}) {
+        CatalogueDir dir(true, "HPOILTANK");
+        theEngine.m_dDiscount = discount;
+        const Sheet s{Form()};
+        ASSERT_EQ(s.rc, 1);
+        EXPECT_EQ(s.Text(258), "HPOILTANK");
+        EXPECT_EQ(s.Num(276), kPriceNotListed) << discount;
+        EXPECT_EQ(s.Num(224), kPriceNotListed) << discount;
+        EXPECT_EQ(s.Num(225), discount == 0 ? 5550.0 : 4995.0);
+    }
+}
+
+TEST(AtomiserJob, RackPricesKnowAnUnlistedComponent) {
+    CSelectionEngine engine;
+    engine.m_mapPrice = {{"MANOPRICE2", 1}, {"MANOPRICE3", 10}, {"MANOPRICE4", 1}, {"A", 5}, {"B", 7}};
+    JobHumRis sheet;
+    for (SlotValue& s : sheet) s = SlotValue::Number(0);
+    sheet[97] = SlotValue::Text("A");
+    sheet[37] = SlotValue::Number(2);
+    sheet[170] = SlotValue::Text("B");
+    sheet[150] = SlotValue::Number(1.5);
+    sheet[93] = SlotValue::Text("N.A.");  // never counted
+    sheet[33] = SlotValue::Number(4);
+    EXPECT_EQ(engine.GetRackMaterialPrice(sheet), 20);  // 10 + 10.5: an exact half rounds down
+    // Hours: 30 + 3 (0 + 0 + 1 + 2) + 20 = 59.
+    EXPECT_EQ(engine.GetRackLabourCost(sheet), 590);
+
+    sheet[95] = SlotValue::Text("C");  // not in the list
+    sheet[35] = SlotValue::Number(1);
+    EXPECT_EQ(engine.GetRackMaterialPrice(sheet), kPriceNotListed);
+    engine.m_mapPrice.erase("MANOPRICE3");
+    EXPECT_EQ(engine.GetRackLabourCost(sheet), kPriceNotListed);
+}
+
+TEST(AtomiserJob, SeveralRacks) {
+    CatalogueDir dir;
+    // 7200 x 3000 mm: three racks of 2400 mm, 4 kg/h nozzles on 4 circuits.
+    const Sheet s{Form{{0, 7200}, {1, 3000}, {2, 200000}, {6, 2}, {7, 4}}};
+    ASSERT_EQ(s.rc, 1);
+    EXPECT_EQ(s.Num(250), 3);
+    EXPECT_EQ(theEngine.m_dWidth, 7200) << "the width is restored";
+    EXPECT_NEAR(theEngine.m_dAirFlow, 200000.0 / 3, 1e-9) << "the flow stays per rack";
+    EXPECT_NEAR(s.Num(1), 336.43099926156293, 1e-9);
+    EXPECT_EQ(s.Num(9), 1200) << "3 x 336.4 needs the largest station";
+    EXPECT_NEAR(s.Num(4), 43.0, 1e-9);     // 3 x 86 x 4 x 60 / 1440
+    EXPECT_NEAR(s.Num(5), 1053.5, 1e-9);   // 3 x 86 x 4 x 1470 / 1440
+    EXPECT_EQ(s.Num(226), 54816) << "three times (11350 + 6922)";
+    EXPECT_EQ(s.Text(251), "HPPNLSL");
+    EXPECT_EQ(s.Num(252), 1);
+    EXPECT_EQ(s.Num(240), 460);
+    EXPECT_EQ(s.Text(260), "HPTUBE1D");
+    EXPECT_EQ(s.Text(272), "HPTUBE7D");
+    EXPECT_EQ(s.Num(273), 2);
+    EXPECT_NEAR(s.Num(253), 954.87, 1e-9) << "three racks and the slave panel";
+    EXPECT_NEAR(s.Num(224), 87752.5, 1e-9);
+    // The separator spans the duct: its pressure drop is that of the duct's
+    // air speed (2.572 m/s), not a third of it (which would give 10 Pa).
+    EXPECT_EQ(s.Num(219), 49.6);
+}
+
+TEST(AtomiserJob, TheWantedLoadIsSharedByTheRacks) {
+    CatalogueDir dir;
+    // 4000 x 2000 mm: two racks; 300 kg/h for the duct is 150 kg/h a rack.
+    const Sheet s{Form{{0, 4000}, {1, 2000}, {2, 70000}, {7, 4}, {17, 300}}};
+    ASSERT_EQ(s.rc, 1);
+    EXPECT_EQ(s.Num(250), 2);
+    EXPECT_NEAR(s.Num(0), 0.9041587066072218, 1e-9);
+    EXPECT_NEAR(s.Num(1), 150 / 0.9041587066072218, 1e-6);
+    EXPECT_EQ(s.Text(300), "ROP0150") << "the set of the 80..150 kg/h range";
+}
+
+TEST(AtomiserJob, PumpShortfallIsAWarningThatKeepsTheSheet) {
+    CatalogueDir dir;
+    // Three racks of 461 kg/h: no station serves 1383 kg/h; the station of
+    // one rack (472 kg/h -> 500 l/h) stays and the job warns.
+    const Form form{{0, 7200}, {1, 3000}, {2, 250000}, {6, 2}, {7, 4}};
+    const Sheet s(form);
+    EXPECT_EQ(s.rc, 0);
+    EXPECT_EQ(s.Error(), 4000);
+    EXPECT_EQ(s.Num(9), 500);
+    EXPECT_NEAR(s.Num(4), 141.6, 1e-9);
+    EXPECT_GT(s.Num(224), 0);
+
+    JobHumRis sheet;
+    InitVarJobHum(theEngine, form.v);
+    theEngine.CalcJobHum(sheet);
+    EXPECT_EQ(sheet[25].kind, SlotValue::Kind::Short);
+    EXPECT_EQ(sheet[25].small, 4000);
+}
+
+TEST(AtomiserJob, TraceModesKeepTheBillOfMaterials) {
+    CatalogueDir dir;
+    const Sheet plain{Form()};
+    for (double mode : {11.0, 21.0}) {
+        g_boxes.clear();
+        const Sheet traced{Form{{19, mode}}};
+        ASSERT_EQ(traced.rc, 1) << mode;
+        for (int k = 0; k < 400; ++k) {
+            ASSERT_EQ(traced.v[k].vt, plain.v[k].vt) << "mode " << mode << " slot " << k;
+            if (plain.v[k].vt == VT_BSTR) {
+                EXPECT_EQ(traced.Text(k), plain.Text(k)) << "mode " << mode << " slot " << k;
+            } else {
+                EXPECT_EQ(traced.Num(k), plain.Num(k)) << "mode " << mode << " slot " << k;
+            }
+        }
+        if (mode == 11) {
+            EXPECT_EQ(g_boxes, (std::vector<std::string>{"init in", "init out", "1", "2", "3", "4", "5", "5", "8"}));
+            EXPECT_TRUE(fs::exists("TavexHumDll.log"));
+        } else {
+            EXPECT_TRUE(g_boxes.empty());
+        }
+        EXPECT_EQ(theEngine.m_nEdition, static_cast<int>(mode));
+    }
+}
+
+TEST(AtomiserJob, UsaMarketTakesTheLumexEdition) {
+    CatalogueDir dir;
+    for (double mode : {0.0, 11.0}) {
+        const Sheet s{Form{{16, 1}, {19, mode}}};
+        ASSERT_EQ(s.rc, 1);
+        EXPECT_EQ(s.Text(120), "HP1501U501");
+        EXPECT_EQ(s.Text(99), "HPSV115");
+        EXPECT_EQ(s.Num(24), 0.65) << "Lumex power of row 0";
+        EXPECT_EQ(s.Num(222), 11);
+        EXPECT_EQ(s.Text(223), "208/1/60");
+        EXPECT_EQ(s.Text(251), "HPPNLSLU");
+        for (int k = 300; k <= 344; ++k) EXPECT_EQ(s.Num(k), 0) << "no reverse osmosis for the USA, slot " << k;
+    }
+    EXPECT_EQ(theEngine.m_nEdition, 11) << "the trace mode stays in the field";
+    const Sheet s{Form{{16, 1}}};
+    EXPECT_EQ(theEngine.m_nEdition, 1);
+}
+
+TEST(AtomiserJob, NoInputGivesANonFiniteResult) {
+    CatalogueDir dir;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0, -1, std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300, -1e300, 1e-300};
+    for (int field : {0, 1, 2, 3, 4, 5, 11, 12, 13, 14, 17}) {
+        for (double value : values) {
+            Form form;
+            form.v[field] = value;
+            const Sheet s(form);
+            for (int k = 0; k < 400; ++k) {
+                if (s.v[k].vt == VT_R8) {
+                    ASSERT_TRUE(std::isfinite(s.v[k].dblVal)) << field << " = " << value << ": slot " << k;
+                }
+            }
+            if (s.rc == 0) {
+                EXPECT_NE(s.Error(), 0);
+            }
+        }
+    }
+}
+
+TEST(AtomiserJob, RealisticDuctsGiveCompletePricedSheets) {
+    CatalogueDir dir;
+    struct Duct { double width, height, flow, nozzle, circuits; };
+    const Duct ducts[] = {{600, 600, 3000, 1, 2},      {1200, 900, 10000, 1, 2},  {900, 1500, 12000, 0, 3},
+                          {1500, 1500, 20000, 1, 4},   {2400, 1800, 40000, 2, 3}, {3600, 2400, 90000, 2, 4},
+                          {4000, 2000, 70000, 1, 4},   {5000, 3000, 150000, 1, 4}, {7200, 3000, 200000, 2, 4}};
+    for (const Duct& d : ducts) {
+        for (double frame : {0.0, 2.0, 5.0}) {
+            const Form form{{0, d.width}, {1, d.height}, {2, d.flow}, {6, d.nozzle}, {7, d.circuits}, {8, frame},
+                            {11, 28}, {12, 35}, {13, 19}, {14, 75}};
+            const Sheet s(form);
+            const std::string what = std::to_string(d.width) + " x " + std::to_string(d.height) + " frame " +
+                                     std::to_string(frame);
+            ASSERT_EQ(s.rc, 1) << what << ": error " << s.Error();
+            for (int k : kPriceSlots) EXPECT_GE(s.Num(k), 0) << what << ": price slot " << k;
+            EXPECT_GT(s.Num(224), 0) << what;
+            EXPECT_GT(s.Num(253), 0) << what;
+
+            // Kinds: the texts are the article codes and supply texts.
+            std::vector<bool> text(400, false);
+            for (int k = 90; k <= 121; ++k) text[k] = true;
+            for (int k = 129; k <= 140; ++k) text[k] = true;
+            for (int k = 143; k <= 149; ++k) text[k] = true;
+            for (int k = 170; k <= 180; ++k) text[k] = true;
+            for (int k : {190, 192, 194, 196, 198, 223, 251, 254, 256, 258}) text[k] = true;
+            int kinds = 0;
+            while (kinds < 8 && s.v[201 + 2 * kinds].vt == VT_BSTR) text[201 + 2 * kinds++] = true;
+            EXPECT_GE(kinds, 1) << what;
+            const int tubes = s.Num(250) > 1 ? (s.Num(9) >= 800 ? 7 : 5) : 3;
+            for (int i = 0; i < tubes; ++i) text[260 + 2 * i] = true;
+            if (frame == 5) text[284] = true;
+            for (int k = 0; k < 9; ++k) text[300 + 2 * k] = true;
+            for (int k : {322, 328, 334}) text[k] = true;
+            for (int k = 0; k < 400; ++k)
+                EXPECT_EQ(s.v[k].vt, text[k] ? VT_BSTR : VT_R8) << what << ": slot " << k;
+        }
+    }
+}

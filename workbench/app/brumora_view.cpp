@@ -1,0 +1,193 @@
+#include "workbench/app/brumora_view.h"
+
+#include <QLayout>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "workbench/app/brumora_doc.h"
+#include "workbench/app/dialog_units.h"
+#include "workbench/app/display_rule.h"
+#include "workbench/app/form_captions.h"
+#include "workbench/app/grid_wnd.h"
+#include "workbench/app/message_box.h"
+
+namespace brumora {
+
+QSize FormSize() { return {DluX(635), DluY(381)}; }
+QRect ResultControlRect() { return {DluX(27), DluY(7), DluX(294), DluY(367)}; }
+QRect InputControlRect() { return {DluX(346), DluY(7), DluX(282), DluY(367)}; }
+
+namespace {
+
+// A double truncated toward zero into an int, saturating at the int range.
+int TruncateToInt(double d) {
+    if (std::isnan(d)) return QUORVEL_ERR_EXCEPTION;
+    if (d >= double(INT_MAX)) return INT_MAX;
+    if (d <= double(INT_MIN)) return INT_MIN;
+    return int(d);
+}
+
+double RawDouble(const VARIANT& v) {
+    double d;
+    std::memcpy(&d, &v.llVal, sizeof d);
+    return d;
+}
+
+}  // namespace
+
+int JobErrorNumber(const VARIANT* results) {
+    const VARIANT& error = results[JOBHUM_RIS_ERRORNUMBER];
+    if (error.vt == VT_R8) return TruncateToInt(error.dblVal);
+    if (error.vt == VT_I2) return error.iVal;
+    // Slot 25 was never written: the job was stopped by an exception (slot 24
+    // holds the frame code) or before it started (slot 24 holds the status).
+    const int code = TruncateToInt(RawDouble(results[JOBHUM_RIS_STATUS]));
+    return code != 0 ? code : QUORVEL_ERR_EXCEPTION;
+}
+
+CBrumoraView::CBrumoraView(CBrumoraDoc* doc, QWidget* parent) : QWidget(parent), m_pDocument(doc) {
+    setObjectName(QStringLiteral("CBrumoraView"));
+}
+
+CBrumoraView::~CBrumoraView() {
+    if (m_pDocument && m_pDocument->m_pGridWnd == m_wndInputGrid) m_pDocument->m_pGridWnd = nullptr;
+    // The input grid only shows the document's object.
+    if (m_wndInputGrid) m_wndInputGrid->SetParam(nullptr, false);
+}
+
+QSize CBrumoraView::sizeHint() const { return FormSize(); }
+
+void CBrumoraView::OnInitialUpdate() {
+    if (!m_bInitialized) {
+        m_wndResultGrid = new CGridWnd(this);
+        m_wndResultGrid->setObjectName(QStringLiteral("grid1000"));
+        m_wndResultGrid->SubclassDlgItem(ResultControlRect());
+        m_wndResultGrid->Initialize();
+        m_wndResultGrid->SetRowCount(kResultRows);
+        m_wndResultGrid->SetColCount(2);
+        m_wndResultGrid->LockUpdate(true);
+        m_wndResultGrid->SetColWidth(1, 1, 150);
+        m_wndResultGrid->SetColWidth(2, 2, 200);
+        m_wndResultGrid->SetColWidth(0, 0, 30);
+        for (int r = 1; r <= kResultRows; ++r) {
+            const QString caption = ResultCaption(r);
+            if (!caption.isEmpty()) m_wndResultGrid->SetValueRange(r, 1, caption, CellKind::Text);
+        }
+        m_wndResultGrid->LockUpdate(false);
+        m_wndResultGrid->Redraw();
+
+        m_wndInputGrid = new CGridWnd(this);
+        m_wndInputGrid->setObjectName(QStringLiteral("grid1001"));
+        m_wndInputGrid->SubclassDlgItem(InputControlRect());
+        if (!m_pDocument->m_pParam) m_pDocument->m_pParam = std::make_unique<gridkit::CGXGridParam>();
+        m_wndInputGrid->SetParam(m_pDocument->m_pParam.get(), false);
+        m_wndInputGrid->Initialize();
+        m_wndInputGrid->SetRowCount(kInputRows);
+        m_wndInputGrid->SetColCount(2);
+        m_wndInputGrid->LockUpdate(true);
+        m_wndInputGrid->SetColWidth(0, 0, 20);
+        for (int r = 1; r <= kInputRows; ++r) {
+            const QString caption = InputCaption(r);
+            if (!caption.isEmpty()) m_wndInputGrid->SetValueRange(r, 1, caption, CellKind::Text);
+        }
+        m_wndInputGrid->LockUpdate(false);
+        m_wndInputGrid->Redraw();
+
+        ResizeParentToFit();
+        m_bInitialized = true;
+    }
+    m_pDocument->m_pGridWnd = m_wndInputGrid;
+    ResizeParentToFit();
+}
+
+void CBrumoraView::ResizeParentToFit() {
+    auto* frame = qobject_cast<QMainWindow*>(window());
+    if (!frame || static_cast<QWidget*>(frame) == this) return;
+    if (frame->layout()) frame->layout()->activate();
+    const QSize want = frame->size() - size() + FormSize();
+    const QSize now = frame->size();
+    const QSize target(std::min(now.width(), want.width()), std::min(now.height(), want.height()));
+    if (target != now) frame->resize(target);
+}
+
+JobHumInput CBrumoraView::ReadInputs() const {
+    JobHumInput input{};
+    for (int r = 1; r <= kInputRows; ++r)
+        input[std::size_t(r - 1)] = m_wndInputGrid ? ReadNumber(m_wndInputGrid->GetValueRowCol(r, 2)) : 0.0;
+    return input;
+}
+
+void CBrumoraView::OnCompute() {
+    if (!m_bInitialized) return;
+    m_wndInputGrid->TransferCurrentCell();
+    const JobHumInput input = ReadInputs();
+    VARIANT results[QUORVEL_JOBHUM_RESULT_SIZE];
+    std::memset(results, 0, sizeof results);
+    for (VARIANT& v : results) VariantInit(&v);
+    const int ok = StartJobHum(input.data(), results, nullptr);
+    ShowJobOutcome(ok != 0, results);
+}
+
+void CBrumoraView::ShowJobOutcome(bool ok, VARIANT* results) {
+    if (ok)
+        ShowResults(results);
+    else
+        ShowMessage(QString::asprintf("Errore N. %d", JobErrorNumber(results)));
+    // The texts of the result sheet belong to the view.
+    for (int k = 0; k < QUORVEL_JOBHUM_RESULT_SIZE; ++k) VariantClear(&results[k]);
+}
+
+void CBrumoraView::ShowResults(const VARIANT* results) {
+    if (!m_wndResultGrid) return;
+    const bool wasLocked = m_wndResultGrid->LockUpdate(true);
+    for (int k = 0; k < QUORVEL_JOBHUM_RESULT_SIZE; ++k) ShowResultValue(*m_wndResultGrid, k + 1, 2, results[k]);
+    m_wndResultGrid->LockUpdate(wasLocked);
+    m_wndResultGrid->Redraw();
+}
+
+void CBrumoraView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    OnSize(event->size().width(), event->size().height());
+}
+
+void CBrumoraView::OnSize(int cx, int cy) {
+    if (!m_wndInputGrid || !m_wndResultGrid) return;
+    const int top = m_wndInputGrid->geometry().top();
+    const int h = cy - top - 13;
+    const int half = cx / 2;
+    const int w = half - 10;
+    m_wndInputGrid->setGeometry(5, 0, std::max(0, w), std::max(0, h));
+    m_wndInputGrid->SetColWidth(1, 1, int(2.0 * w / 3.0));
+    m_wndResultGrid->setGeometry(half + 5, 0, std::max(0, w), std::max(0, h));
+    m_wndResultGrid->SetColWidth(1, 1, int(2.0 * w / 5.0));
+}
+
+void CBrumoraView::PrintPages(QPrinter& printer) {
+    // The form prints nothing: one empty page.
+    QPainter painter;
+    if (painter.begin(&printer)) painter.end();
+}
+
+void CBrumoraView::OnFilePrint(QPrinter& printer) {
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) PrintPages(printer);
+}
+
+void CBrumoraView::OnFilePrintDirect(QPrinter& printer) { PrintPages(printer); }
+
+void CBrumoraView::OnFilePrintPreview(QPrinter& printer) {
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [](QPrinter* p) { PrintPages(*p); });
+    preview.exec();
+}
+
+}  // namespace brumora

@@ -1,0 +1,180 @@
+// The document: Save, New and Open bring the inputs back; a broken file is
+// reported and leaves the open document as it was; a failed save keeps the
+// document's name.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "test_support.h"
+#include "workbench/app/brumora_app.h"
+#include "workbench/app/brumora_doc.h"
+#include "workbench/app/brumora_view.h"
+#include "workbench/app/grid_wnd.h"
+#include "workbench/app/main_frame.h"
+
+using namespace brumora;
+
+class TestDocument : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+    QTemporaryDir m_files;
+    std::unique_ptr<CBrumoraApp> m_app;
+    CGridWnd* input() { return m_app->View()->InputGrid(); }
+    QString title() { return m_app->Frame()->windowTitle(); }
+    QString file(const char* name) { return m_files.filePath(QString::fromUtf8(name)); }
+    void TypeValues(const QStringList& values) {
+        for (int r = 1; r <= values.size(); ++r) {
+            const QModelIndex cell = input()->model()->index(r - 1, 1);
+            QVERIFY(input()->model()->setData(cell, values[r - 1]));
+        }
+    }
+    QStringList Values(int rows) {
+        QStringList v;
+        for (int r = 1; r <= rows; ++r) v << input()->GetValueRowCol(r, 2);
+        return v;
+    }
+
+private slots:
+    void initTestCase() {
+        test::PrepareEnvironment(m_settings);
+        QVERIFY(m_files.isValid());
+    }
+    void init() {
+        m_app = std::make_unique<CBrumoraApp>();
+        QVERIFY(m_app->InitInstance({}));
+    }
+    void cleanup() { m_app.reset(); }
+
+    void saveNewOpenBringsInputsBack();
+    void brokenFileKeepsOpenDocument_data();
+    void brokenFileKeepsOpenDocument();
+    void failedSaveKeepsNameAndFile();
+    void commandLineFile();
+};
+
+void TestDocument::saveNewOpenBringsInputsBack() {
+    test::MessageRecorder messages;
+    QStringList typed = {"2000", "1500", "30000", "1500", "1.013", "", "1", "2"};
+    TypeValues(typed);
+    input()->SetValueRange(30, 2, QStringLiteral("7.5"));  // a row without caption
+    const QString path = file("duct");
+    QVERIFY(m_app->DoSave(path));
+    QCOMPARE(title(), QStringLiteral("duct - Brumora"));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.read(18).startsWith(QByteArray("\xFF\xFF\x01\x00\x0C\x00" "CGXGridParam", 18)));
+    saved.close();
+
+    // New keeps what the form shows; only the name goes.
+    m_app->OnFileNew();
+    QCOMPARE(title(), QStringLiteral("Senza nome - Brumora"));
+    QCOMPARE(m_app->Document()->GetPathName(), QString());
+    QCOMPARE(Values(8), typed);
+
+    TypeValues({"900", "600", "1", "1", "1", "1", "1", "1"});
+    input()->SetValueRange(30, 2, QString());
+    QVERIFY(m_app->OpenDocumentFile(path));
+    QCOMPARE(Values(8), typed);
+    QCOMPARE(input()->GetValueRowCol(30, 2), QStringLiteral("7.5"));
+    QCOMPARE(input()->GetValueRowCol(1, 1), QStringLiteral("Duct width (mm)"));
+    QCOMPARE(input()->GetRowCount(), 30);
+    QCOMPARE(input()->GetParam(), m_app->Document()->m_pParam.get());
+    QCOMPARE(title(), QStringLiteral("duct - Brumora"));
+    QCOMPARE(m_app->RecentFiles().first(), QFileInfo(path).absoluteFilePath());
+    QVERIFY(messages.texts.isEmpty());
+
+    // The grid edits the loaded object.
+    TypeValues({"2100"});
+    QCOMPARE(m_app->Document()->m_pParam->GetValue(1, 2), std::u16string(u"2100"));
+}
+
+void TestDocument::brokenFileKeepsOpenDocument_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("not a document\n");
+    QTest::newRow("unknown class") << QByteArray("\xFF\xFF\x01\x00\x05\x00" "CNope", 11);
+    QTest::newRow("truncated") << QByteArray();  // filled in from a saved document
+}
+
+void TestDocument::brokenFileKeepsOpenDocument() {
+    QFETCH(QByteArray, bytes);
+    test::MessageRecorder messages;
+    TypeValues({"2000", "1500"});
+    const QString good = file("good");
+    QVERIFY(m_app->DoSave(good));
+    if (QByteArray(QTest::currentDataTag()) == "truncated") {
+        QFile f(good);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+        bytes.chop(bytes.size() / 2);
+    }
+    TypeValues({"2222"});  // typed after the save
+    const QString broken = file("broken");
+    {
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    gridkit::CGXGridParam* before = m_app->Document()->m_pParam.get();
+
+    QVERIFY(!m_app->OpenDocumentFile(broken));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].startsWith(QStringLiteral("Impossibile aprire il documento")),
+             qPrintable(messages.texts[0]));
+    QVERIFY(messages.texts[0].contains(QStringLiteral("broken")));
+    // The open document, its name and path are untouched.
+    QCOMPARE(m_app->Document()->m_pParam.get(), before);
+    QCOMPARE(input()->GetParam(), before);
+    QCOMPARE(Values(2), QStringList({"2222", "1500"}));
+    QCOMPARE(title(), QStringLiteral("good - Brumora"));
+    QCOMPARE(m_app->Document()->GetPathName(), QFileInfo(good).absoluteFilePath());
+    QVERIFY(!m_app->RecentFiles().contains(QFileInfo(broken).absoluteFilePath()));
+    // The program goes on: computing and saving still work.
+    QVERIFY(m_app->DoSave(good));
+}
+
+void TestDocument::failedSaveKeepsNameAndFile() {
+    test::MessageRecorder messages;
+    TypeValues({"2000"});
+    const QString good = file("kept");
+    QVERIFY(m_app->DoSave(good));
+    QFile f(good);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    // A path below a plain file cannot be written.
+    TypeValues({"3000"});
+    QVERIFY(!m_app->DoSave(good + QStringLiteral("/inside")));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(messages.texts[0].startsWith(QStringLiteral("Impossibile salvare il documento")));
+    QCOMPARE(title(), QStringLiteral("kept - Brumora"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(m_files.path()).entryList(QStringList{QStringLiteral("kept*")}, QDir::Files),
+             QStringList{QStringLiteral("kept")});
+}
+
+void TestDocument::commandLineFile() {
+    test::MessageRecorder messages;
+    TypeValues({"1800", "1200"});
+    const QString path = file("start");
+    QVERIFY(m_app->DoSave(path));
+    m_app = std::make_unique<CBrumoraApp>();
+    QVERIFY(m_app->InitInstance({path}));
+    QCOMPARE(Values(2), QStringList({"1800", "1200"}));
+    QCOMPARE(input()->GetValueRowCol(2, 1), QStringLiteral("Duct height (mm)"));
+    QCOMPARE(title(), QStringLiteral("start - Brumora"));
+
+    // A file that cannot be opened ends start-up after the message.
+    m_app = std::make_unique<CBrumoraApp>();
+    QVERIFY(!m_app->InitInstance({file("missing")}));
+    QCOMPARE(messages.texts.size(), 1);
+}
+
+QTEST_MAIN(TestDocument)
+#include "tst_document.moc"
