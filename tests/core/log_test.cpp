@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -106,9 +107,20 @@ TEST_F(LogFiles, FailedRotationLosesOnlyTheEntry) {
     EXPECT_EQ(fs::file_size("TavexHumDll.log"), 15001u);
 }
 
-TEST_F(LogFiles, UnwritableDirectoryLosesTheEntry) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-    chmod(".", 0500);
+TEST_F(LogFiles, LogThatCannotBeOpenedLosesTheEntry) {
+    fs::create_directory("TavexHumDll.log");  // opening it for writing fails, also for root
+    CSelectionEngine e;
     EXPECT_FALSE(WriteJobLog("Init"));
-    chmod(".", 0700);
+    EXPECT_FALSE(e.WriteTraceLog("t"));
+    EXPECT_TRUE(fs::is_directory("TavexHumDll.log"));
+}
+
+TEST_F(LogFiles, WriterHoldingTheLogMakesTheOtherLoseItsEntry) {
+    const int fd = ::open("TavexHumDll.log", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_FALSE(WriteJobLog("Init"));
+    ::close(fd);
+    EXPECT_TRUE(WriteJobLog("Init"));
+    EXPECT_EQ(Read("TavexHumDll.log"), "Init \r\n");
 }
