@@ -1,8 +1,7 @@
 // The exported functions of the library and the frame around the compute
 // functions: module-state switch, one catch-all handler, and its two codes.
-#include <stdexcept>
-
 #include "engine/core/engine.h"
+#include "engine/core/frame.h"
 #include "engine/core/globals.h"
 #include "engine/core/price_list.h"
 #include "engine/core/value_arrays.h"
@@ -11,43 +10,6 @@
 #include "platform/variant.h"
 #include "quorvel.h"
 
-namespace {
-
-int ExceptionCode() {
-    return platform::GetLastSystemError() == platform::kErrorModNotFound ? QUORVEL_ERR_MOD_NOT_FOUND
-                                                                         : QUORVEL_ERR_EXCEPTION;
-}
-
-// Runs body in the library's module state; any exception becomes -99, or
-// 11300 when the last system error says a module could not be found.
-template <class Body>
-int Framed(Body&& body) {
-    platform::ModuleStateScope moduleState;
-    try {
-        return body();
-    } catch (...) {
-        return ExceptionCode();
-    }
-}
-
-void RequireRecord(const void* record) {
-    if (!record) throw std::invalid_argument("null record");
-}
-
-// The trace boxes a compute function shows straight from its record's log
-// field, whatever m_bTrace holds.
-class RecordTrace {
-public:
-    explicit RecordTrace(double logField) : on_(logField == 1.0) {}
-    void Box(const char* text) const {
-        if (on_) platform::ShowMessageBox(text);
-    }
-
-private:
-    bool on_;
-};
-
-}  // namespace
 
 extern "C" {
 
@@ -72,7 +34,7 @@ QUORVEL_API int StartJobHum(const double* input, VARIANT* results, void* /*reser
         platform::SetNumber(results[JOBHUM_RIS_ERRORNUMBER], theEngine.m_nError);
         return theEngine.m_nError == 0 ? 1 : 0;
     } catch (...) {
-        const int code = ExceptionCode();
+        const int code = FrameExceptionCode();
         // What the job wrote before the exception stays written.
         try {
             WriteSlots(sheet.data(), sheet.size(), results);
@@ -128,13 +90,6 @@ QUORVEL_API int ClVibralune(const double* input) {
         if (theEngine.m_arVibraluneResult.empty()) return QUORVEL_ERR_EXCEPTION;
         if (theEngine.m_nError != 0) return -static_cast<int>(theEngine.m_nError);
         return static_cast<int>(theEngine.m_arVibraluneResult[0].rows.size());
-    });
-}
-
-QUORVEL_API int ClQVEN(const double* input) {
-    return Framed([&] {
-        RequireRecord(input);
-        return static_cast<int>(theEngine.m_arSteamResults.size());
     });
 }
 

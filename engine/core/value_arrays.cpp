@@ -18,3 +18,10 @@ void WriteSlots(const SlotValue* values, std::size_t count, VARIANT* out) {
 void InitSlots(VARIANT* out, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) VariantInit(&out[k]);
 }
+
+int BeginFetch(VARIANT* row, std::size_t slots, std::size_t stored) {
+    const short index = platform::ReadShortBits(row[0]);
+    InitSlots(row, slots);
+    if (index < 0 || static_cast<std::size_t>(index) >= stored) return -1;
+    return index;
+}

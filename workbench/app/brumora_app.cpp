@@ -13,6 +13,7 @@
 #include "workbench/app/brumora_doc.h"
 #include "workbench/app/brumora_view.h"
 #include "workbench/app/commands.h"
+#include "workbench/app/dialogs/register_dialogs.h"
 #include "workbench/app/grid_wnd.h"
 #include "workbench/app/main_frame.h"
 #include "workbench/app/message_box.h"
@@ -53,6 +54,7 @@ bool CBrumoraApp::InitInstance(const QStringList& arguments) {
     m_pMainWnd->setCentralWidget(m_pView);
     connect(m_pDocument.get(), &CBrumoraDoc::titleChanged, this, [this] { UpdateFrameTitle(); });
     ConnectCommands();
+    RegisterDialogs(*m_pMainWnd);
     m_pMainWnd->SetRecentFiles(m_recentFiles);
 
     // The frame starts at the system's default size; the view shrinks it to
