@@ -151,7 +151,11 @@ QUORVEL_API int GetRisIsotherm(VARIANT* row);
 QUORVEL_API int ClRivalume(const double* input, VARIANT* results);
 
 /* Ordinal 8: fetch one rack solution (400 values).  The texts put into the
-   row still belong to the engine: do not free them. */
+   row still belong to the engine: do not free them (no VariantClear or
+   SysFreeString on them) and do not change them.  They are shared engine
+   strings (equal texts may be the same string) that stay valid until the
+   library is unloaded, also after later rack jobs have replaced the stored
+   solutions. */
 QUORVEL_API int GetRisRivalume(VARIANT* row);
 
 /* Ordinal 10: ultrasonic job (20 doubles).  Number of rows of the chosen

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/adiabatic/rack_records.h"
+#include "engine/adiabatic/ultrasonic_catalogue.h"
 #include "engine/adiabatic/ultrasonic_records.h"
 #include "engine/core/records.h"
 #include "engine/core/slot_value.h"
@@ -62,6 +63,14 @@ public:
     // inputs give no finite distance (air flow or sizes of 0 or less).
     double GetAbsorptionDistance(const QVENModels& build, double distributorLength) const;
 
+    // ---- Steam humidifier selection (engine/isothermal) ----
+    // Raises a humidifier size index where the family, water and supply
+    // voltage need a larger unit.
+    void AdjustSizeIndex(short& sizeIndex) const;
+    // Humidity ratio of the outlet air minus that of the inlet air (kg/kg)
+    // at 101325 Pa, whatever m_dPressure holds.
+    double GetHumidityRatioGain() const;
+
     // ---- Jobs --------------------------------------------------------------
     // Atomiser job: writes the whole result sheet (engine/adiabatic).
     void CalcJobHum(JobHumRis& results);
@@ -104,6 +113,39 @@ public:
     double GetRackMaterialPrice(const JobHumRis& results) const;
     // Weight of one rack's components, kg.
     double GetRackWeight(const JobHumRis& results) const;
+
+    // ---- Rack job (engine/adiabatic) ----
+    // Chooses the two rack models of one section (0 or 1) of duct width and
+    // height (mm, per rack) for the water of one rack (kg/h), against the
+    // pump station of maximum flow stationMaxFlow and index station (-1 =
+    // none; raised by one when no model suits).  Fills the section's entries
+    // of choice.  0, or error 4 (also stored in m_nError).
+    int SelectRackModels(int section, double width, double height, double water,
+                         double stationMaxFlow, int& station, RackChoice& choice);
+    // Pump-station table: row 0 nominal capacity, 1 electric power (kW),
+    // 2 size number, 3 maximum flow; columns 0..5 the stations at 50 Hz,
+    // 6..11 at 60 Hz.  0 for a row or column outside the table.
+    static double GetPumpStationData(int row, int column);
+
+    // ---- Ultrasonic selection (engine/adiabatic) ----
+    // Appends to the candidate one row for every entry of the four search
+    // arrays whose size index is a size of the table and whose units are
+    // above 0: codes, dimensions, supply, support structure, edition items,
+    // board and the unit and structure prices.
+    void BuildVibraluneRows(const vibralune::SizeTable& sizes,
+                            const vibralune::SearchArray& sizeIndex,
+                            const vibralune::SearchArray& perRow,
+                            const vibralune::SearchArray& rows,
+                            const vibralune::SearchArray& units,
+                            resultVibralune& candidate) const;
+    // First support-structure panel whose code equals the code (case
+    // ignored); its dimensions (mm) and weight (kg) when found.
+    bool FindSupportStructure(const std::string& code, int& length, int& height, int& width,
+                              double& weight) const;
+    // Whether the candidate's rows fit the chamber with the job's spacings.
+    bool FitsVibraluneRows(const resultVibralune& candidate) const;
+    // Whether the operating state allows a drop separator behind the units.
+    bool CheckVibraluneLimits() const;
 
     // ---- Fields, in declared order -----------------------------------------
     unsigned char m_bTrace = 0;

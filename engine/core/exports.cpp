@@ -89,7 +89,7 @@ QUORVEL_API int ClVibralune(const double* input) {
         trace.Box("END CALC");
         if (theEngine.m_arVibraluneResult.empty()) return QUORVEL_ERR_EXCEPTION;
         if (theEngine.m_nError != 0) return -static_cast<int>(theEngine.m_nError);
-        return static_cast<int>(theEngine.m_arVibraluneResult[0].rows.size());
+        return static_cast<int>(theEngine.m_arVibraluneResult[0].combinations.size());
     });
 }
 

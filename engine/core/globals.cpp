@@ -16,7 +16,7 @@ std::array<std::string, 32> g_strInletKitCodes = [] {
 }();
 std::string g_strLastError;
 std::vector<valfinfo> g_arValves;
-std::map<std::string, std::string> g_mapJsonTemplate;
+std::map<std::string, int> g_mapJsonTemplate;
 CSelectionEngine theEngine;
 CBrumoraDLLApp theApp;
 

@@ -25,8 +25,9 @@ extern PriceMap g_mapWeight;
 extern std::array<std::string, 32> g_strInletKitCodes;
 extern std::string g_strLastError;
 extern std::vector<valfinfo> g_arValves;
-// Key path of a solution leaf -> slot code, ordered by key path.
-extern std::map<std::string, std::string> g_mapJsonTemplate;
+// Key path of a solution leaf -> slot code (n >= 1: number slot n; n <= 0:
+// text slot -n), ordered by key path.
+extern std::map<std::string, int> g_mapJsonTemplate;
 extern CSelectionEngine theEngine;
 extern CBrumoraDLLApp theApp;
 

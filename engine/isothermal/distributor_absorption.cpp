@@ -169,7 +169,7 @@ double GetDistributorAbsorption(const QVENRequestItem& item, double load, const 
         // Share of the remaining headroom of the inlet air taken up; a
         // saturated inlet has none left.
         const double headroom = 100 - item.inrelhumidity;
-        const double w = headroom > 0 ? std::fmin(1.0, (rh - item.inrelhumidity) / headroom) : 1.0;
+        const double w = headroom != 0 ? std::fmin(1.0, (rh - item.inrelhumidity) / headroom) : 1.0;
 
         double curve = 0;
         switch (HeaderClassOfCode(candidate.code)) {

@@ -121,10 +121,9 @@ int CheckQVENItem(QVENItemState& state) {
     const double xIn = gas.GetHumidityRatio(q.intemperature, q.inrelhumidity, kAirPressure);
     const double dx = xOut - xIn;
     if (q.steamload > 0) {
-        // The relative humidities are not limited here, but saturated inlet
-        // air or an outlet not wetter than the inlet leaves the absorption
-        // model without a finite answer.
-        if (q.inrelhumidity < 0 || q.inrelhumidity >= 100 || !(dx > 0)) return kQvenErrAirState;
+        // A given load: the air states are not checked here.  An air state
+        // for which the absorption model has no finite distance fails when
+        // a candidate is sized with it.
         state.load = q.steamload;
         state.airDensity = inletDensity;
     } else {

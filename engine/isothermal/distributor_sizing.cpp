@@ -260,9 +260,9 @@ int ItemSearch::RunPass(const Pass& pass) {
                     if (D > R) continue;
                 }
                 if (IsVertical(type) && q_.market == 1 && q_.assemblytype == 3 && D > R) continue;
-                // The compact type is catalogued up to its depth limit and in
-                // its two heights only.
-                if (type == kTypeQVDZento && (D > R || i >= 2)) continue;
+                // The compact type has nozzle counts for its two heights only,
+                // and depth letters up to Z (depth index 7).
+                if (type == kTypeQVDZento && (i >= 2 || j > 7)) continue;
 
                 const int rc = MakeCandidate(type, T, c, i, j, H, D, N, capacity);
                 if (rc != kQvenOk) return rc;
@@ -363,7 +363,9 @@ int ItemSearch::Run(std::vector<QVENCandidate>& solutions) {
     {
         const QVENRequestItem copy = q_;
         const double a = GetDistributorAbsorption(copy, s_.load, ref, rref);
-        if (a == kAbsorptionFailed || !IsFinite(rref) || !(rref > 0)) return kQvenErrAirState;
+        // Only the scores need it: an empty search is no error.
+        if ((a == kAbsorptionFailed || !IsFinite(rref) || !(rref > 0)) && !candidates_.empty())
+            return kQvenErrAirState;
     }
 
     for (MadeCandidate& made : candidates_) {

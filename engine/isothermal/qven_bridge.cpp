@@ -1,12 +1,410 @@
-// ClQVEN: the distributor calculation run from a record.
+// ClQVEN: the distributor calculation run from a record, and the result
+// template that maps the solutions of its response into result records.
+#include "engine/isothermal/qven_bridge.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "engine/core/engine.h"
+#include "engine/core/fixed_text.h"
 #include "engine/core/frame.h"
 #include "engine/core/globals.h"
+#include "engine/isothermal/distributor.h"
+#include "platform/codepage.h"
 #include "quorvel.h"
 
+namespace {
+
+constexpr const char* kTemplateFile = "JSONTemplate.txt";
+// The response buffer of the calculation; grown when a response does not
+// fit, up to the largest capacity the calculation takes.
+constexpr int kResponseCapacity = 2097152;
+constexpr int kLargestCapacity = 1 << 30;
+// The solution objects are three levels deep; anything far deeper in a
+// template or response is not walked.
+constexpr int kMaxKeyDepth = 32;
+
+enum class FieldKind { Number, Integer, Log, Skipped };
+
+struct RequestField {
+    const char* key;
+    int field;  // index in QVENInput; -1 for "getprices"
+    FieldKind kind;
+};
+
+// Members of the request item, in writing order.
+constexpr RequestField kRequestFields[] = {
+    {"depth", 0, FieldKind::Number},
+    {"height", 1, FieldKind::Number},
+    {"length", 2, FieldKind::Number},
+    {"pressure", 3, FieldKind::Number},
+    {"airvolume", 4, FieldKind::Number},
+    {"tubesorientation", 5, FieldKind::Integer},
+    {"valveposition", 6, FieldKind::Integer},
+    {"siphon", 7, FieldKind::Integer},
+    {"insulation", 8, FieldKind::Integer},
+    {"assemblytype", 9, FieldKind::Integer},
+    {"inletkitshape", 10, FieldKind::Integer},
+    {"inletkittype", 11, FieldKind::Integer},
+    {"inletkittype1", 12, FieldKind::Integer},
+    {"inletkittype2", 13, FieldKind::Integer},
+    {"steamhoselength", 14, FieldKind::Integer},
+    {"bendsnumber", 15, FieldKind::Integer},
+    {"market", 16, FieldKind::Integer},
+    {"intemperature", 17, FieldKind::Number},
+    {"inrelhumidity", 18, FieldKind::Number},
+    {"outtemperature", 19, FieldKind::Number},
+    {"outrelhumidity", 20, FieldKind::Number},
+    {"optimize", 21, FieldKind::Integer},
+    {"steamhoselength80", 22, FieldKind::Number},
+    {"accessoriesmaterial", 23, FieldKind::Integer},
+    {"drainkit", 24, FieldKind::Integer},
+    {"steamload", 25, FieldKind::Number},
+    {"log", 29, FieldKind::Log},
+    {"yfilter", 30, FieldKind::Integer},
+    {"ductcover", 31, FieldKind::Integer},
+    {"getprices", -1, FieldKind::Skipped},
+    {"humidifierdistance", 32, FieldKind::Number},
+    {"seismickit", 33, FieldKind::Integer},
+    {"steamtrap", 34, FieldKind::Integer},
+    {"draintemperingkit", 35, FieldKind::Integer},
+    {"humidifierproducer", 36, FieldKind::Integer},
+    {"airprovingswitch", 37, FieldKind::Integer},
+    {"inletkittype3", 38, FieldKind::Integer},
+};
+
+bool FitsInt32(double v) { return v > -2147483649.0 && v < 2147483648.0; }  // false for NaN
+
+// Truncation toward zero; values outside the 32-bit range are held at its
+// limits (NaN gives 0).
+int TruncateToInt(double v) {
+    if (FitsInt32(v)) return static_cast<int>(v);
+    if (std::isnan(v)) return 0;
+    return v > 0 ? INT_MAX : INT_MIN;
+}
+
+short TruncateToShort(double v) {
+    const int i = TruncateToInt(v);
+    if (i > SHRT_MAX) return SHRT_MAX;
+    if (i < SHRT_MIN) return SHRT_MIN;
+    return static_cast<short>(i);
+}
+
+std::string JoinKey(const std::string& prefix, const char* name, rapidjson::SizeType length) {
+    std::string key;
+    if (!prefix.empty()) {
+        key.reserve(prefix.size() + 1 + length);
+        key = prefix;
+        key += '-';
+    }
+    key.append(name, length);
+    return key;
+}
+
+void ReadTemplateKeysAt(const rapidjson::Value& value, std::string prefix, QvenTemplateMap& map, int depth) {
+    if (value.IsObject()) {
+        if (depth >= kMaxKeyDepth) return;
+        for (const auto& member : value.GetObject())
+            ReadTemplateKeysAt(member.value, JoinKey(prefix, member.name.GetString(), member.name.GetStringLength()),
+                               map, depth + 1);
+    } else if (value.IsInt()) {
+        map[prefix] = value.GetInt();
+    }
+}
+
+void FillSlotsAt(const rapidjson::Value& value, std::string prefix, const QvenTemplateMap& map, QVENSlots& slots,
+                 int depth) {
+    if (value.IsObject()) {
+        if (depth >= kMaxKeyDepth) return;
+        for (const auto& member : value.GetObject())
+            FillSlotsAt(member.value, JoinKey(prefix, member.name.GetString(), member.name.GetStringLength()), map,
+                        slots, depth + 1);
+        return;
+    }
+    const auto entry = map.find(prefix);
+    if (entry == map.end()) return;
+    const int code = entry->second;
+    // Codes that name no slot of the 200 are ignored.
+    if (code < -static_cast<int>(kQvenSlotCount - 1) || code > static_cast<int>(kQvenSlotCount - 1)) return;
+    if (code <= 0) {
+        // Response texts are UTF-8; records hold the engine's 8-bit texts.
+        if (!value.IsString()) return;
+        slots[static_cast<std::size_t>(-code)] =
+            SlotValue::Text(platform::Utf8ToCp1252(std::string_view(value.GetString(), value.GetStringLength())));
+    } else {
+        if (!value.IsNumber()) return;
+        const double number = value.GetDouble();
+        if (!std::isfinite(number)) return;
+        slots[static_cast<std::size_t>(code)] = SlotValue::Number(number);
+    }
+}
+
+// Copy of one slot into a record field.  A slot that holds nothing, or a
+// value of the other kind, leaves the cleared field as it is.
+template <std::size_t N>
+void TextField(const QVENSlots& slots, int k, char (&field)[N]) {
+    if (slots[static_cast<std::size_t>(k)].IsText()) CopyFixed(field, slots[static_cast<std::size_t>(k)].text);
+}
+void NumberField(const QVENSlots& slots, int k, double& field) {
+    if (slots[static_cast<std::size_t>(k)].IsNumber()) field = slots[static_cast<std::size_t>(k)].number;
+}
+void NumberField(const QVENSlots& slots, int k, short& field) {
+    if (slots[static_cast<std::size_t>(k)].IsNumber()) field = TruncateToShort(slots[static_cast<std::size_t>(k)].number);
+}
+void NumberField(const QVENSlots& slots, int k, int& field) {
+    if (slots[static_cast<std::size_t>(k)].IsNumber()) field = TruncateToInt(slots[static_cast<std::size_t>(k)].number);
+}
+
+}  // namespace
+
+bool IsQVENInputWritable(const double* input) {
+    for (const RequestField& f : kRequestFields) {
+        if (f.kind == FieldKind::Number && !std::isfinite(input[f.field])) return false;
+        if (f.kind == FieldKind::Integer && !FitsInt32(input[f.field])) return false;
+    }
+    return true;
+}
+
+std::string BuildQVENRequest(const double* input) {
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    writer.StartObject();
+    writer.Key("inputdata");
+    writer.StartArray();
+    writer.StartObject();
+    writer.Key("input1");
+    writer.StartObject();
+    for (const RequestField& f : kRequestFields) {
+        writer.Key(f.key);
+        switch (f.kind) {
+            case FieldKind::Number: writer.Double(input[f.field]); break;
+            case FieldKind::Integer: writer.Int(TruncateToInt(input[f.field])); break;
+            case FieldKind::Log: writer.Int(input[f.field] == 1.0 ? 1 : 0); break;
+            case FieldKind::Skipped: writer.Int(1); break;  // "getprices"
+        }
+    }
+    writer.EndObject();
+    writer.EndObject();
+    writer.EndArray();
+    writer.EndObject();
+    return std::string(text.GetString(), text.GetSize());
+}
+
+int LoadJSONTemplate(QvenTemplateMap& map) {
+    std::ifstream file(kTemplateFile);
+    if (!file.is_open()) return kQvenErrTemplateMissing;
+    std::string text;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        text += line;
+        text += '\n';
+    }
+    file.close();
+
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("results")) return kQvenErrTemplateNoResults;
+    const rapidjson::Value& results = doc["results"];
+    if (!results.IsObject() || !results.HasMember("solution")) return kQvenErrTemplateNoSolution;
+    ReadTemplateKeys(results["solution"], std::string(), map);
+    return 0;
+}
+
+void ReadTemplateKeys(const rapidjson::Value& value, std::string prefix, QvenTemplateMap& map) {
+    ReadTemplateKeysAt(value, std::move(prefix), map, 0);
+}
+
+void FillSlotsFromJson(const rapidjson::Value& value, std::string prefix, const QvenTemplateMap& map,
+                       QVENSlots& slots) {
+    FillSlotsAt(value, std::move(prefix), map, slots, 0);
+}
+
+void CopySlotsToQVENModels(const QVENSlots& s, QVENModels& m) {
+    TextField(s, 0, m.code);
+    NumberField(s, 1, m.depth);
+    NumberField(s, 2, m.height);
+    NumberField(s, 3, m.qtymodel);
+    NumberField(s, 4, m.warning);
+    NumberField(s, 5, m.steamflow);
+    NumberField(s, 6, m.tubenumbers);
+    TextField(s, 7, m.inletkitCode);
+    NumberField(s, 8, m.inletkitDiameter);
+    NumberField(s, 9, m.inletkitMaxsteamflow);
+    TextField(s, 10, m.inletkit1Code);
+    NumberField(s, 11, m.inletkit1Diameter);
+    NumberField(s, 12, m.inletkit1Maxsteamflow);
+    TextField(s, 13, m.inletkit2Code);
+    NumberField(s, 14, m.inletkit2Diameter);
+    NumberField(s, 15, m.inletkit2Maxsteamflow);
+    TextField(s, 16, m.valveCode);
+    NumberField(s, 17, m.valveQty);
+    TextField(s, 18, m.valveDiameter);
+    NumberField(s, 19, m.valveMaxsteamflow);
+    TextField(s, 20, m.valveRange);
+    TextField(s, 21, m.electricactuatorCode);
+    NumberField(s, 22, m.electricactuatorQty);
+    TextField(s, 23, m.pneumaticactuatorCode);
+    NumberField(s, 24, m.pneumaticactuatorQty);
+    TextField(s, 25, m.yfilterftCode);
+    NumberField(s, 26, m.yfilterftQty);
+    TextField(s, 27, m.yfilterinvertedCode);
+    NumberField(s, 28, m.yfilterinvertedQty);
+    TextField(s, 29, m.yfilterdropftCode);
+    NumberField(s, 30, m.yfilterdropftQty);
+    TextField(s, 31, m.yfilterdropCode);
+    NumberField(s, 32, m.yfilterdropQty);
+    TextField(s, 33, m.interceptvalveCode);
+    NumberField(s, 34, m.interceptvalveQty);
+    TextField(s, 35, m.interceptthermostatCode);
+    NumberField(s, 36, m.interceptthermostatQty);
+    TextField(s, 37, m.steamhose40);
+    TextField(s, 38, m.steamhose80);
+    TextField(s, 39, m.condensatetubeCode);
+    NumberField(s, 40, m.condensatetubeQty);
+    NumberField(s, 41, m.absorptionlength);
+    NumberField(s, 42, m.condensate);
+    NumberField(s, 43, m.heatgain);
+    NumberField(s, 44, m.counterpressure);
+    NumberField(s, 45, m.staticpressure);
+    NumberField(s, 46, m.waterload);
+    NumberField(s, 47, m.airspeed);
+    NumberField(s, 48, m.airmassflow);
+    TextField(s, 49, m.dischargetubeCode);
+    NumberField(s, 50, m.dischargetubeQty);
+    TextField(s, 51, m.coverkitCode);
+    NumberField(s, 52, m.coverkitQty);
+    TextField(s, 53, m.tjunctionCode);
+    NumberField(s, 54, m.tjunctionQty);
+    TextField(s, 55, m.twotubeconnectionCode);
+    NumberField(s, 56, m.twotubeconnectionQty);
+    TextField(s, 57, m.multipipekitCode);
+    NumberField(s, 58, m.multipipekitQty);
+    TextField(s, 59, m.connectionwithvalveCode);
+    NumberField(s, 60, m.connectionwithvalveQty);
+    NumberField(s, 61, m.valveKw);
+    // 62 (the valve's Cv) and 63 (the total) are computed by the fetch.
+    NumberField(s, 64, m.humidifierPrice);
+    NumberField(s, 65, m.inletkitPrice);
+    NumberField(s, 66, m.valvePrice);
+    NumberField(s, 67, m.electricactuatorPrice);
+    NumberField(s, 68, m.yfilterftPrice);
+    NumberField(s, 69, m.yfilterdropftPrice);
+    NumberField(s, 70, m.condensatekitPrice);
+    NumberField(s, 71, m.dischargetubePrice);
+    NumberField(s, 72, m.coverkitPrice);
+    NumberField(s, 73, m.tjunctionPrice);
+    NumberField(s, 74, m.twotubeconnectionPrice);
+    NumberField(s, 75, m.condensatekit2Price);
+    NumberField(s, 76, m.distributorvalvePrice);
+    NumberField(s, 77, m.weighttotal);
+    TextField(s, 78, m.seismickitCode);
+    NumberField(s, 79, m.seismickitQty);
+    NumberField(s, 80, m.seismickitPrice);
+    NumberField(s, 81, m.siphonHeight);
+    TextField(s, 82, m.condensatepipe15Code);
+    NumberField(s, 83, m.condensatepipe15Qty);
+    NumberField(s, 84, m.condensatepipe15Price);
+    TextField(s, 85, m.condensatepipe20Code);
+    NumberField(s, 86, m.condensatepipe20Qty);
+    NumberField(s, 87, m.condensatepipe20Price);
+    TextField(s, 88, m.condensatefastjointpipeCode);
+    NumberField(s, 89, m.condensatefastjointpipeQty);
+    NumberField(s, 90, m.condensatefastjointpipePrice);
+    TextField(s, 91, m.draintemperingkitCode);
+    NumberField(s, 92, m.draintemperingkitQty);
+    NumberField(s, 93, m.draintemperingkitPrice);
+    NumberField(s, 94, m.inletbackpressure);
+    NumberField(s, 95, m.bodybackpressure);
+    TextField(s, 96, m.strainervalveconnectionkitCode);
+    NumberField(s, 97, m.strainervalveconnectionkitQty);
+    NumberField(s, 98, m.strainervalveconnectionkitPrice);
+    TextField(s, 99, m.airprovingswitchCode);
+    NumberField(s, 100, m.airprovingswitchQty);
+    NumberField(s, 101, m.airprovingswitchPrice);
+    TextField(s, 102, m.inletkittypeCode);
+    NumberField(s, 103, m.inletkittypeQty);
+    NumberField(s, 104, m.inletkittypePrice);
+    NumberField(s, 105, m.resulttype);
+    NumberField(s, 106, m.inletkitQty);
+}
+
+std::string WideToUtf8(const char16_t* text) {
+    if (text == nullptr) throw std::runtime_error("Errore durante il calcolo della dimensione del buffer.");
+    return platform::Utf16ToUtf8(std::u16string_view(text));
+}
+
 extern "C" QUORVEL_API int ClQVEN(const double* input) {
-    return Framed([&] {
+    return Framed([&]() -> int {
         RequireRecord(input);
-        return static_cast<int>(theEngine.m_arSteamResults.size());
+        const RecordTrace trace(input[kQvenInputLog]);
+
+        trace.Box("INIT INPUT");
+        // A field without a number form (or an integer beyond 32 bits) gives
+        // no valid request: refused as the calculation refuses one.
+        const bool writable = IsQVENInputWritable(input);
+        const std::string request = writable ? BuildQVENRequest(input) : std::string();
+
+        std::vector<char> response(static_cast<std::size_t>(kResponseCapacity), '\0');
+        trace.Box("INIT CALC");
+        int rc = writable ? CalcQVENJson(request.c_str(), response.data(), kResponseCapacity) : kQvenErrMalformed;
+        // A response that does not fit is computed again into a larger
+        // buffer: a cut response would lose the solutions.
+        while (rc == kQvenErrBufferTooSmall && response.size() <= static_cast<std::size_t>(kLargestCapacity / 2)) {
+            response.assign(response.size() * 2, '\0');
+            rc = CalcQVENJson(request.c_str(), response.data(), static_cast<int>(response.size()));
+        }
+        if (rc < 0) {
+            char message[32];
+            std::snprintf(message, sizeof message, "Errore N. %d", rc);
+            trace.Box(message);
+            return rc;
+        }
+        trace.Box("END CALC");
+        trace.Box("INIT TEMPLATE");
+
+        if (g_mapJsonTemplate.empty()) {
+            const int loaded = LoadJSONTemplate(g_mapJsonTemplate);
+            if (loaded < 0) return loaded;
+        }
+
+        response.back() = '\0';
+        rapidjson::Document doc;
+        doc.Parse<rapidjson::kParseIterativeFlag>(response.data());
+        if (doc.HasParseError() || !doc.IsObject()) return kQvenErrResponseNoResults;
+        const auto results = doc.FindMember("results");
+        if (results == doc.MemberEnd() || !results->value.IsArray()) return kQvenErrResponseNoResults;
+
+        std::vector<QVENModels>& stored = theEngine.m_arSteamResults;
+        stored.clear();
+        for (const rapidjson::Value& group : results->value.GetArray()) {
+            if (!group.IsObject()) continue;
+            for (const auto& groupMember : group.GetObject()) {
+                if (!groupMember.value.IsArray()) continue;
+                for (const rapidjson::Value& container : groupMember.value.GetArray()) {
+                    if (!container.IsObject()) continue;
+                    for (const auto& solution : container.GetObject()) {
+                        QVENSlots slots;
+                        FillSlotsFromJson(solution.value, std::string(), g_mapJsonTemplate, slots);
+                        trace.Box("POPULATE RETURN STRUCTURE");
+                        QVENModels record;
+                        record.Clear();
+                        CopySlotsToQVENModels(slots, record);
+                        stored.push_back(record);
+                    }
+                }
+            }
+        }
+        trace.Box("RETURN FROM FUNCTION");
+        return static_cast<int>(stored.size());
     });
 }

@@ -397,6 +397,53 @@ TEST(AtomiserJob, RackPricesKnowAnUnlistedComponent) {
     EXPECT_EQ(engine.GetRackLabourCost(sheet), kPriceNotListed);
 }
 
+// A tall duct with vertical manifolds: 1600 x 2000 mm at 3.2 m/s, 4 kg/h
+// nozzles on 3 circuits, frame input 5, pump 402, connection side 0 and a
+// stainless-steel separator with support frame; no reverse osmosis.  Worked
+// out from the job's rules: margin 40, a_w = 10 (1522 -> 1555 after the
+// tilt), a_h = 12 (2205 -> 1927), N = 12 nozzles a manifold on P = 10
+// positions, 11 % overlap with 23 + 12 + 18 nozzles on 2 + 1 + 2 manifolds,
+// 212 kg/h takes pump row 1 (402 stays below c0 320).  Labour: 171.75 h +
+// 13.5 h (frame input 5) at 34.5 x 1.12 x 1.05 = 7516.
+TEST(AtomiserJob, VerticalManifoldsSheet) {
+    CatalogueDir dir;
+    const Sheet s{Form{{0, 1600}, {1, 2000}, {2, 36864}, {6, 2}, {7, 3}, {8, 5}, {9, 402}, {10, 0}, {15, 3}, {20, 0}}};
+    ASSERT_EQ(s.rc, 1);
+    const std::vector<Slot> want = {
+        {0, 0.814421264495909}, {1, 203.49406607404643}, {2, 212.0}, {3, 54.9805160293821},
+        {4, 35.333333333333336}, {5, 865.6666666666666}, {6, 53.0}, {7, 0.0}, {8, 3.0}, {9, 300.0},
+        {10, 1927.0}, {11, 1555.0}, {12, 12.0}, {13, 10.0}, {14, 23.0}, {15, 12.0}, {16, 18.0}, {17, 0.0},
+        {18, 2.0}, {19, 1.0}, {20, 2.0}, {21, 0.0}, {24, 1.55}, {25, 0.0}, {26, 542.64},
+        {27, 1560.2400000000002}, {28, 11.0},
+        // Arrangement 1: two frame bars, a side bar of a_h and two brackets
+        // because a_w is above 5; six connections of the first kind.
+        {31, 3.0}, {33, 5.0}, {34, 2.0}, {35, 1.0}, {37, 2.0}, {38, 0.0}, {39, 3.0}, {40, 6.0}, {41, 5.0},
+        {42, 53.0}, {44, 5.0}, {45, 10.0}, {46, 5.0}, {47, 6.0}, {52, 1.0}, {53, 2.0}, {54, 6.0}, {89, 0.0},
+        {94, "HPBARFR507"}, {95, "HPBARCR467"}, {98, "NOT USED"}, {102, "HPNZ400"}, {112, "HPBARFR509"},
+        {113, "HPBRACKET"}, {114, "HPCONNL"}, {116, "HPPSV12"}, {118, "HPHOSE08"}, {120, "HP3000E502"},
+        {140, "QFR2129BC3"}, {150, 3.4}, {151, 0.0}, {153, 0.0}, {156, 0.0}, {159, 1.0}, {160, 2.0},
+        {189, 9.0}, {190, "HPTUBEC30"}, {191, 0.0}, {193, 2.0}, {195, 0.0}, {196, "HPRS1012"},
+        {200, 2.0}, {201, "HPCOL1212"}, {202, 1.0}, {203, "HPCOL1211"}, {204, 2.0}, {205, "HPCOL1209"},
+        {206, 0.0}, {220, 9.0}, {221, 95.0}, {222, 9.2}, {223, "230/1/50"}, {284, "HPINOXKIT"}, {285, 3.0},
+        // Separator 9 x 11 units above 50/23 m/s: two layers, two support
+        // frames, no hygienic label, (2.0097 v^2 + 9.0914 v - 13.308) x 2.
+        {61, 2.0}, {62, 1.0}, {69, 1.0}, {70, 0.0}, {71, 2.0}, {72, 0.0}, {73, 4.0}, {74, 2.0}, {75, 0.0},
+        {76, 4.0}, {77, 0.0}, {81, 1430.0}, {82, 1820.0}, {121, "DSFRAM0911"}, {131, "DSMOD55001"},
+        {139, "DSMOD33001"}, {219, 72.7},
+        // Rack: (7516 + 3775); the total and the weight from the sample list.
+        {224, 22373.54}, {226, 11291.0}, {253, 226.67},
+    };
+    for (const Slot& w : want) {
+        if (w.text) {
+            EXPECT_EQ(s.Text(w.slot), w.code) << "slot " << w.slot;
+        } else {
+            EXPECT_TRUE(Near(s.Num(w.slot), w.number)) << "slot " << w.slot << ": " << s.Num(w.slot) << " != " << w.number;
+        }
+    }
+    EXPECT_EQ(theEngine.m_nManifoldLayout, 1);
+    EXPECT_EQ(theEngine.m_nPumpType, 402);
+}
+
 TEST(AtomiserJob, SeveralRacks) {
     CatalogueDir dir;
     // 7200 x 3000 mm: three racks of 2400 mm, 4 kg/h nozzles on 4 circuits.

@@ -31,8 +31,10 @@ TEST_F(QvenJsonTest, EveryErrorNumberHasItsRequest) {
         {"computed load, outlet RH 99", OneItem(Members("\"steamload\":0,\"outrelhumidity\":99")), -31},
         {"computed load, outlet drier", OneItem(Members("\"steamload\":0,\"outrelhumidity\":20")), -31},
         {"computed load, equal states", OneItem(Members("\"steamload\":0,\"outrelhumidity\":30")), -31},
-        {"given load, saturated inlet", OneItem(Members("\"inrelhumidity\":100,\"outrelhumidity\":100")), -31},
-        {"given load, outlet drier", OneItem(Members("\"outrelhumidity\":10")), -31},
+        // A given load with an outlet drier than the inlet: the horizontal
+        // absorption model has no finite distance for it.
+        {"given load, outlet drier, horizontal", OneItem(Members("\"outrelhumidity\":10,\"tubesorientation\":0")),
+         -31},
         {"load above 1440", OneItem(Members("\"steamload\":1500")), -1},
         {"horizontal, pressurised, 290 kg/h",
          OneItem(Members("\"tubesorientation\":0,\"pressure\":1,\"steamload\":290,\"depth\":2000")), -1},
@@ -60,6 +62,8 @@ TEST_F(QvenJsonTest, ChecksThatPassAsTheRulesSay) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         // Relative humidities are checked only when the load is computed.
         {"given load, outlet RH 120", OneItem(Members("\"steamload\":5,\"outrelhumidity\":120"))},
+        {"given load, saturated inlet", OneItem(Members("\"inrelhumidity\":100,\"outrelhumidity\":100"))},
+        {"given load, inlet RH 120", OneItem(Members("\"inrelhumidity\":120"))},
         // Check 3 takes -0.5 as atmospheric, but 90 kg/h is allowed.
         {"pressure -0.5, 90 kg/h", OneItem(Members("\"tubesorientation\":0,\"pressure\":-0.5,\"steamload\":90"))},
         // The vertical types accept insulation 0.
@@ -74,6 +78,16 @@ TEST_F(QvenJsonTest, ChecksThatPassAsTheRulesSay) {
     }
     std::string response;
     EXPECT_EQ(Compute(OneItem(Members("\"steamload\":0,\"outrelhumidity\":120")), response), -31);
+
+    // With a given load the vertical types read no outlet state: an outlet
+    // drier than the inlet, or no outlet state at all, gives the same
+    // response as the realistic one.
+    std::string expected;
+    ASSERT_EQ(Compute(OneItem(Members()), expected), 1);
+    EXPECT_EQ(Compute(OneItem(Members("\"outrelhumidity\":10")), response), 1);
+    EXPECT_EQ(response, expected);
+    EXPECT_EQ(Compute(OneItem(Members("\"outtemperature\":0,\"outrelhumidity\":0")), response), 1);
+    EXPECT_EQ(response, expected);
 }
 
 TEST_F(QvenJsonTest, AFailingLaterItemLeavesTheBufferUntouched) {

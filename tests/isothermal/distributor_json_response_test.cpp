@@ -44,6 +44,13 @@ TEST_F(QvenJsonTest, EmptyRequestShapes) {
     // An item whose search finds nothing writes an empty solution object.
     EXPECT_EQ(Compute(OneItem(Members("\"length\":100")), response), 1);
     EXPECT_EQ(response, "{\"results\":[{\"group1\":[{}]}]}");
+    // 200 kg/h fits no first-kind vertical model of the 600 x 900 chamber:
+    // no candidate is made, so the inlet air without an absorption distance
+    // (vapour pressure above the air's) needs none and is no error.
+    EXPECT_EQ(Compute(OneItem(Members("\"steamload\":200,\"inrelhumidity\":5000")), response), 1);
+    EXPECT_EQ(response, "{\"results\":[{\"group1\":[{}]}]}");
+    // With a candidate the same inlet air ends the call.
+    EXPECT_EQ(Compute(OneItem(Members("\"inrelhumidity\":5000")), response), -31);
 
     // Two members of one element: two groups with the same number.
     const std::string two = "{\"inputdata\":[{},{\"a\":{" + Members("\"length\":100") + "},\"b\":{" +
@@ -84,8 +91,9 @@ TEST_F(QvenJsonTest, RealisticRequestFieldByField) {
     const rapidjson::Value& perf = s["performance"];
     EXPECT_EQ(perf["steamflow"].GetDouble(), 90);   // 3 tubes x 30 kg/h
     EXPECT_EQ(perf["tubenumbers"].GetDouble(), 3);  // int(447 / 76) - 2
-    // Outlet RH from the enthalpy balance, w = 0.0853, class-2 curve
-    // 43.67, factor 1.625: 716.96 mm, written as 10 x round(71.70 + 0.45).
+    // Outlet 22.13 C at 108.2 % RH from the enthalpy balance, so w = 1:
+    // class-2 curve 35.255 x e^2.5269 = 441.2, factor 1.625: 716.96 mm,
+    // written as 10 x round(71.70 + 0.45).
     EXPECT_EQ(perf["absorptionlength"].GetDouble(), 720);
     // 3 tubes of 429 mm, 33 mm bore, insulated; Re 7653.
     EXPECT_DOUBLE_EQ(perf["condensate"].GetDouble(), 1.95);
@@ -239,6 +247,43 @@ TEST_F(QvenJsonTest, EveryDistributorTypeGetsPricedSolutions) {
     }
 }
 
+// The compact type takes depths up to the chamber's outside market 1; its
+// 698 mm limit holds in market 1 only.  Chamber 810 x 700 mm, assembly type
+// 4 (vertical margin 70 mm): the second-kind vertical type has depths 447
+// and 599 mm only, at most 50 kg/h, so 60 kg/h leaves the compact type.
+// Its start depth index is int(60 / 10 - 1) = 5 (800 mm, 7 tubes, 70 kg/h),
+// in the heights 290 and 442 mm (8 and 16 nozzles a tube: 1.07 and 0.54
+// kg/h a nozzle).  Both take up the whole headroom of the inlet air (w = 1):
+// 3.5 x 32.15 x e^(1.15 x 2.9104) x 1.625 = 1484.57 mm, written 1490.  The
+// lower one is cheaper, has the better score (0.0143 against 0.0109) and,
+// of equal absorptions, comes first: one solution of result type 5.  The
+// compact candidate leaves the working assembly type at 3, so the inlet kit
+// (kit 10 for 60 kg/h) stays.
+TEST_F(QvenJsonTest, CompactTypeBeyondItsMarketOneDepthLimit) {
+    const std::string o =
+        "\"tubesorientation\":2,\"assemblytype\":4,\"optimize\":0,\"depth\":810,\"height\":700,"
+        "\"airvolume\":5000,\"steamload\":60";
+    std::string response;
+    ASSERT_EQ(Compute(OneItem(Members(o)), response), 1);
+    const rapidjson::Document doc = ParseResponse(response);
+    const rapidjson::Value& solutions = Solutions(doc);
+    ASSERT_EQ(solutions.MemberCount(), 1u) << response.substr(0, 300);
+    const rapidjson::Value& s = solutions["solution1"];
+    EXPECT_EQ(Str(s["commoninfo"]["code"]), "QVDXRZA3EU");
+    EXPECT_EQ(s["commoninfo"]["depth"].GetDouble(), 800);
+    EXPECT_EQ(s["commoninfo"]["height"].GetDouble(), 290);
+    EXPECT_EQ(s["commoninfo"]["resulttype"].GetInt(), 5);
+    EXPECT_EQ(s["performance"]["tubenumbers"].GetDouble(), 7);
+    EXPECT_EQ(s["performance"]["steamflow"].GetDouble(), 70);
+    EXPECT_EQ(s["performance"]["absorptionlength"].GetDouble(), 1490);
+    EXPECT_EQ(Str(s["accessories"]["inletkit"]["code"]), g_strInletKitCodes[18]);
+    EXPECT_EQ(s["prices"]["humidifier"].GetDouble(), 823.5);
+
+    // Market 1: no compact depth beyond 698 mm, so no candidate at all.
+    ASSERT_EQ(Compute(OneItem(Members("\"market\":1," + o)), response), 1);
+    EXPECT_EQ(response, "{\"results\":[{\"group1\":[{}]}]}");
+}
+
 // Realistic requests over a grid of chambers, types, markets, steam supplies
 // and assembly types, with loads that every type can carry: every item gets
 // priced solutions.
@@ -325,7 +370,7 @@ TEST_F(QvenJsonTest, CatalogueCodesArePriced) {
     // Every model code the search can make: QV7 depths A to L; QVF heights
     // A to E and QVD heights A to R (market 1 with assembly type 3: up to
     // 1055 mm deep and, QVD, 1206 mm high), depths A to R, classes 0 to 4
-    // (market 1: 0 to 2); the compact type in depths S to W and heights R, S.
+    // (market 1: 0 to 2); the compact type in depths S to Z and heights R, S.
     QVENRequestItem q;
     for (int market : {0, 1, 2})
         for (double pressure : {0.0, 1.0}) {
@@ -334,7 +379,7 @@ TEST_F(QvenJsonTest, CatalogueCodesArePriced) {
             q.insulation = 1;
             for (int j = 0; j < 12; ++j)
                 for (int rows2 : {1, 2}) codes.push_back(ComposeDistributorCode(kTypeQV7, rows2, j, 0, 0, q));
-            for (int j = 0; j < 5; ++j)
+            for (int j = 0; j < 8; ++j)
                 for (int i = 0; i < 2; ++i) codes.push_back(ComposeDistributorCode(kTypeQVDZento, 0, j, i, 5, q));
             for (int insulation : {0, 1})
                 for (int w = 0; w < 8; ++w)

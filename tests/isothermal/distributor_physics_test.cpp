@@ -131,6 +131,13 @@ TEST(GetDistributorAbsorption, HandExamples) {
     const QVENModels qvd3 = Candidate(Code("QVD", 'C', 'B', 3), 903, 902, 5);
     EXPECT_EQ(GetDistributorAbsorption(q, 20, qvd3, raw), 400);
     EXPECT_NEAR(raw, 399.79592, 1e-4);
+    // An inlet RH above 100 % (a given load is not checked): the headroom
+    // 100 - 120 is negative and w = (141.749 - 120) / -20 = -1.08746, so
+    // raw = 1.625 x 32.15 x e^(2.9104 w) = 2.20554, written 10 x round(0.67).
+    QVENRequestItem wet = q;
+    wet.inrelhumidity = 120;
+    EXPECT_EQ(GetDistributorAbsorption(wet, 20, qvd, raw), 10);
+    EXPECT_NEAR(raw, 2.2055432, 1e-5);
     // Horizontal: outlet air 25 C 60 %, one tube of depth 662 mm.
     const QVENModels qv7 = Candidate(Code("QV7", 'C', 'A', 0), 662, 160, 1);
     EXPECT_EQ(GetDistributorAbsorption(q, 20, qv7, raw), 716);

@@ -58,6 +58,14 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole) return {};
+        // A value written into the header row (or column) is shown there;
+        // otherwise the kit's default: column letters and row numbers.
+        if (m_grid->m_param) {
+            const bool vertical = orientation == Qt::Vertical;
+            const QString text = ToQString(vertical ? m_grid->m_param->GetValue(uint32_t(section + 1), 0)
+                                                    : m_grid->m_param->GetValue(0, uint32_t(section + 1)));
+            if (!text.isEmpty()) return text;
+        }
         return orientation == Qt::Vertical ? QVariant(section + 1) : QVariant(ColumnName(section + 1));
     }
 
@@ -66,11 +74,15 @@ public:
         endResetModel();
     }
     void CellChanged(int row, int col) {
+        if (row == 0 && col >= 1) emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        if (col == 0 && row >= 1) emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
         if (row < 1 || col < 1) return;
         const QModelIndex i = index(row - 1, col - 1);
         emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
     }
     void AllChanged() {
+        if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+        if (rowCount() > 0) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
         if (rowCount() == 0 || columnCount() == 0) return;
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
     }

@@ -58,12 +58,11 @@ void TestMainFrame::toolbar_data() {
     QTest::newRow("save") << 2 << 57603 << "Salva il documento attivo" << "Salva" << true;
     QTest::newRow("compute") << 4 << 32771 << "Calcola sistema BRUMORA" << "" << true;
     QTest::newRow("about") << 6 << 57664 << QString() << QString() << true;
-    // The dialog buttons have no string; their dialogs are not part of this
-    // build, so the buttons have no handler and stay disabled.
-    QTest::newRow("distributor") << 7 << 32772 << "" << "" << false;
-    QTest::newRow("steam") << 8 << 32773 << "" << "" << false;
-    QTest::newRow("rack") << 9 << 32776 << "" << "" << false;
-    QTest::newRow("ultrasonic") << 10 << 32777 << "" << "" << false;
+    // The dialog buttons have no string; each opens its selection dialog.
+    QTest::newRow("distributor") << 7 << 32772 << "" << "" << true;
+    QTest::newRow("steam") << 8 << 32773 << "" << "" << true;
+    QTest::newRow("rack") << 9 << 32776 << "" << "" << true;
+    QTest::newRow("ultrasonic") << 10 << 32777 << "" << "" << true;
 }
 
 void TestMainFrame::toolbar() {

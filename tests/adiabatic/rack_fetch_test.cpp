@@ -1,0 +1,142 @@
+// GetRisRivalume: the wanted index from the first 16 bits of slot 0, an
+// all-empty row for an index out of range, and the texts that stay engine
+// strings, shared between fetches and valid after later rack jobs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/globals.h"
+#include "platform/variant.h"
+#include "quorvel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The rack catalogue (without a price list) as the current directory.
+class RackFiles {
+public:
+    RackFiles() {
+        char pattern[] = "/tmp/quorvel-rackfetch-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        const fs::path data(QUORVEL_DATA_DIR);
+        for (const char* name : {"RackRivalume.csv", "DimOsmosi.csv", "OsmosiInversa.csv"})
+            fs::copy_file(data / name, dir_ / name);
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+        theEngine.m_arRackModels.clear();
+        theEngine.m_mapOsmosiSystems.clear();
+        theEngine.m_nMarket = 0;
+    }
+    ~RackFiles() {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+private:
+    fs::path dir_, previous_;
+};
+
+// Two sections (see rack_job_test.cpp), section 1 width w.
+int RunRack(double w) {
+    double in[40] = {w,    2100, 2000, 50000, 30, 25, 22, 60, 0, 1, 1500, 1200, 1500, 12000,
+                     35,   20,   24,   65,    -1, 1,  1.013, 2, 0, 0, 0, 0, 0, 0, 0, 0,
+                     1,    2,    5,    3,     0,  4,  1, 1, 1, 0};
+    VARIANT results[400];
+    return ClRivalume(in, results);
+}
+
+// A row with garbage in every slot and the index in slot 0.
+struct Row {
+    VARIANT v[400];
+    Row() {
+        for (VARIANT& s : v) {
+            s.vt = VT_R8;
+            s.dblVal = 12345;
+        }
+    }
+    int Fetch(short index) {
+        v[0].vt = VT_I2;
+        v[0].iVal = index;
+        return GetRisRivalume(v);
+    }
+    bool AllEmpty() const {
+        for (const VARIANT& s : v)
+            if (s.vt != VT_EMPTY) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(RackFetch, BeforeAnyJobAndOutOfRangeTheRowIsAllEmpty) {
+    Row row;
+    EXPECT_EQ(row.Fetch(0), 0);
+    EXPECT_TRUE(row.AllEmpty());
+
+    RackFiles files;
+    ASSERT_EQ(RunRack(4200), 2);
+    for (short index : {short(2), short(-1), short(32767)}) {
+        Row r;
+        EXPECT_EQ(r.Fetch(index), 0) << index;
+        EXPECT_TRUE(r.AllEmpty()) << index;
+    }
+    Row second;
+    EXPECT_EQ(second.Fetch(1), 1);
+    EXPECT_EQ(second.v[2].vt, VT_BSTR);
+    EXPECT_EQ(platform::BstrToAnsi(second.v[2].bstrVal), "RK11920S40");
+    EXPECT_EQ(second.v[3].vt, VT_R8);
+    EXPECT_EQ(second.v[3].dblVal, 2);
+    EXPECT_EQ(second.v[17].vt, VT_EMPTY);
+    EXPECT_EQ(GetRisRivalume(nullptr), 0);
+}
+
+TEST(RackFetch, IndexIsTheFirstSixteenBitsOfSlotZero) {
+    RackFiles files;
+    ASSERT_EQ(RunRack(4200), 2);
+    // A number slot whose low 16 bits read 1.
+    Row r;
+    r.v[0].vt = VT_R8;
+    r.v[0].llVal = 0x7ff0000000010001LL;
+    EXPECT_EQ(GetRisRivalume(r.v), 1);
+    EXPECT_EQ(platform::BstrToAnsi(r.v[2].bstrVal), "RK11920S40");
+    // Low 16 bits 0xffff: -1, no such solution.
+    Row n;
+    n.v[0].vt = VT_BSTR;
+    n.v[0].llVal = 0x1ffffLL;
+    EXPECT_EQ(GetRisRivalume(n.v), 0);
+    EXPECT_TRUE(n.AllEmpty());
+}
+
+TEST(RackFetch, TextsAreSharedEngineStringsThatOutliveTheJob) {
+    RackFiles files;
+    ASSERT_EQ(RunRack(4200), 2);
+    Row first, again;
+    ASSERT_EQ(first.Fetch(0), 1);
+    ASSERT_EQ(again.Fetch(0), 1);
+    // The same strings, not copies.
+    for (int k : {0, 2, 13, 121, 300}) {
+        ASSERT_EQ(first.v[k].vt, VT_BSTR) << k;
+        EXPECT_EQ(first.v[k].bstrVal, again.v[k].bstrVal) << k;
+    }
+    const BSTR rackCode = first.v[2].bstrVal;
+    const BSTR frameCode = first.v[121].bstrVal;
+
+    // A later job replaces the stored solutions (one rack of 3400 mm now);
+    // the texts fetched before stay readable and unchanged.
+    ASSERT_EQ(RunRack(3400), 2);
+    Row later;
+    ASSERT_EQ(later.Fetch(0), 1);
+    EXPECT_NE(platform::BstrToAnsi(later.v[121].bstrVal), "DSFRAM1312");
+    EXPECT_EQ(platform::BstrToAnsi(rackCode), "RK11920S60");
+    EXPECT_EQ(platform::BstrToAnsi(frameCode), "DSFRAM1312");
+    EXPECT_EQ(SysStringLen(frameCode), 10u);
+    // A failed job leaves them alone as well.
+    EXPECT_EQ(RunRack(100), -2);
+    EXPECT_EQ(platform::BstrToAnsi(rackCode), "RK11920S60");
+}

@@ -1,0 +1,436 @@
+// The ultrasonic selection through ClVibralune on the sample catalogue: its
+// checks, the searches and the choice, one whole job worked out by hand,
+// prices, the operating limits of the separator and the mended faults.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/core/rounding.h"
+#include "tests/adiabatic/ultrasonic_test_support.h"
+
+namespace {
+
+using namespace ultrasonic_test;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Efficiency of the evaporation model for the record's air states and
+// chamber (the model is tested on its own).
+double ModelEfficiency(const Input& in) {
+    CSelectionEngine model;
+    double load = 0, mass = 0;
+    const double p = in.v[kPressure] == 0 ? 1.013 : in.v[kPressure];
+    return model.GetEvaporationEfficiency(in.v[kInTemp], in.v[kInRH], p, in.v[kAirVolume], in.v[kOutTemp],
+                                          in.v[kOutRH], load, mass, in.v[kWidth], in.v[kHeight], false,
+                                          false, true, in.v[kLength] / 1000);
+}
+
+// The record with the load that makes the job spray `water` kg/h.
+Input WithWater(Input in, double water) {
+    in.Set(kLoad, water * ModelEfficiency(in));
+    return in;
+}
+
+const resultVibralune& Winner() { return theEngine.m_arVibraluneResult.at(0); }
+
+bool HasCandidate(unsigned char mark, long long units, long long tenths) {
+    for (const resultVibralune& c : theEngine.m_arVibraluneCandidates)
+        if (c.mixedSizes == mark && c.Units() == units && c.CapacityTenths() == tenths) return true;
+    return false;
+}
+
+TEST(UltrasonicJob, ChecksInOrder) {
+    CatalogueDir dir;
+    struct Case {
+        const char* what;
+        Input in;
+        short error;
+    };
+    // Both sizes negative pass the speed check and stop at check 2: a case
+    // ending with 2 shows that every earlier check passed.
+    auto sizesNegative = [](Input in) { return in.Set(kWidth, -1).Set(kHeight, -1); };
+    const Case cases[] = {
+        {"valid record", Input(), 0},
+        {"voltage 2 first", Input().Set(kVoltage, 2).Set(kStructure, 2).Set(kSeparator, -2).Set(kAirVolume, -1), 3},
+        {"voltage -1", Input().Set(kVoltage, -1), 3},
+        {"voltage 1.9 is 1", sizesNegative(Input().Set(kVoltage, 1.9)), 2},
+        {"structure 2", Input().Set(kStructure, 2).Set(kSeparator, -2), 4},
+        {"structure -1", Input().Set(kStructure, -1), 4},
+        {"separator -2", Input().Set(kSeparator, -2).Set(kAirVolume, -1), 5},
+        {"separator 2", Input().Set(kSeparator, 2), 5},
+        {"separator 1 passes", sizesNegative(Input().Set(kSeparator, 1)), 2},
+        {"flow negative", Input().Set(kAirVolume, -1), 31},
+        {"width negative: speed negative", Input().Set(kWidth, -1), 31},
+        {"flow NaN", Input().Set(kAirVolume, kNaN), 31},
+        {"flow beyond any speed", Input().Set(kAirVolume, 1e300).Set(kLoad, 5), 31},
+        {"pressure negative", Input().Set(kPressure, -1), 31},
+        {"outlet RH 98 passes", sizesNegative(Input().Set(kOutRH, 98)), 2},
+        {"outlet RH 98.01", Input().Set(kOutRH, 98.01), 31},
+        {"outlet RH 100", Input().Set(kOutRH, 100), 31},
+        {"inlet RH -0.01", Input().Set(kInRH, -0.01), 31},
+        {"outlet drier than inlet", Input().Set(kOutRH, 10), 31},
+        {"humidity not checked with a load", sizesNegative(Input().Set(kOutRH, 100).Set(kLoad, 5)), 2},
+        {"inlet 0 C passes", sizesNegative(Input().Set(kInTemp, 0).Set(kLoad, 5)), 2},
+        {"inlet below 0 C", Input().Set(kInTemp, -0.01).Set(kLoad, 5), 31},
+        {"outlet 100 C passes", sizesNegative(Input().Set(kOutTemp, 100).Set(kLoad, 5)), 2},
+        {"outlet above 100 C", Input().Set(kOutTemp, 100.01).Set(kLoad, 5), 31},
+        {"inlet temperature NaN", Input().Set(kInTemp, kNaN).Set(kLoad, 5), 31},
+        {"sizes negative", sizesNegative(Input()), 2},
+        {"width 0", Input().Set(kWidth, 0), 2},
+        {"height 0", Input().Set(kHeight, 0).Set(kAirVolume, 0), 2},
+        {"width NaN", Input().Set(kWidth, kNaN), 2},
+        {"height infinite", Input().Set(kHeight, kInf), 2},
+        {"no flow, no load", Input().Set(kAirVolume, 0), 1},
+        {"no flow, negative load", Input().Set(kAirVolume, 0).Set(kLoad, -3), 1},
+        {"load NaN", Input().Set(kLoad, kNaN), 1},
+        {"load infinite", Input().Set(kLoad, kInf), 1},
+    };
+    for (const Case& c : cases) {
+        theEngine.m_nError = -1;
+        ClVibralune(c.in.v);
+        EXPECT_EQ(theEngine.m_nError, c.error) << c.what;
+    }
+
+    // An air pressure of 0 is taken as 1.013 bar.
+    ClVibralune(Input().v);
+    EXPECT_EQ(theEngine.m_dPressure, 1.013);
+}
+
+TEST(UltrasonicJob, FailedCheckKeepsThePreviousResult) {
+    CatalogueDir dir;
+    theEngine.m_arVibraluneResult.clear();  // as in a new process
+    // No result stored yet: -99 before the error number.
+    EXPECT_EQ(ClVibralune(Input().Set(kVoltage, 2).v), -99);
+    EXPECT_EQ(theEngine.m_nError, 3);
+
+    ASSERT_EQ(ClVibralune(Input().v), 1);
+    const std::string code = Winner().combinations[0].code;
+    EXPECT_EQ(ClVibralune(Input().Set(kWidth, 0).v), -2);
+    EXPECT_EQ(ClVibralune(Input().Set(kOutRH, 99).v), -31);
+    const Row row(0);
+    EXPECT_EQ(row.result, 1);
+    EXPECT_EQ(row.Text(23), code);
+}
+
+// 2000 x 1600 mm, 1.8 m, 9000 m3/h from 26 C 20 % to 18 C 55 %; support
+// structure, glass-fibre separator, reverse osmosis.
+Input RealisticChamber() {
+    return Input()
+        .Set(kWidth, 2000)
+        .Set(kHeight, 1600)
+        .Set(kLength, 1800)
+        .Set(kPressure, 1.013)
+        .Set(kAirVolume, 9000)
+        .Set(kInTemp, 26)
+        .Set(kInRH, 20)
+        .Set(kOutTemp, 18)
+        .Set(kOutRH, 55)
+        .Set(kStructure, 1)
+        .Set(kSeparator, 0)
+        .Set(kOsmosis, 1);
+}
+
+TEST(UltrasonicJob, WholeJobWorkedByHand) {
+    CatalogueDir dir;
+    const Input in = RealisticChamber();
+    ASSERT_EQ(ClVibralune(in.v), 1);
+    EXPECT_EQ(theEngine.m_nError, 0);
+    const resultVibralune& r = Winner();
+
+    // x_out 7.078628729086231, x_in 4.1742606777386655 g/kg;
+    // load = 2938425 / (291.15 x 8313.6) x (dx x 9000 / 1000) / (x_out / 1000 x 1.6078 + 1).
+    EXPECT_NEAR(theEngine.m_dDeltaX, 7.078628729086231 - 4.1742606777386655, 1e-12);
+    EXPECT_NEAR(r.load, 31.37531192316561, 1e-10);
+    const double e = ModelEfficiency(in);
+    ASSERT_GE(e, 0.87);  // 34.4 kg/h of water: two 18 kg/h units
+    EXPECT_EQ(r.efficiency, e);
+    EXPECT_DOUBLE_EQ(r.water, r.load / e);
+
+    // Search 1, size 5: R = 2, one unit per row in two rows (two side by
+    // side need 2 x 1074 + 200 + 2 x 80 > 2000).
+    EXPECT_EQ(r.mixedSizes, 0);
+    ASSERT_EQ(r.combinations.size(), 1u);
+    const VibraluneCombination& g = r.combinations[0];
+    EXPECT_EQ(g.sizeIndex, 5);
+    EXPECT_STREQ(g.code, "UV18SC0000");
+    EXPECT_EQ(g.qty, 2);
+    EXPECT_EQ(g.perRow, 1);
+    EXPECT_EQ(g.rows, 2);
+    EXPECT_DOUBLE_EQ(g.price, 2 * 7480.0);
+    // Structure: height class 2 (1600 mm), two rows; one per unit across.
+    EXPECT_STREQ(g.structureCode, "SU18T02200");
+    EXPECT_EQ(g.structureQty, 1);
+    EXPECT_EQ(g.structureLength, 1138);
+    EXPECT_EQ(g.structureHeight, 1000);
+    EXPECT_EQ(g.structureWeight, 11.05);
+    EXPECT_DOUBLE_EQ(g.structurePrice, 398.88);
+    // U = 2: W = 1 Marvet unit, A = 1 orvan unit, one board.
+    EXPECT_EQ(g.marvetQty, 1);
+    EXPECT_DOUBLE_EQ(g.marvetPrice, 1420);
+    EXPECT_EQ(g.marvetLength, 560);
+    EXPECT_EQ(g.orvanQty, 1);
+    EXPECT_STREQ(g.orvanCode, "UE18SE0000");
+    EXPECT_DOUBLE_EQ(g.orvanPrice, 910);
+    EXPECT_EQ(g.boardQty, 1);
+    EXPECT_DOUBLE_EQ(g.boardPrice, 385);
+    // Reverse osmosis for 34.4 kg/h: the UV_2 range (20, 40].
+    EXPECT_STREQ(g.osmosi.name, "UV_2");
+    EXPECT_STREQ(g.osmosi.items[0].code, "ROP0040");
+    EXPECT_DOUBLE_EQ(g.osmosi.items[0].price, 2240);
+    EXPECT_EQ(g.osmosi.items[4].qty, 10);
+    EXPECT_DOUBLE_EQ(g.osmosi.items[4].price, 32);
+    EXPECT_EQ(g.osmosi.items[2].price, 0);  // no second tank
+    // One unit across: no double brackets.
+    EXPECT_EQ(r.bracketsQty, 0);
+    EXPECT_STREQ(r.bracketsCode, "");
+    // Separator: 18 C, 55 % <= 60 %, e >= 0.85; v = 0.78125 m/s.
+    EXPECT_EQ(theEngine.m_nEliminatorType, 0);
+    EXPECT_STREQ(r.separatorCode, "DSFRAM1209");
+    EXPECT_EQ(r.separatorQty, 1);
+    EXPECT_DOUBLE_EQ(r.separatorPrice, 236.5);
+    EXPECT_EQ(r.separatorLength, 1888);
+    EXPECT_EQ(r.separatorHeight, 1478);
+    EXPECT_EQ(r.separatorPressureDrop, 15);  // 9.07 Pa, floor 10, x 1.5
+    EXPECT_EQ(r.moduleQty44, 3);
+    EXPECT_EQ(r.moduleQty45, 3);
+    EXPECT_DOUBLE_EQ(r.modulePrice44, 3 * 117.82);
+    EXPECT_DOUBLE_EQ(r.modulePrice45, 3 * 136.64);
+
+    const Row row(0);
+    EXPECT_EQ(row.Num(0), 31.38);
+    EXPECT_EQ(row.Num(2), RoundTo(r.load / e, 2));
+    EXPECT_EQ(row.Num(3), 36);
+    EXPECT_EQ(row.Num(19), 2300);
+    EXPECT_EQ(row.Num(20), 9.4);
+    EXPECT_EQ(row.Text(36), "DSFRAM1209");
+    EXPECT_EQ(row.Text(53), "DSMOD44002");
+    // 398.88 + 1420 + 910 + 385 + 14960 + 353.46 + 409.92 + 236.5
+    // + 2240 + 640 + 48.5 + 32 + 8.2 + 310 + 390
+    EXPECT_NEAR(row.Num(59), 22742.46, 1e-9);
+    EXPECT_EQ(Row(1).result, 0);
+
+    theEngine.m_dDiscount = 10;
+    const Row net(0);
+    EXPECT_NEAR(net.Num(59), 20468.214, 1e-9);
+    EXPECT_DOUBLE_EQ(net.Num(65), 13464);
+    EXPECT_DOUBLE_EQ(net.Num(64), 346.5);
+}
+
+TEST(UltrasonicJob, LowVoltageHasNoReverseOsmosis) {
+    CatalogueDir dir;
+    ASSERT_EQ(ClVibralune(RealisticChamber().Set(kVoltage, 1).v), 1);
+    const VibraluneCombination& g = Winner().combinations.at(0);
+    EXPECT_STREQ(g.supply, "110/1/60");
+    EXPECT_EQ(g.current, 10);
+    EXPECT_STREQ(g.marvetCode, "UE18M10000");
+    EXPECT_DOUBLE_EQ(g.marvetPrice, 1480);
+    EXPECT_DOUBLE_EQ(g.orvanPrice, 970);
+    EXPECT_STREQ(g.osmosi.name, "");
+    EXPECT_STREQ(g.osmosi.items[0].code, "");
+    EXPECT_NEAR(Row(0).Num(59), 398.88 + 1480 + 970 + 385 + 14960 + 353.46 + 409.92 + 236.5, 1e-9);
+}
+
+TEST(UltrasonicJob, SingleUnitEndsTheEqualUnitSearch) {
+    CatalogueDir dir;
+    ASSERT_EQ(ClVibralune(WithWater(Input(), 2.0).v), 1);
+    const resultVibralune& r = Winner();
+    EXPECT_EQ(r.mixedSizes, 0);
+    ASSERT_EQ(r.combinations.size(), 1u);
+    EXPECT_EQ(r.combinations[0].sizeIndex, 0);
+    EXPECT_EQ(r.combinations[0].qty, 1);
+    bool mixed = false;
+    for (const resultVibralune& c : theEngine.m_arVibraluneCandidates) {
+        if (c.mixedSizes == 0) {
+            EXPECT_EQ(c.combinations.at(0).sizeIndex, 0);  // larger sizes not tried
+        }
+        mixed = mixed || c.mixedSizes == 1;
+        EXPECT_GE(c.Units(), 1);
+    }
+    EXPECT_TRUE(mixed);
+    // One unit: the Marvet edition alone, no orvan unit, no board.
+    const VibraluneCombination& g = r.combinations[0];
+    EXPECT_EQ(g.marvetQty, 1);
+    EXPECT_DOUBLE_EQ(g.marvetPrice, 980);
+    EXPECT_STREQ(g.orvanCode, "");
+    EXPECT_EQ(g.orvanQty, 0);
+    EXPECT_STREQ(g.boardCode, "");
+    EXPECT_EQ(g.boardQty, 0);
+}
+
+// 18.5 kg/h: two units of 9.6 (search 1) tie with 4.8 + 14.4 (search 2).
+TEST(UltrasonicJob, EqualUnitGridWinsATie) {
+    CatalogueDir dir;
+    ASSERT_EQ(ClVibralune(WithWater(Input(), 18.5).v), 1);
+    EXPECT_EQ(Winner().mixedSizes, 0);
+    EXPECT_EQ(Winner().combinations.at(0).sizeIndex, 3);
+    EXPECT_EQ(Winner().combinations.at(0).qty, 2);
+    EXPECT_TRUE(HasCandidate(1, 2, 192));
+}
+
+// 19.8 kg/h in a 2000 mm chamber: 2.4 + 18 (20.4) is the smallest pair,
+// from search 2; the first row gets the Marvet unit and the board, the
+// second the orvan unit.
+TEST(UltrasonicJob, MixedSizesInTwoRows) {
+    CatalogueDir dir;
+    ASSERT_EQ(ClVibralune(WithWater(Input().Set(kWidth, 2000), 19.8).v), 2);
+    const resultVibralune& r = Winner();
+    EXPECT_EQ(r.mixedSizes, 1);
+    EXPECT_EQ(r.CapacityTenths(), 204);
+    const VibraluneCombination& a = r.combinations.at(0);
+    const VibraluneCombination& b = r.combinations.at(1);
+    EXPECT_EQ(a.sizeIndex, 0);
+    EXPECT_EQ(b.sizeIndex, 5);
+    EXPECT_STREQ(a.marvetCode, "UE05ME0000");
+    EXPECT_EQ(a.marvetQty, 1);
+    EXPECT_EQ(a.boardQty, 1);
+    EXPECT_STREQ(a.orvanCode, "");
+    EXPECT_STREQ(b.orvanCode, "UE18SE0000");
+    EXPECT_EQ(b.orvanQty, 1);
+    EXPECT_STREQ(b.marvetCode, "");
+    EXPECT_STREQ(b.boardCode, "");
+
+    const Row first(0), second(1);
+    EXPECT_DOUBLE_EQ(first.Num(59), 980 + 385 + 2450);
+    EXPECT_DOUBLE_EQ(second.Num(59), 910 + 7480);
+    EXPECT_TRUE(second.Empty(26));
+    EXPECT_TRUE(second.Empty(64));
+}
+
+TEST(UltrasonicJob, DoubleBracketsBetweenUnitsAcross) {
+    CatalogueDir dir;
+    // 30 kg/h under a 500 mm ceiling: one row of units side by side.
+    ASSERT_GT(ClVibralune(WithWater(Input().Set(kWidth, 2600).Set(kHeight, 500).Set(kStructure, 1), 30).v), 0);
+    const resultVibralune& r = Winner();
+    int across = 0;
+    for (const VibraluneCombination& g : r.combinations) across += g.perRow;
+    ASSERT_GE(across, 2);
+    EXPECT_STREQ(r.bracketsCode, "UVDBRK0001");
+    EXPECT_EQ(r.bracketsQty, across - 1);
+    EXPECT_DOUBLE_EQ(r.bracketsPrice, RoundTo(42.5 * (across - 1), 2));
+}
+
+TEST(UltrasonicJob, PriceSentinels) {
+    {
+        CatalogueDir dir(false);
+        ASSERT_EQ(ClVibralune(RealisticChamber().v), 1);
+        const resultVibralune& r = Winner();
+        const VibraluneCombination& g = r.combinations[0];
+        for (double p : {g.price, g.structurePrice, g.marvetPrice, g.orvanPrice, g.boardPrice,
+                         g.osmosi.items[0].price, g.osmosi.items[2].price, r.separatorPrice, r.modulePrice44,
+                         r.modulePrice55})
+            EXPECT_EQ(p, kNoPriceList);
+        const Row row(0);
+        EXPECT_EQ(row.Num(59), kNoPriceList);
+        EXPECT_TRUE(row.Empty(65));
+    }
+    {
+        CatalogueDir dir(true, "UE18SE0000");
+        ASSERT_EQ(ClVibralune(RealisticChamber().v), 1);
+        EXPECT_EQ(Winner().combinations[0].orvanPrice, kPriceNotListed);
+        theEngine.m_dDiscount = 10;
+        const Row row(0);
+        EXPECT_EQ(row.Num(59), kPriceNotListed);
+        EXPECT_EQ(row.Num(62), kPriceNotListed);
+        EXPECT_DOUBLE_EQ(row.Num(61), 1278);
+    }
+}
+
+TEST(UltrasonicJob, SeparatorLimits) {
+    CSelectionEngine& e = theEngine;
+    e.m_dPressure = 1.013;
+    e.m_dAirFlow = 5000;
+    struct Case {
+        short material;
+        double outletTemp, outletRH, load;
+        bool holds;
+    };
+    const Case cases[] = {
+        {0, 18, 60, 0, true},
+        {0, 17.99, 40, 0, false},
+        {-1, 17.99, 40, 0, false},
+        {0, 20, 60.01, 0, false},
+        {1, 20, 50, 0, true},
+        {1, 20, 55, 0, false},  // passes with glass fibre
+        {0, 20, 55, 0, true},
+        {-1, 20, 95, 0, true},  // no humidity limit without a separator
+        // With a load the humidity gain alone counts: 30 kg/h in 5000 m3/h
+        // is 5.0 g/kg, 34.5 % at 20 C; 60 kg/h in 3000 m3/h 16.7 g/kg, 114 %.
+        {1, 20, 95, 30, true},
+    };
+    for (const Case& c : cases) {
+        e.m_nSeparatorMaterial = c.material;
+        e.m_dOutletTemp = c.outletTemp;
+        e.m_dOutletRH = c.outletRH;
+        e.m_dLoad = c.load;
+        EXPECT_EQ(e.CheckVibraluneLimits(), c.holds) << c.material << " " << c.outletTemp << " " << c.outletRH;
+    }
+    e.m_dAirFlow = 3000;
+    e.m_dLoad = 60;
+    EXPECT_FALSE(e.CheckVibraluneLimits());
+    e.m_dAirFlow = 0;  // no humidity gain to state without air
+    e.m_dLoad = 1;
+    EXPECT_FALSE(e.CheckVibraluneLimits());
+
+    // The winner's efficiency.
+    e.m_dLoad = 0;
+    e.m_dOutletRH = 40;
+    e.m_arVibraluneResult.resize(1);
+    struct Eff { short material; double efficiency; bool holds; };
+    for (const Eff& c : {Eff{0, 0.85, true}, Eff{0, 0.8499, false}, Eff{1, 0.9, true}, Eff{1, 0.8999, false},
+                         Eff{-1, 0.1, true}}) {
+        e.m_nSeparatorMaterial = c.material;
+        e.m_arVibraluneResult[0].efficiency = c.efficiency;
+        EXPECT_EQ(e.CheckVibraluneLimits(), c.holds) << c.efficiency;
+    }
+}
+
+TEST(UltrasonicJob, OutletTooHumidForSteelGetsNoSeparator) {
+    CatalogueDir dir;
+    ASSERT_EQ(ClVibralune(RealisticChamber().Set(kSeparator, 1).v), 1);
+    EXPECT_STREQ(Winner().separatorCode, "");
+    EXPECT_EQ(Winner().separatorPressureDrop, 0);
+}
+
+// A failed evaporation model reports 31 and the job goes on with the
+// negative water it implies.
+TEST(UltrasonicJob, NoAirFlowWithAGivenLoad) {
+    CatalogueDir dir;
+    EXPECT_EQ(ClVibralune(Input().Set(kAirVolume, 0).Set(kLoad, 5).Set(kSeparator, 0).v), -31);
+    const resultVibralune& r = Winner();
+    EXPECT_EQ(r.efficiency, -1);
+    EXPECT_EQ(r.water, -5);
+    EXPECT_STREQ(r.separatorCode, "");
+    EXPECT_EQ(Row(0).result, 1);
+}
+
+// Absurd chambers and loads end quickly with finite values.
+TEST(UltrasonicJob, AbsurdInputsStayBounded) {
+    CatalogueDir dir;
+    const Input cases[] = {
+        Input().Set(kWidth, 1e9).Set(kHeight, 1e9).Set(kLoad, 1e9),
+        Input().Set(kWidth, 1e300).Set(kHeight, 1e300).Set(kLoad, 50).Set(kSeparator, 0),
+        Input().Set(kWidth, 1e150).Set(kHeight, 1e150).Set(kLoad, 50).Set(kSeparator, 0).Set(kOutTemp, 18).Set(kOutRH, 55),
+        Input().Set(kLoad, 1e308),
+        Input().Set(kWidth, 1e7).Set(kHeight, 4000).Set(kLoad, 2000),
+        Input().Set(kModuleSpacing, 32767).Set(kSideMargin, 32767).Set(kRowSpacing, 32767),
+    };
+    for (const Input& in : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const int result = ClVibralune(in.v);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        if (result <= 0) continue;
+        for (int k = 0; k < result; ++k) {
+            const Row row(k);
+            for (int s = 0; s < 200; ++s)
+                if (row.v[s].vt == VT_R8) {
+                    EXPECT_TRUE(std::isfinite(row.v[s].dblVal)) << k << " " << s;
+                }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// GetRisQVEN: slot kinds, rounding, the distributor discount and the
+// computed total with its price sentinels.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "engine/core/engine.h"
+#include "engine/core/fixed_text.h"
+#include "engine/core/globals.h"
+#include "qven_test_support.h"
+
+namespace {
+
+using qven_record_test::ClearRow;
+using qven_record_test::Fetch;
+using qven_record_test::TextOf;
+using Row = std::array<VARIANT, QUORVEL_ROW_RESULT_SIZE>;
+
+// The 21 prices with their slots, in the order the total adds them.
+const std::pair<double QVENModels::*, int> kPrices[] = {
+    {&QVENModels::humidifierPrice, 64},
+    {&QVENModels::inletkitPrice, 65},
+    {&QVENModels::valvePrice, 66},
+    {&QVENModels::electricactuatorPrice, 67},
+    {&QVENModels::yfilterftPrice, 68},
+    {&QVENModels::yfilterdropftPrice, 69},
+    {&QVENModels::condensatekitPrice, 70},
+    {&QVENModels::dischargetubePrice, 71},
+    {&QVENModels::coverkitPrice, 72},
+    {&QVENModels::tjunctionPrice, 73},
+    {&QVENModels::twotubeconnectionPrice, 74},
+    {&QVENModels::condensatekit2Price, 75},
+    {&QVENModels::distributorvalvePrice, 76},
+    {&QVENModels::seismickitPrice, 80},
+    {&QVENModels::condensatepipe15Price, 84},
+    {&QVENModels::condensatepipe20Price, 87},
+    {&QVENModels::condensatefastjointpipePrice, 90},
+    {&QVENModels::draintemperingkitPrice, 93},
+    {&QVENModels::strainervalveconnectionkitPrice, 98},
+    {&QVENModels::airprovingswitchPrice, 101},
+    {&QVENModels::inletkittypePrice, 104},
+};
+
+// Humidifier 1000, inlet kit 100, valve 500, every other price 10: the list
+// prices add up to 1780.
+QVENModels PricedSolution() {
+    QVENModels m;
+    m.Clear();
+    CopyFixed(m.code, "QVFAACI0EU");
+    for (const auto& [field, slot] : kPrices) m.*field = 10;
+    m.humidifierPrice = 1000;
+    m.inletkitPrice = 100;
+    m.valvePrice = 500;
+    return m;
+}
+
+class QvenFetch : public ::testing::Test {
+protected:
+    void SetUp() override { g_dQvenDiscount = 0; }
+    void TearDown() override {
+        ClearRow(row_);
+        theEngine.m_arSteamResults.clear();
+        g_dQvenDiscount = 0;
+    }
+    const VARIANT& FetchOne(const QVENModels& m) {
+        theEngine.m_arSteamResults.assign(1, m);
+        EXPECT_EQ(Fetch(0, row_), 1);
+        return row_[63];
+    }
+    Row row_{};
+};
+
+TEST_F(QvenFetch, KindsAndRounding) {
+    QVENModels m = PricedSolution();
+    CopyFixed(m.valveDiameter, "2\xBD\"");
+    m.qtymodel = 1;
+    m.warning = 21;
+    m.waterload = 12.345;     // 1234.4999... -> 12.34
+    m.airspeed = 2.005;       // 200.4999... -> 2
+    m.airmassflow = 4666.5;   // one half goes down
+    m.valveKw = 8.65;         // Cv 10
+    m.weighttotal = 20.456;
+    m.siphonHeight = 150.6;
+    m.multipipekitQty = 2;
+    m.connectionwithvalveQty = 1;
+    m.seismickitQty = 3;
+    m.inletkitQty = 1.5;
+    FetchOne(m);
+    EXPECT_EQ(TextOf(row_[0]), "QVFAACI0EU");
+    EXPECT_EQ(TextOf(row_[18]), "2\xBD\"");
+    EXPECT_EQ(TextOf(row_[7]), "");  // an empty field is an empty text
+    EXPECT_EQ(row_[3].vt, VT_R8);
+    EXPECT_EQ(row_[3].dblVal, 1);
+    EXPECT_EQ(row_[4].dblVal, 21);
+    EXPECT_EQ(row_[46].dblVal, 12.34);
+    EXPECT_EQ(row_[47].dblVal, 2);
+    EXPECT_EQ(row_[48].dblVal, 4666);
+    EXPECT_EQ(row_[61].dblVal, 8.65);
+    EXPECT_EQ(row_[62].dblVal, 10);
+    EXPECT_EQ(row_[77].dblVal, 20.46);
+    EXPECT_EQ(row_[81].dblVal, 151);
+    EXPECT_EQ(row_[106].dblVal, 1.5);
+    for (const auto& [slot, value] : {std::pair{58, 2}, std::pair{60, 1}, std::pair{79, 3}}) {
+        EXPECT_EQ(row_[slot].vt, VT_I2) << slot;
+        EXPECT_EQ(row_[slot].iVal, value) << slot;
+    }
+    for (std::size_t k = 0; k < row_.size(); ++k) {
+        if (k > 106) {
+            EXPECT_EQ(row_[k].vt, VT_EMPTY) << k;
+        } else if (k != 58 && k != 60 && k != 79) {
+            EXPECT_NE(row_[k].vt, VT_EMPTY) << k;
+        }
+    }
+}
+
+TEST_F(QvenFetch, DiscountTenGivesNinetyPercentAndTheTotalAddsNetSlots) {
+    g_dQvenDiscount = 10;
+    const QVENModels m = PricedSolution();
+    const VARIANT& total = FetchOne(m);
+    for (const auto& [field, slot] : kPrices) EXPECT_DOUBLE_EQ(row_[slot].dblVal, 0.9 * (m.*field)) << slot;
+    EXPECT_DOUBLE_EQ(row_[64].dblVal, 900);
+    EXPECT_NEAR(total.dblVal, 1602, 1e-9);  // 0.9 x 1780, not discounted twice
+
+    g_dQvenDiscount = 0;
+    EXPECT_NEAR(FetchOne(m).dblVal, 1780, 1e-9);
+}
+
+// One article not listed, in any of the 21 price slots: that slot shows -2
+// and so does the total, with or without a discount.
+TEST_F(QvenFetch, UnlistedArticleMakesTheTotalIncomplete) {
+    for (const double discount : {0.0, 10.0}) {
+        g_dQvenDiscount = discount;
+        for (const auto& [field, slot] : kPrices) {
+            QVENModels m = PricedSolution();
+            m.*field = -2;
+            EXPECT_EQ(FetchOne(m).dblVal, -2) << slot;
+            EXPECT_EQ(row_[slot].dblVal, -2) << slot;
+        }
+    }
+}
+
+TEST_F(QvenFetch, NoPriceList) {
+    g_dQvenDiscount = 10;
+    QVENModels m = PricedSolution();
+    for (const auto& [field, slot] : kPrices) m.*field = -3;
+    EXPECT_EQ(FetchOne(m).dblVal, -3);
+    for (const auto& [field, slot] : kPrices) EXPECT_EQ(row_[slot].dblVal, -3) << slot;
+}
+
+TEST_F(QvenFetch, IndexOutOfRange) {
+    theEngine.m_arSteamResults.assign(2, PricedSolution());
+    for (const short index : {short(2), short(-1), short(32767)}) {
+        EXPECT_EQ(Fetch(index, row_), 0) << index;
+        for (const VARIANT& v : row_) EXPECT_EQ(v.vt, VT_EMPTY);
+    }
+    EXPECT_EQ(Fetch(1, row_), 1);
+}
+
+}  // namespace

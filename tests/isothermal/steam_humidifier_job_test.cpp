@@ -1,0 +1,641 @@
+// The steam humidifier job through ClIsotherm and GetRisIsotherm on the
+// sample catalogue: the checks and their order, unit sizing, distributors,
+// kits, descriptions, prices, weights, the fetch layout with discount,
+// blanking and total, and the shared result array.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/globals.h"
+#include "engine/core/price_list.h"
+#include "platform/system.h"
+#include "platform/variant.h"
+#include "quorvel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string SamplePassword() {
+    std::ifstream readme(fs::path(QUORVEL_DATA_DIR) / "README.md");
+    const std::string key = "QUORVEL_PRICE_PASSWORD=";
+    for (std::string line; std::getline(readme, line);)
+        if (line.rfind(key, 0) == 0) return line.substr(key.size());
+    return std::string();
+}
+
+// A scratch folder with the catalogue files of the job, made the current
+// directory.  unlisted drops one article from the price list.
+class CatalogueDir {
+public:
+    explicit CatalogueDir(bool withPriceList = true, const std::string& unlisted = std::string()) {
+        char pattern[] = "/tmp/quorvel-steam-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        const fs::path data(QUORVEL_DATA_DIR);
+        for (const char* name : {"DimOsmosi.csv", "OsmosiInversa.csv"}) fs::copy_file(data / name, dir_ / name);
+        const std::string password = SamplePassword();
+        setenv("QUORVEL_PRICE_PASSWORD", password.c_str(), 1);
+        if (withPriceList && unlisted.empty()) fs::copy_file(data / "datapr.dat", dir_ / "datapr.dat");
+        if (withPriceList && !unlisted.empty()) {
+            std::istringstream plain(ReadWhole(data / "datapr-plain.csv"));
+            std::string kept;
+            for (std::string line; std::getline(plain, line);)
+                if (line.rfind(unlisted + ";", 0) != 0) kept += line + "\n";
+            std::string error;
+            EXPECT_TRUE(ApplyPriceCipher(kept, password, error)) << error;
+            std::ofstream(dir_ / "datapr.dat", std::ios::binary) << kept;
+        }
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+        theEngine.m_mapPrice.clear();
+        theEngine.m_mapWeight.clear();
+        theEngine.m_mapOsmosiSystems.clear();
+        theEngine.m_mapOsmosiDimensions.clear();
+        theEngine.m_arSteamResults.clear();
+        theEngine.m_dDiscount = 0;
+    }
+    ~CatalogueDir() {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+private:
+    fs::path dir_, previous_;
+};
+
+// IsothermInput of a realistic duct: 1200 x 900 mm, 7500 m3/h, electric
+// (400 V 3-phase EU), average precision, mains water, 2 m steam tubes,
+// 20 degC / 30 % to 22 degC / 55 %, load computed.
+struct Input {
+    double v[30] = {1200, 900, 0, 1.013, 7500, 0, 6, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 20, 30, 22, 55, 0};
+    Input() = default;
+    Input(std::initializer_list<std::pair<int, double>> changes) {
+        for (const auto& [field, value] : changes) v[field] = value;
+    }
+};
+enum Field {
+    kWidth = 0, kHeight = 1, kPressure = 3, kAirFlow = 4, kPower = 5, kVoltage = 6, kControl = 7,
+    kPrecision = 8, kWater = 9, kTube = 10, kOsmosis = 11, kOnlyDistributor = 12, kReduced = 13,
+    kInT = 17, kInRH = 18, kOutT = 19, kOutRH = 20, kLoad = 21
+};
+
+// One fetched row.
+struct Row {
+    VARIANT v[200];
+    int rc;
+    explicit Row(int index) {
+        for (VARIANT& s : v) VariantInit(&s);
+        platform::SetShort(v[0], static_cast<short>(index));
+        rc = GetRisIsotherm(v);
+    }
+    ~Row() {
+        for (VARIANT& s : v) VariantClear(&s);
+    }
+    Row(const Row&) = delete;
+    Row& operator=(const Row&) = delete;
+    double Num(int k) const { return v[k].vt == VT_R8 ? v[k].dblVal : kNaN; }
+    std::string Text(int k) const { return v[k].vt == VT_BSTR ? platform::BstrToAnsi(v[k].bstrVal) : "<not a text>"; }
+};
+
+int RunJob(const Input& in) { return ClIsotherm(in.v); }
+
+// Expected slot: a number or a text.
+struct Slot {
+    int slot;
+    bool text;
+    double number;
+    const char* code;
+    Slot(int k, double n) : slot(k), text(false), number(n), code(nullptr) {}
+    Slot(int k, int n) : Slot(k, static_cast<double>(n)) {}
+    Slot(int k, const char* c) : slot(k), text(true), number(0), code(c) {}
+};
+
+void ExpectSlots(const Row& row, const std::vector<Slot>& slots, const char* what) {
+    for (const Slot& s : slots) {
+        if (s.text) EXPECT_EQ(row.Text(s.slot), s.code) << what << " slot " << s.slot;
+        else EXPECT_NEAR(row.Num(s.slot), s.number, 1e-9) << what << " slot " << s.slot;
+    }
+}
+
+}  // namespace
+
+// Each check at its boundary, and the order of the checks: the first
+// failing one gives the number.
+TEST(SteamHumidifierJob, ChecksAndTheirOrder) {
+    CatalogueDir dir;
+    struct Case {
+        const char* what;
+        Input in;
+        int rc;
+    };
+    const Case cases[] = {
+        {"realistic duct", {}, 8},
+        {"negative air flow", {{kAirFlow, -1}}, -31},
+        {"air flow not a number", {{kAirFlow, kNaN}}, -31},
+        {"zero width (no cross-section)", {{kWidth, 0}}, -31},
+        {"zero height and no air flow", {{kHeight, 0}, {kAirFlow, 0}}, -31},
+        {"one negative side: negative velocity", {{kWidth, -1200}}, -31},
+        {"both sides negative: chamber check", {{kWidth, -1200}, {kHeight, -900}}, -2},
+        {"outlet RH 98", {{kOutRH, 98}}, 8},
+        {"outlet RH above 98", {{kOutRH, 98.01}}, -31},
+        {"inlet RH below 0", {{kInRH, -0.01}}, -31},
+        {"inlet RH above 98", {{kInRH, 98.01}, {kOutRH, 98}}, -31},
+        {"outlet drier than inlet", {{kOutRH, 20}}, -31},
+        {"inlet 0 degC", {{kInT, 0}}, 8},
+        {"inlet below 0 degC", {{kInT, -0.01}}, -31},
+        {"outlet above 100 degC", {{kOutT, 100.01}}, -31},
+        {"RH not checked with a given load", {{kLoad, 40}, {kInRH, 150}}, 8},
+        {"outlet beyond absolute zero with a given load", {{kLoad, 40}, {kOutT, -300}}, -31},
+        {"inlet temperature not a number", {{kLoad, 40}, {kInT, kNaN}}, -31},
+        {"load 1440", {{kLoad, 1440}}, 8},
+        {"load above 1440", {{kLoad, 1440.01}}, -1},
+        {"load not a number", {{kLoad, kNaN}}, -1},
+        {"chamber before load", {{kWidth, -1}, {kHeight, -1}, {kLoad, 2000}}, -2},
+        {"load before voltage", {{kLoad, 2000}, {kVoltage, 11}}, -1},
+        {"voltage before tube length", {{kVoltage, 11}, {kTube, -1}}, -4},
+        {"electric average precision, voltage 11", {{kVoltage, 11}}, -4},
+        {"electric, voltage 12", {{kVoltage, 12}}, -4},
+        {"electric high precision, voltage 12", {{kPrecision, 1}, {kVoltage, 12}}, -4},
+        {"electric high precision, voltage 13", {{kPrecision, 1}, {kVoltage, 13}, {kLoad, 40}}, 3},
+        {"electric, undefined precision", {{kPrecision, 5}}, -4},
+        {"negative voltage index", {{kVoltage, -1}}, -4},
+        {"gas, voltage 11 at average precision", {{kPower, 1}, {kVoltage, 11}}, -4},
+        {"gas, voltage 11 at high precision", {{kPower, 1}, {kVoltage, 11}, {kPrecision, 1}}, -7},
+        {"gas, voltage 0", {{kPower, 1}, {kVoltage, 0}}, -7},
+        {"gas, voltage 12", {{kPower, 1}, {kVoltage, 12}}, 2},
+        {"negative steam tube length", {{kTube, -1}}, -3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunJob(c.in), c.rc) << c.what;
+        EXPECT_EQ(theEngine.m_nError, c.rc < 0 ? -c.rc : 0) << c.what;
+    }
+}
+
+// A job that fails an early check keeps the previous solutions; error 7
+// comes after the array was emptied.
+TEST(SteamHumidifierJob, FailedEarlyCheckKeepsPreviousSolutions) {
+    CatalogueDir dir;
+    ASSERT_EQ(RunJob({}), 8);
+    for (const Input& failing : {Input{{kAirFlow, -1}}, Input{{kWidth, -1}, {kHeight, -1}}, Input{{kLoad, 1500}},
+                                 Input{{kVoltage, 12}}, Input{{kTube, -2}}}) {
+        EXPECT_LT(RunJob(failing), 0);
+        ASSERT_EQ(theEngine.m_arSteamResults.size(), 8u);
+        Row row(7);
+        EXPECT_EQ(row.rc, 1);
+        EXPECT_EQ(row.Text(0), "CX045EFKE3");
+    }
+    EXPECT_EQ(RunJob({{kPower, 1}, {kVoltage, 0}}), -7);
+    EXPECT_TRUE(theEngine.m_arSteamResults.empty());
+    Row row(0);
+    EXPECT_EQ(row.rc, 0);
+    EXPECT_EQ(row.v[0].vt, VT_EMPTY);
+}
+
+// Units and sizes of the electrode family (variants 0 and 4).
+TEST(SteamHumidifierJob, UnitCountAndSize) {
+    CatalogueDir dir;
+    struct Case {
+        double load;
+        double units0, capacity0, units4, capacity4;
+    };
+    const Case cases[] = {
+        {130, 1, 130, 2, 65},  // one unit of the largest size; smaller units: two of 65
+        {131, 2, 90, 3, 45},   // two units of 90, since 2 x 65 < 131; then 3 x 45 >= 131
+        {160, 2, 90, 3, 65},
+        {25, 1, 25, 1, 25},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(RunJob({{kLoad, c.load}}), 8) << c.load;
+        Row v0(0), v4(4);
+        EXPECT_EQ(v0.Num(1), c.units0) << c.load;
+        EXPECT_EQ(v0.Num(14), c.capacity0) << c.load;
+        EXPECT_EQ(v4.Num(1), c.units4) << c.load;
+        EXPECT_EQ(v4.Num(14), c.capacity4) << c.load;
+        EXPECT_EQ(theEngine.m_dComputedLoad, c.load);
+    }
+    // An electrode unit of 25 kg/h has its water-load tube included.
+    Row row(0);
+    EXPECT_EQ(row.Text(11), "INCLUDED");
+    EXPECT_EQ(row.Num(12), 0);
+}
+
+TEST(SteamHumidifierJob, AdjustSizeIndex) {
+    struct Case {
+        short precision, water, voltage, in, out;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 3, 4}, {0, 0, 1, 4, 4}, {0, 0, 3, 4, 5}, {0, 0, 3, 3, 3},  // electrode, mains water
+        {1, 0, 6, 0, 2}, {1, 0, 2, 0, 0}, {2, 1, 12, 1, 2}, {2, 0, 12, 1, 1},  // heater or demineralised
+        {1, 0, 10, 2, 4}, {1, 0, 7, 2, 3}, {1, 0, 8, 5, 5}, {1, 0, 3, 4, 5},   // heater only
+    };
+    for (const Case& c : cases) {
+        theEngine.m_nPrecision = c.precision;
+        theEngine.m_nWaterType = c.water;
+        theEngine.m_nVoltage = c.voltage;
+        short size = c.in;
+        theEngine.AdjustSizeIndex(size);
+        EXPECT_EQ(size, c.out) << c.precision << "/" << c.water << "/" << c.voltage << "/" << c.in;
+    }
+}
+
+// Steam-control filter and the families' variant runs.
+TEST(SteamHumidifierJob, VariantsKeptBySteamControl) {
+    CatalogueDir dir;
+    struct Case {
+        Input in;
+        int rc;
+    };
+    const Case cases[] = {
+        {{{kControl, 2}}, 1}, {{{kControl, 4}}, 2}, {{{kControl, 7}}, 2}, {{{kControl, 9}}, 8},
+        {{{kPrecision, 1}, {kControl, 3}}, 0},   // heater: three candidates, p = 4 is not among them
+        {{{kPrecision, 1}, {kControl, 0}}, 3},
+        {{{kPrecision, 1}, {kControl, 6}}, 2},
+        {{{kPower, 1}, {kVoltage, 1}, {kControl, 8}}, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RunJob(c.in), c.rc);
+    // Steam control 3 keeps the fifth electrode candidate, the first smaller unit.
+    ASSERT_EQ(RunJob({{kControl, 3}}), 1);
+    Row row(0);
+    EXPECT_EQ(row.Text(0), "CX045EFAE3");
+}
+
+TEST(SteamHumidifierJob, SteamTubeLengthAndWarning) {
+    CatalogueDir dir;
+    const double cases[][3] = {{3, 3, 0}, {4, 4, 0}, {5, 4, 1}, {9, 4, 1}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(RunJob({{kTube, c[0]}}), 8);
+        Row row(0);
+        EXPECT_EQ(row.Num(7), c[1]) << c[0];
+        EXPECT_EQ(row.Num(10), c[1]) << c[0];  // condensate tube capped at 4
+        EXPECT_EQ(row.Num(18), c[2]) << c[0];
+    }
+}
+
+// The realistic duct worked out by hand: G = rho(22, 55) x 7500 x dX / 1000
+// = 42.313 kg/h -> one electrode unit of 45 kg/h (size 10); 40 mm
+// distributors, models 11 (850) and 12 (1050) fit 1200 mm, model 12 has
+// count 2 -> "DL105V40SN" x 2; large steam tubes; Y kit (two distributors,
+// code 105, 45 kg/h).  Absorption distance 770 mm, air temperature increase
+// 0.7574 degC.  Prices: 3490 + 2 x 301.5 + 2 x 16.4 x 2 + 2 x 4.2 x 2 + 145.
+TEST(SteamHumidifierJob, WholeJobWorkedOutByHand) {
+    CatalogueDir dir;
+    ASSERT_EQ(RunJob({}), 8);
+    EXPECT_NEAR(theEngine.m_dComputedLoad, 42.31311246630453, 1e-9);
+    EXPECT_NEAR(theEngine.m_dDeltaX, 4.7426119827301445, 1e-9);
+
+    const std::vector<Slot> variant0 = {
+        {0, "CX0450FAE3"}, {1, 1}, {2, 33.8}, {3, "DL105V40SN"}, {4, 2}, {5, "SHT40"}, {6, 2}, {7, 2},
+        {8, "CHT10"}, {9, 2}, {10, 2}, {11, "INCLUDED"}, {12, 0}, {13, 1.5}, {14, 45}, {15, "YKITEL40"}, {16, 1},
+        {17, 42.31}, {18, 0},
+        {19, "Caldaxion Y-prime, immersed-electrodes non-pressurized steam humidifier with disposable "
+             "medium-high-conductivity cylinder"},
+        {20, "ENERGY SOURCE: ELECTRICITY, 33.8 kW"},
+        {21, "STEAM PRODUCTION: ON/OFF, MODULATING BY BMS (V OR mA), MODULATING BY %rh/TEMPERATURE PROBES, "
+             "MODULATING BY NETWORK"},
+        {22, "%rh/TEMPERATURE: MEDIUM PRECISION (E.G., COMFORT)"},
+        {23, "MAINS WATER ONLY: 300-1250 \xB5S/cm, 100-400 ppm CaCO3. NO SOFTENED WATER, NO DEMINERALIZED WATER. "
+             "Contact TAVEX in case of doubts."},
+        {24, "REFER TO THE USER'S MANUAL FOR THE MORE INFORMATION ON SUPPLY WATER, INPUT POWER, FLA AND CABLE SIZES"},
+        {25, "Modbus\xAE ON BOARD, UPON REQUEST ALSO BACnet\x99, LON\xAE, modem"}, {26, ""},
+        {27, 4}, {28, 4}, {29, 4320.4}, {30, 3490}, {31, 603}, {32, 65.6}, {33, 16.8}, {34, 0}, {35, 145},
+        {36, ""}, {37, 0}, {38, ""}, {39, 0}, {40, 70.82}, {41, 0}, {42, 0}, {43, 0}, {44, 545}, {45, 815},
+        {46, 375}, {47, ""}, {48, 0}, {49, 770}, {50, ""}, {51, 0}, {66, ""}, {68, 0}, {72, ""}, {85, 0},
+        {86, 0}, {94, 0}, {95, 0.76},
+    };
+    Row row0(0);
+    ASSERT_EQ(row0.rc, 1);
+    ExpectSlots(row0, variant0, "variant 0");
+    EXPECT_EQ(row0.v[96].vt, VT_EMPTY);
+
+    // Cylinder types by variant; the low-conductivity water line.
+    Row row1(1);
+    EXPECT_EQ(row1.Text(0), "CX0450FLE3");
+    EXPECT_EQ(row1.Text(19), "Caldaxion Y-prime, immersed-electrodes non-pressurized steam humidifier with "
+                             "disposable low conductivity cylinder");
+    EXPECT_EQ(row1.Text(23), "MAINS WATER ONLY: 75-350 \xB5S/cm, 50-150 ppm CaCO3. NO SOFTENED WATER, NO "
+                             "DEMINERALIZED WATER. Contact TAVEX in case of doubts.");
+    Row row2(2), row3(3);
+    EXPECT_EQ(row2.Text(0), "CX0450FCE3");
+    EXPECT_EQ(row3.Text(0), "CX0450FKE3");
+    EXPECT_NEAR(row2.Num(30), 3490 + 140, 1e-9);
+
+    // The entry edition (variants 4 to 7).
+    Row row4(4);
+    ExpectSlots(row4,
+                {{0, "CX045EFAE3"},
+                 {19, "Caldaxion orvan, immersed-electrodes non-pressurized steam humidifier with disposable "
+                      "medium-high-conductivity cylinder"},
+                 {21, "STEAM PRODUCTION: ON/OFF, MODULATING BY BMS (V OR mA), MODULATING BY NETWORK"},
+                 {22, "MEDIUM PRECISION (E.G., COMFORT)"},
+                 {25, "Modbus\xAE ON BOARD"},
+                 {30, 3210.8},
+                 {3, "DL105V40SN"}},
+                "variant 4");
+
+    // Discount 10: each price net and rounded, the total of the net slots.
+    theEngine.m_dDiscount = 10;
+    Row net(0);
+    ExpectSlots(net, {{30, 3141}, {31, 542.7}, {32, 59.04}, {33, 15.12}, {34, 0}, {35, 130.5}, {43, 0}},
+                "discount");
+    EXPECT_NEAR(net.Num(29), 3141 + 542.7 + 59.04 + 15.12 + 130.5, 1e-9);
+}
+
+TEST(SteamHumidifierJob, DrainTemperingLine) {
+    CatalogueDir dir;
+    ASSERT_EQ(RunJob({{kVoltage, 8}}), 8);
+    Row row(0);
+    EXPECT_EQ(row.Text(0), "CX0450HADT");
+    EXPECT_EQ(row.Text(26), "DRAIN TEMPERING INCLUDED ");
+}
+
+// Y connections and additional components.
+TEST(SteamHumidifierJob, YConnectionsAndComponents) {
+    CatalogueDir dir;
+    // 35 kg/h, two 850 mm distributors of 40 mm: the Y kit, one per unit.
+    ASSERT_EQ(RunJob({{kLoad, 35}, {kWidth, 900}}), 8);
+    {
+        Row row(0);
+        ExpectSlots(row, {{3, "DL085V40SN"}, {4, 2}, {15, "YKITEL40"}, {16, 1}}, "35 kg/h");
+    }
+    // 65 kg/h, two 1050 mm distributors: none.
+    ASSERT_EQ(RunJob({{kLoad, 65}, {kWidth, 1100}}), 8);
+    {
+        Row row(0);
+        ExpectSlots(row, {{3, "DL105V40SN"}, {4, 2}, {15, ""}, {16, 0}, {35, 0}}, "65 kg/h");
+    }
+    // 3 kg/h in a 250 mm chamber: one reduced-length distributor of code 20
+    // and 0.3 of the medium steam tube.
+    ASSERT_EQ(RunJob({{kLoad, 3}, {kWidth, 250}, {kVoltage, 1}}), 8);
+    {
+        Row row(0);
+        ExpectSlots(row, {{0, "CX0030BAE1"}, {3, "DL020V30RL"}, {4, 1}, {5, "SHT22"}, {36, "SHT30"}, {37, 0.3},
+                          {35, 0.3 * 12.8}, {41, 0.3 * 12.8}},
+                    "3 kg/h");
+    }
+    // Gas, 170 kg/h in an 1800 mm chamber: 180 kg/h units with four 1650 mm
+    // distributors: the two-way kit, 2 per unit; outdoors also the extension
+    // kit, 1.2 per unit, and the outdoor accessory kit.
+    ASSERT_EQ(RunJob({{kPower, 1}, {kVoltage, 1}, {kLoad, 170}, {kWidth, 1800}}), 2);
+    {
+        Row indoor(0), outdoor(1);
+        ExpectSlots(indoor, {{0, "FV1800GAE4"}, {3, "DL165V40SN"}, {4, 4}, {15, "YKITGS2W"}, {16, 2}, {36, ""},
+                             {37, 0}, {47, ""}, {48, 0}, {44, 1443}, {46, 993}, {11, "WLT12G"}, {12, 1}},
+                    "gas indoor");
+        ExpectSlots(outdoor, {{0, "FV180OGAE4"}, {3, "DL165V40SN"}, {4, 4}, {15, "YKITGS2W"}, {16, 2},
+                              {36, "GSEXTKIT"}, {37, 1.2}, {47, "GSOUTKIT"}, {48, 2}, {44, 1560}, {46, 1107},
+                              {43, 2 * 540}, {35, 2 * 210 + 1.2 * 260}},
+                    "gas outdoor");
+        EXPECT_EQ(indoor.Text(19), "flamVap, gas-driven non-pressurized steam humidifier, indoor installation");
+        EXPECT_EQ(outdoor.Text(19), "flamVap, gas-driven non-pressurized steam humidifier, outdoor installation");
+        EXPECT_EQ(outdoor.Text(20), "ENERGY SOURCE: METHANE, PROPANE, BUTHANE, ETC.");
+        EXPECT_EQ(outdoor.Text(26), "");
+    }
+    // Gas 300 kg/h units in a 1200 mm chamber: no standard model has a
+    // count, so eight reduced-length 600 mm distributors of 40 mm; the
+    // four-way kit, 300 / 150 per unit.
+    ASSERT_EQ(RunJob({{kPower, 1}, {kVoltage, 1}, {kLoad, 200}}), 2);
+    {
+        Row indoor(0), outdoor(1);
+        ExpectSlots(indoor, {{0, "FV3000GAE4"}, {3, "DL060V40RL"}, {4, 8}, {15, "YKITGS4W"}, {16, 2}, {37, 0}},
+                    "gas 300 indoor");
+        ExpectSlots(outdoor, {{3, "DL060V40RL"}, {4, 8}, {15, "YKITGS4W"}, {36, "GSEXTKIT"}, {37, 2}},
+                    "gas 300 outdoor");
+    }
+}
+
+// The reduced-length option: a shorter standard model when one has a
+// count, else a reduced-length model.
+TEST(SteamHumidifierJob, ReducedLengthOption) {
+    CatalogueDir dir;
+    ASSERT_EQ(RunJob({{kReduced, 1}}), 8);
+    {
+        Row row(0);
+        ExpectSlots(row, {{3, "DL085V40SN"}, {4, 2}}, "next shorter standard model");
+    }
+    ASSERT_EQ(RunJob({{kReduced, 1}, {kWidth, 900}}), 8);
+    {
+        Row row(0);
+        ExpectSlots(row, {{3, "DL060V40RL"}, {4, 1}, {15, ""}}, "shortest: reduced-length model");
+    }
+}
+
+// Heater units, their description, and the reverse-osmosis set.
+TEST(SteamHumidifierJob, HeaterUnitsWithReverseOsmosis) {
+    CatalogueDir dir;
+    ASSERT_EQ(RunJob({{kPrecision, 1}, {kLoad, 30}, {kOsmosis, 1}}), 3);
+    Row v1(0), v2(1), v3(2);
+    EXPECT_EQ(v1.Text(0), "EV040HFAE2");
+    EXPECT_EQ(v2.Text(0), "EV040HFKE2");
+    EXPECT_EQ(v3.Text(0), "EV040HFLE2");
+    EXPECT_EQ(v1.Text(19), "elektroVapo verdal (LCD display), heaters-type non-pressurized steam humidifier");
+    EXPECT_EQ(v2.Text(19), "elektroVapo verdal (touch display), heaters-type non-pressurized steam humidifier");
+    EXPECT_EQ(v3.Text(19), "elektroVapo zelvar (touch display), heaters-type non-pressurized steam humidifier");
+    EXPECT_EQ(v1.Text(20), "ENERGY SOURCE: ELECTRICITY, 30.5 kW");
+    EXPECT_EQ(v1.Text(26), "Heaters made of Incoloy\xAE 825. Semi-graphical LCD display.");
+    EXPECT_EQ(v3.Text(26), "Heaters made of Titanium. Touch display.");
+    EXPECT_EQ(v1.Text(5), "SHT40");  // heater units of 20 kg/h or more
+    // 30 kg/h falls in EV_2 (20 to 40): production unit ROP0040, one tank.
+    ExpectSlots(v1, {{50, "ROP0040"}, {51, 1}, {52, "RST0060"}, {58, "ROH08"}, {59, 1}, {68, 400}, {71, 31},
+                     {72, "230V 1ph 50Hz"}, {73, 0.37}, {74, 450}, {77, 14}, {80, 0}},
+                "osmosis");
+    EXPECT_GT(v1.Num(86), 0);  // the production unit's listed price
+
+    // The set's weight is part of the total weight.
+    const double withSet = v1.Num(40);
+    ASSERT_EQ(RunJob({{kPrecision, 1}, {kLoad, 30}}), 3);
+    Row without(0);
+    EXPECT_EQ(without.Text(50), "");
+    EXPECT_NEAR(withSet - without.Num(40), 31 + 14, 1e-9);
+
+    // 20 kg/h units (EV_1): a set at 460 V EU, none at voltage index 5.
+    ASSERT_EQ(RunJob({{kPrecision, 1}, {kLoad, 20}, {kOsmosis, 1}, {kVoltage, 7}}), 3);
+    Row eu(2);
+    EXPECT_EQ(eu.Text(50), "ROP0020");
+    ASSERT_EQ(RunJob({{kPrecision, 1}, {kLoad, 20}, {kOsmosis, 1}, {kVoltage, 5}}), 3);
+    Row usa(2);
+    EXPECT_EQ(usa.Text(0), "EV020HGLS2");
+    EXPECT_EQ(usa.Text(50), "");
+    EXPECT_EQ(usa.Num(86), 0);
+}
+
+// Distributor-only jobs: blanked slots, distributor weight, and a total
+// made of the distributor price and the reverse-osmosis items.
+TEST(SteamHumidifierJob, DistributorOnlyFetch) {
+    CatalogueDir dir;
+    ASSERT_EQ(RunJob({{kOnlyDistributor, 1}}), 8);
+    Row row(0);
+    for (int k : {0, 5, 8, 11, 15, 36, 38}) EXPECT_EQ(row.Text(k), "") << k;
+    for (int k : {1, 2, 6, 7, 9, 10, 12, 13, 16, 27, 28, 30, 32, 33, 34, 35, 37, 39, 41, 42, 43, 44, 45, 46, 48})
+        EXPECT_EQ(row.Num(k), 0) << k;
+    EXPECT_EQ(row.Text(47), "");
+    ExpectSlots(row, {{3, "DL105V40SN"}, {4, 2}, {14, 45}, {31, 603}, {40, 5.82}, {29, 603}}, "distributor only");
+
+    // Heater units with a reverse-osmosis set: the set's items count too.
+    ASSERT_EQ(RunJob({{kOnlyDistributor, 1}, {kPrecision, 1}, {kLoad, 30}, {kOsmosis, 1}}), 3);
+    Row heater(0);
+    double items = 0;
+    for (int k = 86; k <= 94; ++k) items += heater.Num(k);
+    EXPECT_GT(items, 0);
+    EXPECT_NEAR(heater.Num(29), heater.Num(31) + items, 1e-9);
+}
+
+// Without a price list: the stored prices read -3 whatever the discount,
+// the total is -3, and the lookups of the fetch show -2 (codes) or 0
+// (empty texts).
+TEST(SteamHumidifierJob, NoPriceList) {
+    CatalogueDir dir(false);
+    theEngine.m_dDiscount = 10;
+    ASSERT_EQ(RunJob({{kPrecision, 1}, {kLoad, 30}, {kOsmosis, 1}}), 3);
+    Row row(0);
+    for (int k : {29, 30, 31, 32, 33, 34, 35, 43}) EXPECT_EQ(row.Num(k), -3) << k;
+    EXPECT_EQ(row.Num(41), 0);
+    EXPECT_EQ(row.Num(86), -2);  // ROP0040
+    EXPECT_EQ(row.Num(88), 0);   // no second tank
+    // The stored record keeps a zero start for the total.
+    EXPECT_EQ(theEngine.m_arSteamResults[0].totalPrice, 0);
+    EXPECT_EQ(theEngine.m_arSteamResults[0].humidifierPrice, -3);
+}
+
+// An unlisted water-load tube makes its price -2 whatever the quantity, and
+// the total -2 with or without a discount.
+TEST(SteamHumidifierJob, UnlistedWaterLoadTube) {
+    CatalogueDir dir(true, "WLT06");
+    ASSERT_EQ(RunJob({{kLoad, 10}}), 8);
+    Row row(0);
+    EXPECT_EQ(row.Text(11), "WLT06");
+    EXPECT_EQ(row.Num(34), -2);
+    EXPECT_EQ(row.Num(29), -2);
+    theEngine.m_dDiscount = 10;
+    Row net(0);
+    EXPECT_EQ(net.Num(34), -2);
+    EXPECT_EQ(net.Num(29), -2);
+}
+
+// An unlisted additional component makes the Y connection price -2.
+TEST(SteamHumidifierJob, UnlistedComponent) {
+    CatalogueDir dir(true, "SHT30");
+    ASSERT_EQ(RunJob({{kLoad, 3}, {kWidth, 250}, {kVoltage, 1}}), 8);
+    Row row(0);
+    EXPECT_EQ(row.Text(36), "SHT30");
+    EXPECT_EQ(row.Num(35), -2);
+    EXPECT_EQ(row.Num(41), -2);
+    EXPECT_EQ(row.Num(29), -2);
+}
+
+// Units the catalogue does not offer stay as candidates, with "CONTACT
+// TAVEX" and no units, distributors or tubes.
+TEST(SteamHumidifierJob, UnavailableUnits) {
+    CatalogueDir dir;
+    // Heater units at a USA voltage: only variant 3 is offered.
+    ASSERT_EQ(RunJob({{kPrecision, 1}, {kVoltage, 5}, {kLoad, 20}}), 3);
+    Row v1(0), v3(2);
+    ExpectSlots(v1, {{0, "CONTACT TAVEX"}, {1, 0}, {2, 0}, {3, "CONTACT TAVEX"}, {4, 0}, {5, "-"}, {8, "-"},
+                     {10, 0}, {11, "-"}, {13, 0}, {14, 0}, {19, ""}, {30, 0}},
+                "unavailable");
+    EXPECT_EQ(v3.Text(0), "EV020HGLS2");
+    EXPECT_EQ(v3.Num(1), 1);
+}
+
+// Identical inlet and outlet air with a given load: no humidity gain, so
+// the air temperature increase is 0.05.
+TEST(SteamHumidifierJob, SameAirStates) {
+    CatalogueDir dir;
+    theEngine.m_dInletTemp = theEngine.m_dOutletTemp = 21;
+    theEngine.m_dInletRH = theEngine.m_dOutletRH = 40;
+    EXPECT_EQ(theEngine.GetHumidityRatioGain(), 0);
+    ASSERT_EQ(RunJob({{kLoad, 20}, {kOutT, 20}, {kOutRH, 30}}), 8);
+    Row row(0);
+    EXPECT_NEAR(row.Num(95), 0.05, 1e-12);
+}
+
+// Extreme inputs give an error number or finite results, never a NaN or
+// an infinity.
+TEST(SteamHumidifierJob, ExtremeInputsStayFinite) {
+    CatalogueDir dir;
+    const double big = std::numeric_limits<double>::max();
+    const Input cases[] = {
+        {{kAirFlow, big}},
+        {{kAirFlow, big}, {kLoad, 10}},
+        {{kWidth, 1e-300}, {kHeight, 1e-300}},
+        {{kWidth, 1e-300}, {kHeight, 1e-300}, {kAirFlow, 0}, {kLoad, 5}},
+        {{kAirFlow, 0}, {kLoad, 5}},
+        {{kInT, 1e100}, {kLoad, 5}},
+        {{kInT, 1e300}, {kLoad, 5}},
+        {{kOutT, -273.15}, {kLoad, 5}},
+        {{kInRH, 1e300}, {kLoad, 5}},
+        {{kOutRH, -1e300}, {kLoad, 5}},
+        {{kPressure, -1}},
+        {{kPressure, kNaN}},
+        {{kLoad, std::numeric_limits<double>::infinity()}},
+        {{kLoad, 1e-300}},
+        {{kTube, 1e9}},
+        {{kVoltage, 1e9}},
+        {{kPower, 1}, {kVoltage, 12}, {kWater, 1}, {kLoad, 1440}},
+        {{kPrecision, 1}, {kVoltage, 13}, {kLoad, 1440}, {kWidth, 100}},
+    };
+    for (const Input& in : cases) {
+        const int rc = RunJob(in);
+        for (int p = 0; p < rc; ++p) {
+            Row row(p);
+            for (int k = 0; k < 200; ++k) {
+                if (row.v[k].vt == VT_R8) {
+                    EXPECT_TRUE(std::isfinite(row.v[k].dblVal)) << "slot " << k;
+                }
+            }
+        }
+    }
+}
+
+// Every article code that the job composes or picks is in the sample price
+// list (over the families, waters, voltages, a range of loads and widths,
+// with and without reduced-length distributors).
+TEST(SteamHumidifierJob, SampleCatalogueListsEveryCode) {
+    CatalogueDir dir;
+    std::set<std::string> missing;
+    int stored = 0;
+    for (double power : {0, 1})
+        for (double precision : {0, 1})
+            for (double water : {0, 1})
+                for (int voltage = 0; voltage < 14; ++voltage)
+                    for (double load : {1.0, 3.0, 7.0, 12.0, 25.0, 45.0, 70.0, 150.0, 400.0, 1440.0})
+                        for (double width : {250, 900, 2100})
+                            for (double reduced : {0, 1}) {
+                                const Input in{{kPower, power}, {kPrecision, precision}, {kWater, water},
+                                               {kVoltage, voltage}, {kLoad, load}, {kWidth, width},
+                                               {kReduced, reduced}};
+                                if (RunJob(in) <= 0) continue;
+                                stored += static_cast<int>(theEngine.m_arSteamResults.size());
+                                for (const QVENModels& m : theEngine.m_arSteamResults) {
+                                    for (const char* code : {m.code, m.yfilterftCode, m.yfilterinvertedCode,
+                                                             m.yfilterdropftCode, m.yfilterdropCode, m.inletkitCode,
+                                                             m.inletkit1Code, m.inletkit2Code, m.interceptvalveCode}) {
+                                        const std::string text(code);
+                                        if (text == "-" || text == "INCLUDED") continue;
+                                        if (theEngine.GetPrice(text) == kPriceNotListed) missing.insert(text);
+                                    }
+                                }
+                            }
+    EXPECT_GT(stored, 10000);
+    EXPECT_TRUE(missing.empty()) << *missing.begin() << " and " << missing.size() - 1 << " more";
+}

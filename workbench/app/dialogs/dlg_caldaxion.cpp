@@ -1,0 +1,246 @@
+#include "workbench/app/dialogs/dlg_caldaxion.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <vector>
+
+#include "workbench/app/dialogs/dlg_common_controls.h"
+#include "workbench/app/display_rule.h"
+#include "workbench/app/grid_wnd.h"
+
+namespace brumora {
+
+namespace {
+
+// Control ids of dialog 132.
+enum : int {
+    IDC_IN_TEMPERATURE = 1000,
+    IDC_IN_RELHUMIDITY = 1001,
+    IDC_OUT_TEMPERATURE = 1002,
+    IDC_OUT_RELHUMIDITY = 1003,
+    IDC_AIR_VOLUME = 1004,
+    IDC_WIDTH = 1005,
+    IDC_HEIGHT = 1006,
+    IDC_LENGTH = 1007,
+    IDC_LOAD = 1008,
+    IDC_POWER_SOURCE = 1009,
+    IDC_VOLTAGE = 1010,
+    IDC_STEAM_CONTROL = 1011,
+    IDC_PRECISION = 1012,
+    IDC_WATER_TYPE = 1013,
+    IDC_STEAM_TUBE_LENGTH = 1016,
+    IDC_RESULT_GRID = 1022,
+    IDC_REVERSE_OSMOSIS = 1023,
+    IDC_ONLY_DISTRIBUTOR = 1038,
+    IDC_REDUCED_LENGTH = 1039,
+};
+
+constexpr int kVoltage208Vac3Phase = 3;
+constexpr int kSteamControlBms = 1;
+
+std::vector<QString> BuildColumnCaptions() {
+    std::vector<QString> cols;
+    cols.reserve(CCaldaxionDlg::kResultCols + 1);
+    cols.emplace_back();  // the header column
+    auto add = [&cols](std::initializer_list<const char*> texts) {
+        for (const char* text : texts) cols.push_back(QString::fromUtf8(text));
+    };
+    add({"Code", "Qty", "Electric power (kW)", "Distributor Code", "Qty", "Steam tube code", "Qty ", "Length (m)",
+         "Condensate tube code", "Qty", "Length (m)", "Water load tube code", "Qty", "Length (m)",
+         "Max capacity (kg/h)", "Y Connection", "Qty", "Humidification load l/h", "Warning code"});
+    for (int i = 0; i < 8; ++i) add({"Note"});
+    add({"Steam hose total length", "Condensate drain hose total length", "Price Total", "Price Humidificator",
+         "Price Distributor", "Price Steam tube", "Price Condensate tube", "Price Water load tube",
+         "Price Y Connection", "InletKit1 code", "InletKit1 qty", "InletKit2 code", "InletKit2 qty", "Weight",
+         "Price Y InletKit1", "Price Y InletKit2", "Price Electric Heater", "Length", "Height", "Depth",
+         "Electric heater code", "Electric heater qty", "Absorption"});
+    for (int i = 0; i < kOsmosisCaptions; ++i) cols.push_back(OsmosisCaption(i));
+    add({"Air temperature increase"});
+    return cols;
+}
+
+}  // namespace
+
+QString CaldaxionColumnCaption(int col) {
+    static const std::vector<QString> cols = BuildColumnCaptions();
+    if (col < 1 || col >= int(cols.size())) return {};
+    return cols[std::size_t(col)];
+}
+
+CCaldaxionDlg::CCaldaxionDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dlg%1").arg(kDialogId));
+    CreateControls();
+}
+
+CCaldaxionDlg::~CCaldaxionDlg() = default;
+
+void CCaldaxionDlg::CreateControls() {
+    CDialogTemplate t(*this, 429, 341, QStringLiteral("TAVEX Caldaxion selection"));
+    constexpr int kLabelX = 7, kLabelW = 95;
+    constexpr int kRightLabelX = 212, kRightLabelW = 68, kRightFieldX = 282;
+    auto fieldX = [](int column) { return 105 + column * 78; };
+    auto edits = [&](int y, const char* label, std::initializer_list<std::pair<int, const char*>> fields) {
+        t.Label(QString::fromUtf8(label), kLabelX, y + 2, kLabelW);
+        int column = 0;
+        for (const auto& [id, unit] : fields) {
+            t.Edit(id, fieldX(column), y, 40);
+            t.Label(QString::fromUtf8(unit), fieldX(column) + 43, y + 2, 28);
+            ++column;
+        }
+    };
+
+    int y = 7;
+    edits(y, "Air inlet conditions", {{IDC_IN_TEMPERATURE, "\u00B0C"}, {IDC_IN_RELHUMIDITY, "%"}});
+    y += 16;
+    edits(y, "Air outlet conditions", {{IDC_OUT_TEMPERATURE, "\u00B0C"}, {IDC_OUT_RELHUMIDITY, "%"}});
+    y += 16;
+    edits(y, "Air volume", {{IDC_AIR_VOLUME, "m3/h"}});
+    y += 16;
+    edits(y, "Chamber dimensions", {{IDC_WIDTH, "B (mm)"}, {IDC_HEIGHT, "H (mm)"}});
+    // The chamber length exists but is not shown: it always travels as 1000 mm.
+    t.Edit(IDC_LENGTH, fieldX(2), y, 40)->hide();
+    t.Label(QStringLiteral("L (mm)"), fieldX(2) + 43, y + 2, 28)->hide();
+    y += 16;
+    edits(y, "Humidification load", {{IDC_LOAD, "kg/h"}});
+    y += 16;
+    t.Label(QStringLiteral("Power source"), kLabelX, y + 2, kLabelW);
+    t.Combo(IDC_POWER_SOURCE, {"Electricity", "Gas"}, fieldX(0), y, 100);
+    t.Label(QStringLiteral("Electric voltage"), kRightLabelX, y + 2, kRightLabelW);
+    t.Combo(IDC_VOLTAGE,
+            {"208 VAC 1-phase", "230 VAC 1-phase EU", "230 VAC 1 phase USA", "208 VAC 3-phase", "230 VAC 3-phase EU",
+             "230 VAC 3-phase USA", "400 VAC 3-phase EU", "460 VAC 3-phase EU", "460 VAC 3-phase USA",
+             "575 VAC 3-phase EU", "575 VAC 3-phase USA", "400 VAC 3-phase USA", "115 VAC 1-phase USA",
+             "690 VAC 3-phase EU"},
+            kRightFieldX, y, 85);
+    y += 16;
+    t.Label(QStringLiteral("Steam production control"), kLabelX, y + 2, kLabelW);
+    t.Combo(IDC_STEAM_CONTROL,
+            {"Sensor", "BMS", "Val=2 nDistrib1", "Val=3 nDistrib5", "Val=4 nDistrib1-5", "Val=5 nDistrib3",
+             "Val=6 nDistrib1-3", "Val=7 nDistrib2-3", "Val=8 nDistrib2"},
+            fieldX(0), y, 100);
+    t.Label(QStringLiteral("Control precision"), kRightLabelX, y + 2, kRightLabelW);
+    t.Combo(IDC_PRECISION, {"AVERAGE", " HIGH"}, kRightFieldX, y, 85);
+    y += 16;
+    t.Label(QStringLiteral("Water type"), kLabelX, y + 2, kLabelW);
+    t.Combo(IDC_WATER_TYPE, {"From Piping", "Demineralized"}, fieldX(0), y, 100);
+    t.Check(IDC_REVERSE_OSMOSIS, QStringLiteral("Reverse osmosis system"), kRightLabelX, y + 1, 120);
+    y += 16;
+    edits(y, "Steam tubes length", {{IDC_STEAM_TUBE_LENGTH, "m"}});
+    y += 16;
+    t.Check(IDC_ONLY_DISTRIBUTOR, QStringLiteral("Only steam distributor"), kLabelX, y + 1, 150);
+    t.Check(IDC_REDUCED_LENGTH, QStringLiteral("Reduced length of steam distributor"), kRightLabelX, y + 1, 150);
+
+    QPushButton* ok = t.Button(IDOK, QStringLiteral("OK"), 372, 7, 50, 14, true);
+    QPushButton* cancel = t.Button(IDCANCEL, QStringLiteral("Annulla"), 372, 24, 50, 14, false);
+    connect(ok, &QPushButton::clicked, this, &CCaldaxionDlg::OnBnClickedOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_wndResultGrid = new CGridWnd(this);
+    m_wndResultGrid->setObjectName(QStringLiteral("ctl%1").arg(IDC_RESULT_GRID));
+    m_wndResultGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_wndResultGrid->hide();
+    m_wndResultGrid->setGeometry(CDialogTemplate::Rect(7, y + 18, 415, 341 - (y + 18) - 7));
+}
+
+bool CCaldaxionDlg::DoDataExchange(bool save) {
+    m_cbPowerSource = DlgItemAs<QComboBox>(*this, IDC_POWER_SOURCE);
+    m_cbVoltage = DlgItemAs<QComboBox>(*this, IDC_VOLTAGE);
+    m_cbSteamControl = DlgItemAs<QComboBox>(*this, IDC_STEAM_CONTROL);
+    m_cbPrecision = DlgItemAs<QComboBox>(*this, IDC_PRECISION);
+    m_cbWaterType = DlgItemAs<QComboBox>(*this, IDC_WATER_TYPE);
+    const DataField fields[] = {
+        {IDC_IN_TEMPERATURE, &m_dInTemperature},
+        {IDC_IN_RELHUMIDITY, &m_dInRelHumidity},
+        {IDC_OUT_TEMPERATURE, &m_dOutTemperature},
+        {IDC_OUT_RELHUMIDITY, &m_dOutRelHumidity},
+        {IDC_AIR_VOLUME, &m_dAirVolume},
+        {IDC_WIDTH, &m_nWidth},
+        {IDC_HEIGHT, &m_nHeight},
+        {IDC_LENGTH, &m_nLength},
+        {IDC_STEAM_TUBE_LENGTH, &m_nSteamTubeLength},
+        {IDC_LOAD, &m_dLoad},
+    };
+    return ExchangeFields(*this, fields, save);
+}
+
+bool CCaldaxionDlg::UpdateData(bool save) { return DoDataExchange(save); }
+
+bool CCaldaxionDlg::OnInitDialog() {
+    UpdateData(false);
+    m_cbSteamControl->setCurrentIndex(0);
+    m_cbPrecision->setCurrentIndex(0);
+    m_cbPowerSource->setCurrentIndex(0);
+    m_cbVoltage->setCurrentIndex(kVoltage208Vac3Phase);
+    m_cbWaterType->setCurrentIndex(0);
+
+    CGridWnd& grid = *m_wndResultGrid;
+    grid.SubclassDlgItem(grid.geometry());
+    grid.Initialize();
+    grid.SetRowCount(0);
+    grid.SetColCount(kResultCols);
+    grid.LockUpdate(true);
+    grid.SetColWidth(1, 1, 150);
+    grid.SetColWidth(0, 0, 30);
+    for (int col = 1; col <= kResultCols; ++col) grid.SetValueRange(0, col, CaldaxionColumnCaption(col));
+    grid.LockUpdate(false);
+    grid.Redraw();
+    return true;
+}
+
+int CCaldaxionDlg::DoModal() {
+    OnInitDialog();
+    return exec();
+}
+
+IsothermRecord CCaldaxionDlg::BuildInput() const {
+    IsothermRecord in{};
+    in[0] = m_nWidth;
+    in[1] = m_nHeight;
+    in[2] = m_nLength;
+    in[3] = m_dPressure;
+    in[4] = m_dAirVolume;
+    in[5] = SelectedIndex(*m_cbPowerSource);
+    in[6] = SelectedIndex(*m_cbVoltage);
+    in[7] = SelectedIndex(*m_cbSteamControl);
+    in[8] = SelectedIndex(*m_cbPrecision);
+    in[9] = SelectedIndex(*m_cbWaterType);
+    in[10] = m_nSteamTubeLength;
+    in[11] = IsDlgButtonChecked(*this, IDC_REVERSE_OSMOSIS) ? 1 : 0;
+    in[12] = IsDlgButtonChecked(*this, IDC_ONLY_DISTRIBUTOR) ? 1 : 0;
+    in[13] = IsDlgButtonChecked(*this, IDC_REDUCED_LENGTH) ? 1 : 0;
+    in[17] = m_dInTemperature;
+    in[18] = m_dInRelHumidity;
+    in[19] = m_dOutTemperature;
+    in[20] = m_dOutRelHumidity;
+    in[21] = m_dLoad;
+    in[29] = 0;  // no trace boxes
+    return in;
+}
+
+void CCaldaxionDlg::ApplyControlFixUp(IsothermRecord& in) {
+    if (in[5] == 0 && in[8] == 0 && in[9] != 1 && in[7] < 2) {
+        in[7] = kSteamControlBms;
+        m_cbSteamControl->setCurrentIndex(kSteamControlBms);
+    }
+}
+
+void CCaldaxionDlg::OnBnClickedOk() {
+    // The computation goes on with whatever the members hold afterwards.
+    UpdateData(true);
+    IsothermRecord input = BuildInput();
+    ApplyControlFixUp(input);
+    ShowComputation(m_engine.compute(input.data()));
+}
+
+void CCaldaxionDlg::ShowComputation(int n) {
+    if (n < 0) {
+        ShowEngineError(n);
+        return;
+    }
+    ShowFetchedRows(*m_wndResultGrid, n, m_engine.fetch);
+}
+
+}  // namespace brumora

@@ -1,0 +1,218 @@
+#include "workbench/app/dialogs/dlg_vibralune.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <vector>
+
+#include "workbench/app/dialogs/dlg_common_controls.h"
+#include "workbench/app/display_rule.h"
+#include "workbench/app/grid_wnd.h"
+
+namespace brumora {
+
+namespace {
+
+// Control ids of dialog 134.
+enum : int {
+    IDC_IN_TEMPERATURE = 1000,
+    IDC_IN_RELHUMIDITY = 1001,
+    IDC_OUT_TEMPERATURE = 1002,
+    IDC_OUT_RELHUMIDITY = 1003,
+    IDC_PRESSURE = 1004,
+    IDC_WIDTH = 1005,
+    IDC_HEIGHT = 1006,
+    IDC_LENGTH = 1007,
+    IDC_LOAD = 1008,
+    IDC_SUPPORT_STRUCTURE = 1009,
+    IDC_VOLTAGE = 1010,
+    IDC_DROP_SEPARATOR = 1011,
+    IDC_AIR_VOLUME = 1012,
+    IDC_RESULT_GRID = 1022,
+    IDC_REVERSE_OSMOSIS = 1023,
+};
+
+// Drop separator codes of the record: "None", glass fibre, AISI 304.
+double DropSeparatorCode(int selected) {
+    switch (selected) {
+    case 0: return -1;
+    case 1: return 0;
+    case 2: return 1;
+    default: return 0;
+    }
+}
+
+std::vector<QString> BuildColumnCaptions() {
+    std::vector<QString> cols;
+    cols.reserve(CVibraluneDlg::kResultCols + 1);
+    cols.emplace_back();  // the header column
+    auto add = [&cols](std::initializer_list<const char*> texts) {
+        for (const char* text : texts) cols.push_back(QString::fromUtf8(text));
+    };
+    add({"Hum. load[kg/h]", "Evap. eff.[%]", "Water to be sprayed[kg/h]", "Nominal capacity[kg/h]", "Qty", "L[mm]",
+         "H[mm]", "W[mm]", "Weight[kg]"});
+    for (const char* edition : {"\u201CMarvet\u201D", "\u201COrvan\u201D"})
+        for (const char* item : {" qty", " L[mm]", " H[mm]", " W[mm]", " weight[kg]"})
+            cols.push_back(QString::fromUtf8(edition) + QLatin1String(item));
+    add({"Absorbed power[kW]", "Absorbed current[A]", "[V/ph/Hz]", "Drop eliminator DP[Pa]", "Humidifier code",
+         "\u201CMarvet\u201D code", "\u201COrvan\u201D code"});
+    cols.push_back(QStringLiteral("Master/slave board code = ") + QLatin1String(kMasterSlaveBoardCode));
+    add({"Master/slave board qty", "Structure code", "Structure qty", "Structure L[mm]", "Structure H[mm]",
+         "Structure W[mm]", "Structure weight[kg]", "Double brackets code", "Double brackets qty", "DE code", "DE qty",
+         "DE L[mm]", "DE H[mm]"});
+    static const char* const kModules[9] = {"3x3", "3x4", "3x5", "4x3", "4x4", "4x5", "5x3", "5x4", "5x5"};
+    for (const char* m : kModules) cols.push_back(QStringLiteral("%1 module qty").arg(QLatin1String(m)));
+    for (const char* m : kModules) cols.push_back(QStringLiteral("%1 module code").arg(QLatin1String(m)));
+    add({"Error code", "Total price", "priceStruttura", "priceQMarvet", "priceQOrvan", "priceStaffe", "priceSchedaMS",
+         "priceUmidificatore"});
+    for (const char* m : kModules) cols.push_back(QStringLiteral("priceDE_%1").arg(QString::fromLatin1(m).toUpper()));
+    add({"price KWPM"});
+    for (int i = 0; i < kOsmosisCaptions; ++i) cols.push_back(OsmosisCaption(i));
+    return cols;
+}
+
+}  // namespace
+
+QString VibraluneColumnCaption(int col) {
+    static const std::vector<QString> cols = BuildColumnCaptions();
+    if (col < 1 || col >= int(cols.size())) return {};
+    return cols[std::size_t(col)];
+}
+
+CVibraluneDlg::CVibraluneDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dlg%1").arg(kDialogId));
+    CreateControls();
+}
+
+CVibraluneDlg::~CVibraluneDlg() = default;
+
+void CVibraluneDlg::CreateControls() {
+    CDialogTemplate t(*this, 427, 308, QStringLiteral("TAVEX Vibralune selection"));
+    constexpr int kLabelX = 7, kLabelW = 90;
+    auto fieldX = [](int column) { return 100 + column * 78; };
+    auto edits = [&](int y, const char* label, std::initializer_list<std::pair<int, const char*>> fields) {
+        t.Label(QString::fromUtf8(label), kLabelX, y + 2, kLabelW);
+        int column = 0;
+        for (const auto& [id, unit] : fields) {
+            t.Edit(id, fieldX(column), y, 40);
+            t.Label(QString::fromUtf8(unit), fieldX(column) + 43, y + 2, 28);
+            ++column;
+        }
+    };
+
+    int y = 7;
+    edits(y, "Air inlet conditions", {{IDC_IN_TEMPERATURE, "\u00B0C"}, {IDC_IN_RELHUMIDITY, "%"}});
+    y += 16;
+    edits(y, "Air outlet conditions", {{IDC_OUT_TEMPERATURE, "\u00B0C"}, {IDC_OUT_RELHUMIDITY, "%"}});
+    y += 16;
+    edits(y, "Air volume", {{IDC_AIR_VOLUME, "m3/h"}});
+    y += 16;
+    edits(y, "Atmospheric pressure", {{IDC_PRESSURE, "bar"}});
+    y += 16;
+    edits(y, "Chamber dimensions", {{IDC_WIDTH, "B (mm)"}, {IDC_HEIGHT, "H (mm)"}, {IDC_LENGTH, "L (mm)"}});
+    y += 16;
+    edits(y, "Humidification load", {{IDC_LOAD, "kg/h"}});
+    t.Check(IDC_REVERSE_OSMOSIS, QStringLiteral("Reverse osmosis system"), 250, y + 1, 110);
+    y += 16;
+    t.Label(QStringLiteral("Electric voltage"), kLabelX, y + 2, kLabelW);
+    t.Combo(IDC_VOLTAGE, {"230 VAC 1-phase", "110 VAC 1-phase"}, fieldX(0), y, 110);
+    t.Label(QStringLiteral("Drop separator"), 220, y + 2, 55);
+    t.Combo(IDC_DROP_SEPARATOR, {"None", "glass fibre double tickness", "AISI 304"}, 278, y, 110);
+    y += 16;
+    t.Label(QStringLiteral("Support structure"), kLabelX, y + 2, kLabelW);
+    t.Combo(IDC_SUPPORT_STRUCTURE, {"Without structure", "With structure"}, fieldX(0), y, 110);
+
+    QPushButton* ok = t.Button(IDOK, QStringLiteral("OK"), 370, 7, 50, 14, true);
+    QPushButton* cancel = t.Button(IDCANCEL, QStringLiteral("Annulla"), 370, 24, 50, 14, false);
+    connect(ok, &QPushButton::clicked, this, &CVibraluneDlg::OnBnClickedOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_wndResultGrid = new CGridWnd(this);
+    m_wndResultGrid->setObjectName(QStringLiteral("ctl%1").arg(IDC_RESULT_GRID));
+    m_wndResultGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_wndResultGrid->hide();
+    m_wndResultGrid->setGeometry(CDialogTemplate::Rect(7, y + 20, 413, 308 - (y + 20) - 7));
+}
+
+bool CVibraluneDlg::DoDataExchange(bool save) {
+    m_cbSupportStructure = DlgItemAs<QComboBox>(*this, IDC_SUPPORT_STRUCTURE);
+    m_cbVoltage = DlgItemAs<QComboBox>(*this, IDC_VOLTAGE);
+    m_cbDropSeparator = DlgItemAs<QComboBox>(*this, IDC_DROP_SEPARATOR);
+    const DataField fields[] = {
+        {IDC_IN_TEMPERATURE, &m_dInTemperature},
+        {IDC_IN_RELHUMIDITY, &m_dInRelHumidity},
+        {IDC_OUT_TEMPERATURE, &m_dOutTemperature},
+        {IDC_OUT_RELHUMIDITY, &m_dOutRelHumidity},
+        {IDC_PRESSURE, &m_dPressure},
+        {IDC_WIDTH, &m_nWidth},
+        {IDC_HEIGHT, &m_nHeight},
+        {IDC_LENGTH, &m_nLength},
+        {IDC_LOAD, &m_dLoad},
+        {IDC_AIR_VOLUME, &m_dAirVolume},
+    };
+    return ExchangeFields(*this, fields, save);
+}
+
+bool CVibraluneDlg::UpdateData(bool save) { return DoDataExchange(save); }
+
+bool CVibraluneDlg::OnInitDialog() {
+    UpdateData(false);
+    m_cbSupportStructure->setCurrentIndex(0);
+    m_cbDropSeparator->setCurrentIndex(0);
+    m_cbVoltage->setCurrentIndex(0);
+
+    CGridWnd& grid = *m_wndResultGrid;
+    grid.SubclassDlgItem(grid.geometry());
+    grid.Initialize();
+    grid.SetRowCount(0);
+    grid.SetColCount(kResultCols);
+    grid.LockUpdate(true);
+    grid.SetColWidth(0, 0, 40);
+    grid.SetColWidth(41, 49, 30);
+    for (int col = 1; col <= kResultCols; ++col) grid.SetValueRange(0, col, VibraluneColumnCaption(col));
+    grid.LockUpdate(false);
+    grid.Redraw();
+    return true;
+}
+
+int CVibraluneDlg::DoModal() {
+    OnInitDialog();
+    return exec();
+}
+
+VibraluneRecord CVibraluneDlg::BuildInput() const {
+    VibraluneRecord in{};
+    in[0] = m_nWidth;
+    in[1] = m_nHeight;
+    in[2] = m_nLength;
+    in[3] = m_dPressure;
+    in[4] = m_dAirVolume;
+    in[5] = m_dInTemperature;
+    in[6] = m_dInRelHumidity;
+    in[7] = m_dOutTemperature;
+    in[8] = m_dOutRelHumidity;
+    in[9] = SelectedIndex(*m_cbVoltage);
+    in[10] = SelectedIndex(*m_cbSupportStructure);
+    in[11] = DropSeparatorCode(SelectedIndex(*m_cbDropSeparator));
+    in[12] = m_dLoad;
+    in[13] = IsDlgButtonChecked(*this, IDC_REVERSE_OSMOSIS) ? 1 : 0;
+    // Fields 14 to 16 at 0: the job's own spacings; 19 at 0: no trace.
+    return in;
+}
+
+void CVibraluneDlg::OnBnClickedOk() {
+    // The computation goes on with whatever the members hold afterwards.
+    UpdateData(true);
+    const VibraluneRecord input = BuildInput();
+    ShowComputation(m_engine.compute(input.data()));
+}
+
+void CVibraluneDlg::ShowComputation(int n) {
+    if (n < 0) {
+        ShowEngineError(n);
+        return;
+    }
+    ShowFetchedRows(*m_wndResultGrid, n, m_engine.fetch);
+}
+
+}  // namespace brumora

@@ -1,0 +1,342 @@
+// The steam humidifier dialog: its controls and grid, the record it builds
+// with the control fix-up, the data exchange in the C locale, how it shows
+// errors and solutions (releasing their texts), and the steam humidifier
+// job through the library.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+#include "dlg_common_test.h"
+#include "test_support.h"
+#include "workbench/app/brumora_app.h"
+#include "workbench/app/commands.h"
+#include "workbench/app/dialogs/dlg_caldaxion.h"
+#include "workbench/app/dialogs/dlg_common_controls.h"
+#include "workbench/app/display_rule.h"
+#include "workbench/app/grid_wnd.h"
+#include "workbench/app/main_frame.h"
+
+using namespace brumora;
+
+namespace {
+
+test::EngineLog<QUORVEL_ISOTHERM_INPUT_SIZE> g_log;
+int g_answer = 0;
+std::vector<int> g_rows;
+
+int FakeCompute(const double* input) {
+    std::memcpy(g_log.input.data(), input, sizeof(double) * QUORVEL_ISOTHERM_INPUT_SIZE);
+    ++g_log.computeCalls;
+    return g_answer;
+}
+
+// Filled rows carry new texts that the dialog owns, as the library's
+// fetch does; one past the shown slots too.
+int FakeFetch(VARIANT* row) {
+    const int s = row[0].iVal;
+    g_log.fetched.push_back(s);
+    for (int k = 0; k < QUORVEL_ROW_RESULT_SIZE; ++k) VariantInit(&row[k]);
+    if (std::find(g_rows.begin(), g_rows.end(), s) == g_rows.end()) return 0;
+    row[0] = test::Text(s == 0 ? u"UE005" : u"UE010");
+    row[1] = test::Number(1);
+    row[29] = test::Number(-3);
+    row[95] = test::Number(0.25 * (s + 1));
+    row[120] = test::Text(u"not shown");
+    return 1;
+}
+
+int LibraryCompute(const double* input) {
+    std::memcpy(g_log.input.data(), input, sizeof(double) * QUORVEL_ISOTHERM_INPUT_SIZE);
+    g_log.result = ClIsotherm(input);
+    return g_log.result;
+}
+
+}  // namespace
+
+class TestDlgCaldaxion : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+    std::unique_ptr<CCaldaxionDlg> m_dlg;
+    CGridWnd* grid() { return m_dlg->ResultGrid(); }
+    QComboBox* combo(int id) { return DlgItemAs<QComboBox>(*m_dlg, id); }
+
+private slots:
+    void initTestCase() { test::PrepareEnvironment(m_settings); }
+    void init() {
+        g_log.Reset();
+        g_answer = 0;
+        g_rows = {0, 1};
+        m_dlg = std::make_unique<CCaldaxionDlg>();
+        QVERIFY(m_dlg->OnInitDialog());
+        m_dlg->SetEngine({&FakeCompute, &FakeFetch});
+    }
+    void cleanup() { m_dlg.reset(); }
+
+    void controls();
+    void resultGrid();
+    void recordFromDefaults();
+    void controlFixUp_data();
+    void controlFixUp();
+    void checkBoxesAndCLocale();
+    void rowsAndErrors();
+    void steamJobThroughLibrary();
+    void openedFromToolbar();
+};
+
+void TestDlgCaldaxion::controls() {
+    QCOMPARE(m_dlg->windowTitle(), QStringLiteral("TAVEX Caldaxion selection"));
+    const struct {
+        int id;
+        QStringList items;
+        int selected;
+    } combos[] = {
+        {1009, {"Electricity", "Gas"}, 0},
+        {1010,
+         {"208 VAC 1-phase", "230 VAC 1-phase EU", "230 VAC 1 phase USA", "208 VAC 3-phase", "230 VAC 3-phase EU",
+          "230 VAC 3-phase USA", "400 VAC 3-phase EU", "460 VAC 3-phase EU", "460 VAC 3-phase USA",
+          "575 VAC 3-phase EU", "575 VAC 3-phase USA", "400 VAC 3-phase USA", "115 VAC 1-phase USA",
+          "690 VAC 3-phase EU"},
+         3},
+        {1011,
+         {"Sensor", "BMS", "Val=2 nDistrib1", "Val=3 nDistrib5", "Val=4 nDistrib1-5", "Val=5 nDistrib3",
+          "Val=6 nDistrib1-3", "Val=7 nDistrib2-3", "Val=8 nDistrib2"},
+         0},
+        {1012, {"AVERAGE", " HIGH"}, 0},
+        {1013, {"From Piping", "Demineralized"}, 0},
+    };
+    for (const auto& c : combos) {
+        QCOMPARE(test::ComboItems(combo(c.id)), c.items);
+        QCOMPARE(SelectedIndex(*combo(c.id)), c.selected);
+    }
+    QCOMPARE(combo(1010)->currentText(), QStringLiteral("208 VAC 3-phase"));
+    const struct {
+        int id;
+        const char* text;
+    } edits[] = {
+        {1000, "22"},  {1001, "20"},  {1002, "23.35"}, {1003, "75"}, {1004, "5000"},
+        {1005, "700"}, {1006, "800"}, {1007, "1000"},  {1008, "0"},  {1016, "4"},
+    };
+    for (const auto& e : edits) QCOMPARE(test::EditText(*m_dlg, e.id), QString::fromUtf8(e.text));
+    // The chamber length is there but not shown.
+    QVERIFY(DlgItemAs<QLineEdit>(*m_dlg, 1007)->isHidden());
+    QVERIFY(!DlgItemAs<QLineEdit>(*m_dlg, 1006)->isHidden());
+    const struct {
+        int id;
+        const char* text;
+    } checks[] = {{1023, "Reverse osmosis system"},
+                  {1038, "Only steam distributor"},
+                  {1039, "Reduced length of steam distributor"}};
+    for (const auto& c : checks) QCOMPARE(DlgItemAs<QCheckBox>(*m_dlg, c.id)->text(), QString::fromUtf8(c.text));
+    QVERIFY(DlgItemAs<QPushButton>(*m_dlg, 1)->isDefault());
+    QCOMPARE(DlgItemAs<QPushButton>(*m_dlg, 2)->text(), QStringLiteral("Annulla"));
+}
+
+void TestDlgCaldaxion::resultGrid() {
+    QCOMPARE(grid()->GetRowCount(), 0);
+    QCOMPARE(grid()->GetColCount(), 96);
+    QCOMPARE(grid()->GetColWidth(1), 150);
+    QCOMPARE(grid()->GetColWidth(0), 30);
+    const struct {
+        int col;
+        const char* caption;
+    } cols[] = {
+        {1, "Code"},
+        {4, "Distributor Code"},
+        {7, "Qty "},
+        {8, "Length (m)"},
+        {15, "Max capacity (kg/h)"},
+        {18, "Humidification load l/h"},
+        {19, "Warning code"},
+        {20, "Note"},
+        {27, "Note"},
+        {28, "Steam hose total length"},
+        {30, "Price Total"},
+        {31, "Price Humidificator"},
+        {36, "Price Y Connection"},
+        {37, "InletKit1 code"},
+        {42, "Price Y InletKit1"},
+        {44, "Price Electric Heater"},
+        {47, "Depth"},
+        {50, "Absorption"},
+        {51, "Os. prod code"},
+        {95, "Osmosis UV price"},
+        {96, "Air temperature increase"},
+    };
+    for (const auto& c : cols) QCOMPARE(grid()->GetValueRowCol(0, c.col), QString::fromUtf8(c.caption));
+}
+
+void TestDlgCaldaxion::recordFromDefaults() {
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(g_log.computeCalls, 1);
+    // Electricity, average precision, mains water and "Sensor": sent as BMS.
+    std::array<double, 30> expected{};
+    const double head[] = {700, 800, 1000, 0, 5000, 0, 3, 1, 0, 0, 4, 0, 0, 0, 0, 0, 0, 22, 20, 23.35, 75, 0};
+    std::copy(std::begin(head), std::end(head), expected.begin());
+    for (int k = 0; k < 30; ++k) QCOMPARE(g_log.input[std::size_t(k)], expected[std::size_t(k)]);
+    QCOMPARE(combo(1011)->currentText(), QStringLiteral("BMS"));
+}
+
+void TestDlgCaldaxion::controlFixUp_data() {
+    QTest::addColumn<int>("control");
+    QTest::addColumn<int>("index");  // -1: a text of the user's own
+    QTest::addColumn<double>("sent");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("gas") << 1009 << 1 << 0.0 << "Sensor";
+    QTest::newRow("high precision") << 1012 << 1 << 0.0 << "Sensor";
+    QTest::newRow("demineralised") << 1013 << 1 << 0.0 << "Sensor";
+    QTest::newRow("control 2") << 1011 << 2 << 2.0 << "Val=2 nDistrib1";
+    QTest::newRow("control 8") << 1011 << 8 << 8.0 << "Val=8 nDistrib2";
+    QTest::newRow("BMS") << 1011 << 1 << 1.0 << "BMS";
+    QTest::newRow("typed control") << 1011 << -1 << 1.0 << "BMS";
+    QTest::newRow("typed water type") << 1013 << -1 << 1.0 << "BMS";
+    QTest::newRow("typed power source") << 1009 << -1 << 0.0 << "Sensor";
+}
+
+void TestDlgCaldaxion::controlFixUp() {
+    QFETCH(int, control);
+    QFETCH(int, index);
+    QFETCH(double, sent);
+    QFETCH(QString, shown);
+    if (index >= 0)
+        combo(control)->setCurrentIndex(index);
+    else
+        combo(control)->setEditText(QStringLiteral("something else"));
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(g_log.input[7], sent);
+    QCOMPARE(combo(1011)->currentText(), shown);
+}
+
+void TestDlgCaldaxion::checkBoxesAndCLocale() {
+    test::MessageRecorder messages;
+    test::ItalianLocale italian;
+    for (const int id : {1023, 1038, 1039}) DlgItemAs<QCheckBox>(*m_dlg, id)->setChecked(true);
+    combo(1010)->setCurrentIndex(13);
+    test::SetEditText(*m_dlg, 1008, QStringLiteral("12.75"));
+    test::SetEditText(*m_dlg, 1016, QStringLiteral("7"));
+    test::SetEditText(*m_dlg, 1007, QStringLiteral("2500"));
+    m_dlg->OnBnClickedOk();
+    QVERIFY(messages.texts.isEmpty());
+    QCOMPARE(g_log.input[11], 1.0);
+    QCOMPARE(g_log.input[12], 1.0);
+    QCOMPARE(g_log.input[13], 1.0);
+    QCOMPARE(g_log.input[6], 13.0);
+    QCOMPARE(g_log.input[21], 12.75);
+    QCOMPARE(g_log.input[10], 7.0);
+    QCOMPARE(g_log.input[3], 0.0);
+    // The decimal comma is no number: the exchange stops there (1001 comes
+    // before 1004 and 1008 in its order), and the job runs all the same.
+    test::SetEditText(*m_dlg, 1001, QStringLiteral("20,5"));
+    test::SetEditText(*m_dlg, 1004, QStringLiteral("6000"));
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(messages.texts, QStringList({NumberRequiredMessage()}));
+    QCOMPARE(g_log.input[18], 20.0);
+    QCOMPARE(g_log.input[4], 5000.0);
+    QCOMPARE(g_log.computeCalls, 2);
+    // Steam tube length is a whole number.
+    test::SetEditText(*m_dlg, 1001, QStringLiteral("20.5"));
+    test::SetEditText(*m_dlg, 1016, QStringLiteral("2.5"));
+    QVERIFY(!m_dlg->UpdateData(true));
+    QCOMPARE(messages.texts.last(), IntegerRequiredMessage());
+    QCOMPARE(m_dlg->m_dInRelHumidity, 20.5);
+    QCOMPARE(m_dlg->m_nSteamTubeLength, 7);
+}
+
+void TestDlgCaldaxion::rowsAndErrors() {
+    test::MessageRecorder messages;
+    g_answer = 3;
+    g_rows = {0, 2};
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(g_log.fetched, std::vector<int>({0, 1, 2}));
+    QCOMPARE(grid()->GetRowCount(), 2);
+    QCOMPARE(grid()->GetValueRowCol(1, 1), QStringLiteral("UE005"));
+    QCOMPARE(grid()->GetValueKind(1, 1), CellKind::Text);
+    QCOMPARE(grid()->GetValueRowCol(2, 1), QStringLiteral("UE010"));
+    QCOMPARE(grid()->GetValueRowCol(1, 30), QStringLiteral("-3"));
+    QCOMPARE(grid()->GetValueKind(1, 30), CellKind::Number);
+    QCOMPARE(grid()->GetValueRowCol(2, 96), QStringLiteral("0.75"));
+    QCOMPARE(grid()->GetValueRowCol(1, 3), QString());
+    // An error keeps the rows; a result of 0 empties the grid silently.
+    g_answer = -31;
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(messages.texts, QStringList({"Errore N. -31"}));
+    QCOMPARE(grid()->GetRowCount(), 2);
+    g_answer = 1;
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(grid()->GetRowCount(), 1);
+    QCOMPARE(grid()->GetValueRowCol(1, 96), QStringLiteral("0.25"));
+    g_answer = 0;
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(grid()->GetRowCount(), 0);
+    QCOMPARE(messages.texts.size(), 1);
+}
+
+void TestDlgCaldaxion::steamJobThroughLibrary() {
+    test::MessageRecorder messages;
+    m_dlg->SetEngine({&LibraryCompute, &GetRisIsotherm});
+    m_dlg->OnBnClickedOk();
+    const int n = g_log.result;
+    qInfo("steam humidifier job with the dialog's defaults: %d", n);
+    QCOMPARE(g_log.input[7], 1.0);
+    if (n < 0) {
+        QCOMPARE(messages.texts, QStringList({QStringLiteral("Errore N. %1").arg(n)}));
+        QCOMPARE(grid()->GetRowCount(), 0);
+    } else {
+        QVERIFY(messages.texts.isEmpty());
+        int shown = 0;
+        for (int s = 0; s < n; ++s) {
+            VARIANT row[QUORVEL_ROW_RESULT_SIZE];
+            std::memset(row, 0, sizeof row);
+            SetIndexSlot(row[0], s);
+            if (GetRisIsotherm(row) != 0) {
+                ++shown;
+                for (int k = 0; k < CCaldaxionDlg::kResultCols; ++k) {
+                    const auto cell = ResultCellValue(row[k]);
+                    QCOMPARE(grid()->GetValueRowCol(shown, k + 1), cell ? cell->text : QString());
+                }
+            }
+            for (VARIANT& v : row) VariantClear(&v);
+        }
+        QCOMPARE(grid()->GetRowCount(), shown);
+    }
+    // A negative chamber width: when the job refuses it, the message shows
+    // the negated error and the grid keeps the solutions shown before.
+    const int rowsBefore = grid()->GetRowCount();
+    messages.texts.clear();
+    test::SetEditText(*m_dlg, 1005, QStringLiteral("-700"));
+    m_dlg->OnBnClickedOk();
+    if (g_log.result < 0) {
+        QCOMPARE(messages.texts, QStringList({QStringLiteral("Errore N. %1").arg(g_log.result)}));
+        QCOMPARE(grid()->GetRowCount(), rowsBefore);
+    } else {
+        QVERIFY(messages.texts.isEmpty());
+    }
+}
+
+void TestDlgCaldaxion::openedFromToolbar() {
+    CBrumoraApp app;
+    QVERIFY(app.InitInstance({}));
+    QAction* action = app.Frame()->Action(ID_DLG_CALDAXION);
+    QVERIFY(action && action->isEnabled());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<CCaldaxionDlg*>(w); dlg && dlg->isVisible()) {
+                seen = dlg->isModal() && dlg->ResultGrid()->GetColCount() == 96 &&
+                       SelectedIndex(*dlg->m_cbVoltage) == 3;
+                dlg->reject();
+            }
+    });
+    action->trigger();
+    QVERIFY(seen);
+}
+
+QTEST_MAIN(TestDlgCaldaxion)
+#include "tst_dlg_caldaxion.moc"

@@ -1,0 +1,331 @@
+// The ultrasonic dialog: its controls and grid, the record it builds, the
+// data exchange in the C locale, how it shows errors and result rows
+// (releasing their texts), and the ultrasonic job through the library.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+#include "dlg_common_test.h"
+#include "test_support.h"
+#include "workbench/app/brumora_app.h"
+#include "workbench/app/commands.h"
+#include "workbench/app/dialogs/dlg_common_controls.h"
+#include "workbench/app/dialogs/dlg_vibralune.h"
+#include "workbench/app/display_rule.h"
+#include "workbench/app/grid_wnd.h"
+#include "workbench/app/main_frame.h"
+
+using namespace brumora;
+
+namespace {
+
+test::EngineLog<QUORVEL_VIBRALUNE_INPUT_SIZE> g_log;
+int g_answer = 0;
+// Rows that the stand-in fetch fills; the others it refuses.
+std::vector<int> g_rows;
+
+int FakeCompute(const double* input) {
+    std::memcpy(g_log.input.data(), input, sizeof(double) * QUORVEL_VIBRALUNE_INPUT_SIZE);
+    ++g_log.computeCalls;
+    return g_answer;
+}
+
+// Every filled row carries new texts that the dialog owns, as the
+// library's fetch does; a text past the shown slots too.
+int FakeFetch(VARIANT* row) {
+    const int s = row[0].iVal;
+    g_log.fetched.push_back(s);
+    for (int k = 0; k < QUORVEL_ROW_RESULT_SIZE; ++k) VariantInit(&row[k]);
+    if (std::find(g_rows.begin(), g_rows.end(), s) == g_rows.end()) return 0;
+    row[0] = test::Number(12.5 + s);
+    row[3] = test::Number(0);
+    row[23] = test::Text(s == 0 ? u"UV-A" : u"UV-B");
+    row[120] = test::Text(u"last");
+    row[150] = test::Text(u"not shown");
+    return 1;
+}
+
+int LibraryCompute(const double* input) {
+    std::memcpy(g_log.input.data(), input, sizeof(double) * QUORVEL_VIBRALUNE_INPUT_SIZE);
+    g_log.result = ClVibralune(input);
+    return g_log.result;
+}
+
+}  // namespace
+
+class TestDlgVibralune : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+    std::unique_ptr<CVibraluneDlg> m_dlg;
+    CGridWnd* grid() { return m_dlg->ResultGrid(); }
+    QComboBox* combo(int id) { return DlgItemAs<QComboBox>(*m_dlg, id); }
+
+private slots:
+    void initTestCase() { test::PrepareEnvironment(m_settings); }
+    void init() {
+        g_log.Reset();
+        g_answer = 0;
+        g_rows = {0, 1, 2};
+        m_dlg = std::make_unique<CVibraluneDlg>();
+        QVERIFY(m_dlg->OnInitDialog());
+        m_dlg->SetEngine({&FakeCompute, &FakeFetch});
+    }
+    void cleanup() { m_dlg.reset(); }
+
+    void controls();
+    void resultGrid();
+    void recordFromDefaults();
+    void recordFromChoices_data();
+    void recordFromChoices();
+    void exchangeReadsCLocaleAndWholeDimensions();
+    void rowsAndErrors();
+    void ultrasonicJobThroughLibrary();
+    void openedFromToolbar();
+};
+
+void TestDlgVibralune::controls() {
+    QCOMPARE(m_dlg->windowTitle(), QStringLiteral("TAVEX Vibralune selection"));
+    const struct {
+        int id;
+        QStringList items;
+    } combos[] = {
+        {1010, {"230 VAC 1-phase", "110 VAC 1-phase"}},
+        {1011, {"None", "glass fibre double tickness", "AISI 304"}},
+        {1009, {"Without structure", "With structure"}},
+    };
+    for (const auto& c : combos) {
+        QCOMPARE(test::ComboItems(combo(c.id)), c.items);
+        QCOMPARE(SelectedIndex(*combo(c.id)), 0);
+    }
+    const struct {
+        int id;
+        const char* text;
+    } edits[] = {
+        {1000, "22"}, {1001, "20"}, {1002, "23.35"}, {1003, "75"},  {1004, "0"},
+        {1005, "700"}, {1006, "800"}, {1007, "1000"}, {1008, "0"}, {1012, "5000"},
+    };
+    for (const auto& e : edits) QCOMPARE(test::EditText(*m_dlg, e.id), QString::fromUtf8(e.text));
+    QCOMPARE(DlgItemAs<QCheckBox>(*m_dlg, 1023)->text(), QStringLiteral("Reverse osmosis system"));
+    QVERIFY(DlgItemAs<QPushButton>(*m_dlg, 1)->isDefault());
+    QCOMPARE(DlgItemAs<QPushButton>(*m_dlg, 2)->text(), QStringLiteral("Annulla"));
+}
+
+void TestDlgVibralune::resultGrid() {
+    QCOMPARE(grid()->GetRowCount(), 0);
+    QCOMPARE(grid()->GetColCount(), 121);
+    QCOMPARE(grid()->GetColWidth(0), 40);
+    QCOMPARE(grid()->GetColWidth(41), 30);
+    QCOMPARE(grid()->GetColWidth(49), 30);
+    QVERIFY(grid()->GetColWidth(50) != 30);
+    const struct {
+        int col;
+        const char* caption;
+    } cols[] = {
+        {1, "Hum. load[kg/h]"},
+        {3, "Water to be sprayed[kg/h]"},
+        {9, "Weight[kg]"},
+        {10, "\u201CMarvet\u201D qty"},
+        {14, "\u201CMarvet\u201D weight[kg]"},
+        {15, "\u201COrvan\u201D qty"},
+        {19, "\u201COrvan\u201D weight[kg]"},
+        {22, "[V/ph/Hz]"},
+        {23, "Drop eliminator DP[Pa]"},
+        {26, "\u201COrvan\u201D code"},
+        {27, "Master/slave board code = UVCTRLB001"},
+        {28, "Master/slave board qty"},
+        {36, "Double brackets qty"},
+        {40, "DE H[mm]"},
+        {41, "3x3 module qty"},
+        {45, "4x4 module qty"},
+        {49, "5x5 module qty"},
+        {50, "3x3 module code"},
+        {58, "5x5 module code"},
+        {59, "Error code"},
+        {66, "priceUmidificatore"},
+        {67, "priceDE_3X3"},
+        {75, "priceDE_5X5"},
+        {76, "price KWPM"},
+        {77, "Os. prod code"},
+        {121, "Osmosis UV price"},
+    };
+    for (const auto& c : cols) QCOMPARE(grid()->GetValueRowCol(0, c.col), QString::fromUtf8(c.caption));
+}
+
+void TestDlgVibralune::recordFromDefaults() {
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(g_log.computeCalls, 1);
+    const std::array<double, 20> expected = {700, 800, 1000, 0, 5000, 22, 20, 23.35, 75, 0,
+                                             0,   -1,  0,    0, 0,    0,  0,  0,     0,  0};
+    for (int k = 0; k < 20; ++k) QCOMPARE(g_log.input[std::size_t(k)], expected[std::size_t(k)]);
+}
+
+void TestDlgVibralune::recordFromChoices_data() {
+    QTest::addColumn<int>("control");  // 1023: the check box
+    QTest::addColumn<int>("index");    // -1: a text of the user's own
+    QTest::addColumn<int>("field");
+    QTest::addColumn<double>("value");
+    QTest::newRow("glass fibre") << 1011 << 1 << 11 << 0.0;
+    QTest::newRow("AISI 304") << 1011 << 2 << 11 << 1.0;
+    QTest::newRow("typed drop separator") << 1011 << -1 << 11 << 0.0;
+    QTest::newRow("with structure") << 1009 << 1 << 10 << 1.0;
+    QTest::newRow("110 V") << 1010 << 1 << 9 << 1.0;
+    QTest::newRow("typed voltage") << 1010 << -1 << 9 << -1.0;
+    QTest::newRow("reverse osmosis") << 1023 << 1 << 13 << 1.0;
+}
+
+void TestDlgVibralune::recordFromChoices() {
+    QFETCH(int, control);
+    QFETCH(int, index);
+    QFETCH(int, field);
+    QFETCH(double, value);
+    if (control == 1023)
+        DlgItemAs<QCheckBox>(*m_dlg, control)->setChecked(true);
+    else if (index >= 0)
+        combo(control)->setCurrentIndex(index);
+    else
+        combo(control)->setEditText(QStringLiteral("something else"));
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(g_log.input[std::size_t(field)], value);
+    for (int k = 14; k < 20; ++k) QCOMPARE(g_log.input[std::size_t(k)], 0.0);
+}
+
+void TestDlgVibralune::exchangeReadsCLocaleAndWholeDimensions() {
+    test::MessageRecorder messages;
+    test::ItalianLocale italian;
+    test::SetEditText(*m_dlg, 1000, QStringLiteral("24.5"));
+    test::SetEditText(*m_dlg, 1004, QStringLiteral("0.98"));
+    test::SetEditText(*m_dlg, 1005, QStringLiteral("1200"));
+    m_dlg->OnBnClickedOk();
+    QVERIFY(messages.texts.isEmpty());
+    QCOMPARE(g_log.input[5], 24.5);
+    QCOMPARE(g_log.input[3], 0.98);
+    QCOMPARE(g_log.input[0], 1200.0);
+    // A decimal chamber width is refused; the fields after it in the
+    // exchange order (height, length, load, air volume) keep their values.
+    test::SetEditText(*m_dlg, 1005, QStringLiteral("1200.5"));
+    test::SetEditText(*m_dlg, 1006, QStringLiteral("900"));
+    test::SetEditText(*m_dlg, 1012, QStringLiteral("6000"));
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(messages.texts, QStringList({IntegerRequiredMessage()}));
+    QCOMPARE(g_log.computeCalls, 2);
+    QCOMPARE(g_log.input[0], 1200.0);
+    QCOMPARE(g_log.input[1], 800.0);
+    QCOMPARE(g_log.input[4], 5000.0);
+    // The decimal comma of the user's locale is no number either.
+    test::SetEditText(*m_dlg, 1005, QStringLiteral("1200"));
+    test::SetEditText(*m_dlg, 1003, QStringLiteral("75,5"));
+    QVERIFY(!m_dlg->UpdateData(true));
+    QCOMPARE(messages.texts.last(), NumberRequiredMessage());
+    QCOMPARE(m_dlg->m_dOutRelHumidity, 75.0);
+}
+
+void TestDlgVibralune::rowsAndErrors() {
+    test::MessageRecorder messages;
+    // Three rows, of which the second cannot be fetched: two grid rows.
+    g_answer = 3;
+    g_rows = {0, 2};
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(g_log.fetched, std::vector<int>({0, 1, 2}));
+    QCOMPARE(grid()->GetRowCount(), 2);
+    const struct {
+        int row, col;
+        const char* shown;
+        CellKind kind;
+    } cells[] = {
+        {1, 1, "12.5", CellKind::Number}, {2, 1, "14.5", CellKind::Number}, {1, 4, "0", CellKind::Number},
+        {1, 24, "UV-A", CellKind::Text},  {2, 24, "UV-B", CellKind::Text},  {1, 121, "last", CellKind::Text},
+        {1, 2, "", CellKind::Text},
+    };
+    for (const auto& c : cells) {
+        QCOMPARE(grid()->GetValueRowCol(c.row, c.col), QString::fromUtf8(c.shown));
+        QCOMPARE(grid()->GetValueKind(c.row, c.col), c.kind);
+    }
+    // A second computation replaces the rows; an error keeps them.
+    g_answer = 1;
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(grid()->GetRowCount(), 1);
+    QCOMPARE(grid()->GetValueRowCol(1, 24), QStringLiteral("UV-A"));
+    QCOMPARE(grid()->GetValueRowCol(2, 24), QString());
+    for (const int error : {-99, -31}) {
+        g_answer = error;
+        m_dlg->OnBnClickedOk();
+        QCOMPARE(messages.texts.last(), QStringLiteral("Errore N. %1").arg(error));
+        QCOMPARE(grid()->GetRowCount(), 1);
+        QCOMPARE(grid()->GetValueRowCol(1, 24), QStringLiteral("UV-A"));
+    }
+    QCOMPARE(messages.texts.size(), 2);
+    // No row: the grid is emptied without a message.
+    g_answer = 0;
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(grid()->GetRowCount(), 0);
+    QCOMPARE(messages.texts.size(), 2);
+    // The frame's status 11300 counts as rows: every index below it is
+    // asked for, and the rows filled are shown.
+    g_log.fetched.clear();
+    g_rows = {0, 11299};
+    g_answer = QUORVEL_ERR_MOD_NOT_FOUND;
+    m_dlg->OnBnClickedOk();
+    QCOMPARE(int(g_log.fetched.size()), QUORVEL_ERR_MOD_NOT_FOUND);
+    QCOMPARE(g_log.fetched.back(), 11299);
+    QCOMPARE(grid()->GetRowCount(), 2);
+    QCOMPARE(grid()->GetValueRowCol(2, 1), FormatNumber(12.5 + 11299));
+}
+
+void TestDlgVibralune::ultrasonicJobThroughLibrary() {
+    test::MessageRecorder messages;
+    m_dlg->SetEngine({&LibraryCompute, &GetRisVibralune});
+    m_dlg->OnBnClickedOk();
+    const int n = g_log.result;
+    qInfo("ultrasonic job with the dialog's defaults: %d", n);
+    if (n < 0) {
+        QCOMPARE(messages.texts, QStringList({QStringLiteral("Errore N. %1").arg(n)}));
+        QCOMPARE(grid()->GetRowCount(), 0);
+        return;
+    }
+    QVERIFY(messages.texts.isEmpty());
+    // The grid shows exactly the rows the fetch fills, slot k in column k + 1.
+    int shown = 0;
+    for (int s = 0; s < n; ++s) {
+        VARIANT row[QUORVEL_ROW_RESULT_SIZE];
+        std::memset(row, 0, sizeof row);
+        SetIndexSlot(row[0], s);
+        if (GetRisVibralune(row) != 0) {
+            ++shown;
+            for (int k = 0; k < CVibraluneDlg::kResultCols; ++k) {
+                const auto cell = ResultCellValue(row[k]);
+                QCOMPARE(grid()->GetValueRowCol(shown, k + 1), cell ? cell->text : QString());
+            }
+        }
+        for (VARIANT& v : row) VariantClear(&v);
+    }
+    QCOMPARE(grid()->GetRowCount(), shown);
+    QVERIFY(n == 0 || shown > 0);
+}
+
+void TestDlgVibralune::openedFromToolbar() {
+    CBrumoraApp app;
+    QVERIFY(app.InitInstance({}));
+    QAction* action = app.Frame()->Action(ID_DLG_VIBRALUNE);
+    QVERIFY(action && action->isEnabled());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<CVibraluneDlg*>(w); dlg && dlg->isVisible()) {
+                seen = dlg->isModal() && dlg->ResultGrid()->GetColCount() == 121 &&
+                       SelectedIndex(*dlg->m_cbVoltage) == 0;
+                dlg->reject();
+            }
+    });
+    action->trigger();
+    QVERIFY(seen);
+}
+
+QTEST_MAIN(TestDlgVibralune)
+#include "tst_dlg_vibralune.moc"
