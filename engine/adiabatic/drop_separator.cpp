@@ -30,6 +30,18 @@ FrameSteps FindFrameSteps(double dimension, double margin, const double (&table)
     return FrameSteps{0, kStepCount - 1};
 }
 
+std::string FrameCode(int widthSteps, int heightSteps) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%s%02d%02d", kFramePrefix, widthSteps + 2, heightSteps + 2);
+    return buffer;
+}
+
+std::string ModuleCode(int widthUnits, int heightUnits, int lastDigit) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%s%d%d00%d", kModulePrefix, widthUnits, heightUnits, lastDigit);
+    return buffer;
+}
+
 }  // namespace dropsep
 
 namespace {
@@ -50,20 +62,6 @@ bool IsStainlessSteel(int type) { return type == kStainlessSteel || type == kSta
 // Speed above which the modules of this type are set in two layers.
 double ModuleSpeedLimit(int type) {
     return IsStainlessSteel(type) ? kStainlessSteelSpeed : kGlassFibreSpeed;
-}
-
-std::string FrameCode(int widthSteps, int heightSteps) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s%02d%02d", kFramePrefix, widthSteps + 2,
-                  heightSteps + 2);
-    return buffer;
-}
-
-std::string ModuleCode(int widthUnits, int heightUnits, int material) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s%d%d00%d", kModulePrefix, widthUnits, heightUnits,
-                  material);
-    return buffer;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // a separator from these into the result array.
 #pragma once
 
+#include <string>
+
 namespace dropsep {
 
 // Separator kinds (the type argument of the sizing).
@@ -65,5 +67,11 @@ FrameSteps FindFrameSteps(double dimension, double margin, const double (&table)
 
 // Margin left at the duct walls, mm.
 double SeparatorMargin(double dimension);
+
+// Support-frame code of a frame of the given width and height steps.
+std::string FrameCode(int widthSteps, int heightSteps);
+// Module code of a module of the given width and height units; the last
+// digit names the material.
+std::string ModuleCode(int widthUnits, int heightUnits, int lastDigit);
 
 }  // namespace dropsep

@@ -30,20 +30,6 @@ int StepsOfUnfitFrame(double dimension, int frames, double heightMargin) {
     return static_cast<int>(std::trunc((dimension / frames - 527 - heightMargin) / 152 + 1));
 }
 
-std::string FrameCode(int widthSteps, int heightSteps) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s%02d%02d", kFramePrefix, widthSteps + 2,
-                  heightSteps + 2);
-    return buffer;
-}
-
-std::string ModuleCode(int widthUnits, int heightUnits, int digit) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s%d%d00%d", kModulePrefix, widthUnits, heightUnits,
-                  digit);
-    return buffer;
-}
-
 }  // namespace
 
 void SizeSeparator(const CSelectionEngine& engine, resultVibralune& result, double width,
