@@ -381,12 +381,12 @@ extern "C" QUORVEL_API int ClQVEN(const double* input) {
         rapidjson::Document doc;
         doc.Parse<rapidjson::kParseIterativeFlag>(response.data());
         if (doc.HasParseError() || !doc.IsObject()) return kQvenErrResponseNoResults;
-        const auto results = doc.FindMember("results");
-        if (results == doc.MemberEnd() || !results->value.IsArray()) return kQvenErrResponseNoResults;
+        if (!doc.HasMember("results") || !doc["results"].IsArray()) return kQvenErrResponseNoResults;
+        const rapidjson::Value& results = doc["results"];
 
         std::vector<QVENModels>& stored = theEngine.m_arSteamResults;
         stored.clear();
-        for (const rapidjson::Value& group : results->value.GetArray()) {
+        for (const rapidjson::Value& group : results.GetArray()) {
             if (!group.IsObject()) continue;
             for (const auto& groupMember : group.GetObject()) {
                 if (!groupMember.value.IsArray()) continue;

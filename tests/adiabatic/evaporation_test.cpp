@@ -8,12 +8,14 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/gas.h"
 #include "engine/core/globals.h"
+#include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
 
@@ -226,15 +228,10 @@ TEST(EvaporationEfficiency, FlagsAndErrors) {
 class EvaporationTrace : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/quorvel-evap-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
+        scratch_.emplace("quorvel-evap");
     }
     void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        scratch_.reset();
         g_bTraceLog = 0;
     }
     // Entries of the log: each ends with " \r".
@@ -252,7 +249,7 @@ protected:
         EXPECT_EQ(start, text.size());
         return entries;
     }
-    fs::path dir_, old_;
+    std::optional<quorvel_test::ScratchDir> scratch_;
 };
 
 TEST_F(EvaporationTrace, TwentySimulations) {

@@ -13,33 +13,25 @@
 #include "engine/core/globals.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // The rack catalogue (without a price list) as the current directory.
-class RackFiles {
+class RackFiles : public quorvel_test::SampleCatalogueDir {
 public:
-    RackFiles() {
-        char pattern[] = "/tmp/quorvel-rackfetch-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        const fs::path data(QUORVEL_DATA_DIR);
-        for (const char* name : {"RackRivalume.csv", "DimOsmosi.csv", "OsmosiInversa.csv"})
-            fs::copy_file(data / name, dir_ / name);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
+    RackFiles()
+        : SampleCatalogueDir({.stem = "quorvel-rackfetch",
+                              .files = {"RackRivalume.csv", "DimOsmosi.csv", "OsmosiInversa.csv"},
+                              .withPriceList = false,
+                              .samplePassword = false,
+                              .resetJobTables = false}) {
         theEngine.m_arRackModels.clear();
         theEngine.m_mapOsmosiSystems.clear();
         theEngine.m_nMarket = 0;
     }
-    ~RackFiles() {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-private:
-    fs::path dir_, previous_;
 };
 
 // Two sections (see rack_job_test.cpp), section 1 width w.

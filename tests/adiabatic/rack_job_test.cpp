@@ -22,65 +22,24 @@
 #include "engine/core/price_list.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string SamplePassword() {
-    std::ifstream readme(fs::path(QUORVEL_DATA_DIR) / "README.md");
-    const std::string key = "QUORVEL_PRICE_PASSWORD=";
-    for (std::string line; std::getline(readme, line);)
-        if (line.rfind(key, 0) == 0) return line.substr(key.size());
-    return std::string();
-}
-
 // A scratch folder with the rack job's catalogue files as the current
 // directory.  unlisted drops one article from the price list.
-class RackCatalogue {
+class RackCatalogue : public quorvel_test::SampleCatalogueDir {
 public:
-    explicit RackCatalogue(bool withPriceList = true, const std::string& unlisted = std::string()) {
-        char pattern[] = "/tmp/quorvel-rack-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        const fs::path data(QUORVEL_DATA_DIR);
-        for (const char* name : {"RackRivalume.csv", "DimOsmosi.csv", "OsmosiInversa.csv"})
-            fs::copy_file(data / name, dir_ / name);
-        const std::string password = SamplePassword();
-        setenv("QUORVEL_PRICE_PASSWORD", password.c_str(), 1);
-        if (withPriceList && unlisted.empty()) fs::copy_file(data / "datapr.dat", dir_ / "datapr.dat");
-        if (withPriceList && !unlisted.empty()) {
-            std::istringstream plain(ReadWhole(data / "datapr-plain.csv"));
-            std::string kept;
-            for (std::string line; std::getline(plain, line);)
-                if (line.rfind(unlisted + ";", 0) != 0) kept += line + "\n";
-            std::string error;
-            EXPECT_TRUE(ApplyPriceCipher(kept, password, error)) << error;
-            std::ofstream(dir_ / "datapr.dat", std::ios::binary) << kept;
-        }
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-        theEngine.m_mapPrice.clear();
-        theEngine.m_mapWeight.clear();
+    explicit RackCatalogue(bool withPriceList = true, const std::string& unlisted = std::string())
+        : SampleCatalogueDir({.stem = "quorvel-rack",
+                              .files = {"RackRivalume.csv", "DimOsmosi.csv", "OsmosiInversa.csv"},
+                              .withPriceList = withPriceList,
+                              .unlisted = unlisted}) {
         theEngine.m_arRackModels.clear();
-        theEngine.m_mapOsmosiSystems.clear();
-        theEngine.m_mapOsmosiDimensions.clear();
-        theEngine.m_dDiscount = 0;
         theEngine.m_nMarket = 0;
     }
-    ~RackCatalogue() {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-private:
-    fs::path dir_, previous_;
 };
 
 // RivalumeInput of a realistic job with both sections (layout 2, 50 Hz):

@@ -17,18 +17,11 @@
 #include "engine/core/price_list.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/sample_catalogue.h"
 
 namespace ultrasonic_test {
 
 namespace fs = std::filesystem;
-
-inline std::string SamplePassword() {
-    std::ifstream readme(fs::path(QUORVEL_DATA_DIR) / "README.md");
-    const std::string key = "QUORVEL_PRICE_PASSWORD=";
-    for (std::string line; std::getline(readme, line);)
-        if (line.rfind(key, 0) == 0) return line.substr(key.size());
-    return std::string();
-}
 
 // Price of a code in the sample plain list; -2 when it is not listed.
 inline double SamplePrice(const std::string& code) {
@@ -42,47 +35,15 @@ inline double SamplePrice(const std::string& code) {
 
 // The catalogue files of the job in a scratch folder made the current
 // directory; without a price list, or with one article left out of it.
-class CatalogueDir {
+class CatalogueDir : public quorvel_test::SampleCatalogueDir {
 public:
-    explicit CatalogueDir(bool withPriceList = true, const std::string& unlisted = std::string()) {
-        char pattern[] = "/tmp/quorvel-ultrasonic-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        const fs::path data(QUORVEL_DATA_DIR);
-        for (const char* name : {"structurepanel.csv", "DimOsmosi.csv", "OsmosiInversa.csv"})
-            fs::copy_file(data / name, dir_ / name);
-        const std::string password = SamplePassword();
-        setenv("QUORVEL_PRICE_PASSWORD", password.c_str(), 1);
-        unsetenv("QUORVEL_PRICE_PASSWORD_FILE");
-        if (withPriceList && unlisted.empty()) fs::copy_file(data / "datapr.dat", dir_ / "datapr.dat");
-        if (withPriceList && !unlisted.empty()) {
-            std::ifstream plain(data / "datapr-plain.csv", std::ios::binary);
-            std::string kept;
-            for (std::string line; std::getline(plain, line);)
-                if (line.rfind(unlisted + ";", 0) != 0) kept += line + "\n";
-            std::string error;
-            EXPECT_TRUE(ApplyPriceCipher(kept, password, error)) << error;
-            std::ofstream(dir_ / "datapr.dat", std::ios::binary) << kept;
-        }
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-        theEngine.m_mapPrice.clear();
-        theEngine.m_mapWeight.clear();
+    explicit CatalogueDir(bool withPriceList = true, const std::string& unlisted = std::string())
+        : SampleCatalogueDir({.stem = "quorvel-ultrasonic",
+                              .files = {"structurepanel.csv", "DimOsmosi.csv", "OsmosiInversa.csv"},
+                              .withPriceList = withPriceList,
+                              .unlisted = unlisted}) {
         theEngine.m_arSupportStructures.clear();
-        theEngine.m_mapOsmosiSystems.clear();
-        theEngine.m_mapOsmosiDimensions.clear();
-        theEngine.m_dDiscount = 0;
     }
-    ~CatalogueDir() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    CatalogueDir(const CatalogueDir&) = delete;
-    CatalogueDir& operator=(const CatalogueDir&) = delete;
-
-private:
-    fs::path dir_;
-    fs::path previous_;
 };
 
 // VibraluneInput fields.

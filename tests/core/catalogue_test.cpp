@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
 #include "engine/core/steam_result.h"
+#include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
 
@@ -26,12 +28,8 @@ namespace {
 class CatalogueFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::path base = fs::temp_directory_path();
-        std::string tmpl = (base / "quorvel-cat-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
+        scratch_.emplace("quorvel-cat");
+        dir_ = scratch_->Path();
         // Start from empty tables also when the tests share a process.
         g_arBackPressure.clear();
         g_arValves.clear();
@@ -41,15 +39,13 @@ protected:
         theEngine.m_mapOsmosiDimensions.clear();
         theEngine.m_mapOsmosiSystems.clear();
     }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { scratch_.reset(); }
     static void Write(const char* name, const std::string& content) {
         std::ofstream f(name, std::ios::binary | std::ios::trunc);
         f << content;
     }
-    fs::path dir_, old_;
+    std::optional<quorvel_test::ScratchDir> scratch_;
+    fs::path dir_;
 };
 
 const char kDimHeader[] = "Name;Width;Height;Depth;Weight;Supply;Power\r\n";

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
+#include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
 
@@ -20,17 +22,12 @@ namespace {
 class LogFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/quorvel-log-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
+        scratch_.emplace("quorvel-log");
         g_bJobLog = 1;
         g_bTraceLog = 1;
     }
     void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        scratch_.reset();
         g_bJobLog = 0;
         g_bTraceLog = 0;
     }
@@ -53,7 +50,7 @@ protected:
         }
         return n;
     }
-    fs::path dir_, old_;
+    std::optional<quorvel_test::ScratchDir> scratch_;
 };
 
 }  // namespace

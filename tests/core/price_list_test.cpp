@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,28 +19,17 @@
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
 #include "engine/core/price_list.h"
+#include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
+using quorvel_test::ReadWhole;
+using quorvel_test::SamplePassword;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 void WriteFile(const fs::path& path, const std::string& content) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f << content;
-}
-
-// The sample password, from its line in data/README.md.
-std::string SamplePassword() {
-    std::ifstream readme(fs::path(QUORVEL_DATA_DIR) / "README.md");
-    const std::string prefix = "QUORVEL_PRICE_PASSWORD=";
-    for (std::string line; std::getline(readme, line);)
-        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-    return std::string();
 }
 
 std::string Encrypt(std::string plain, const std::string& password) {
@@ -67,10 +57,8 @@ constexpr char kPassword[] = "Test-Pass.word0123456789abc";
 class PriceFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = MakeTempDir("quorvel-price");
-        ASSERT_FALSE(dir_.empty());
-        old_ = fs::current_path();
-        fs::current_path(dir_);
+        scratch_.emplace("quorvel-price");
+        dir_ = scratch_->Path();
         setenv("QUORVEL_PRICE_PASSWORD", kPassword, 1);
         unsetenv("QUORVEL_PRICE_PASSWORD_FILE");
         // Start from empty maps also when the tests share a process.
@@ -80,14 +68,12 @@ protected:
         g_mapWeight.clear();
         g_strLastError.clear();
     }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { scratch_.reset(); }
     static void WritePriceFile(const std::string& plain, const std::string& password = kPassword) {
         WriteFile(kPriceFileName, Encrypt(plain, password));
     }
-    fs::path dir_, old_;
+    std::optional<quorvel_test::ScratchDir> scratch_;
+    fs::path dir_;
 };
 
 }  // namespace
@@ -227,7 +213,7 @@ TEST_F(PriceFiles, DecryptPriceFileBlocksAndMessages) {
     WriteFile("in.dat", Encrypt(plain, kPassword));
     ASSERT_EQ(fs::file_size("in.dat"), 1000u);
     EXPECT_EQ(DecryptPriceFile("in.dat", "out.csv", kPassword), 1);
-    EXPECT_EQ(ReadFile("out.csv"), plain);
+    EXPECT_EQ(ReadWhole("out.csv"), plain);
     EXPECT_EQ(g_strLastError, "");
     struct stat st {};
     ASSERT_EQ(stat("out.csv", &st), 0);
@@ -239,7 +225,7 @@ TEST_F(PriceFiles, DecryptPriceFileBlocksAndMessages) {
         for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
         WriteFile("in.dat", Encrypt(text, kPassword));
         EXPECT_EQ(DecryptPriceFile("in.dat", "out.csv", kPassword), 1);
-        EXPECT_EQ(ReadFile("out.csv"), text) << size;
+        EXPECT_EQ(ReadWhole("out.csv"), text) << size;
     }
 
     EXPECT_EQ(DecryptPriceFile("missing.dat", "out.csv", kPassword), 0);
@@ -250,7 +236,7 @@ TEST_F(PriceFiles, DecryptPriceFileBlocksAndMessages) {
 
 TEST_F(PriceFiles, WithoutTheLegacyCipherThereIsNoPriceList) {
     WritePriceFile("QV0001;1;1\n");
-    const std::string encrypted = ReadFile(kPriceFileName);
+    const std::string encrypted = ReadWhole(kPriceFileName);
     // OpenSSL looks for its provider modules here.
     setenv("OPENSSL_MODULES", dir_.c_str(), 1);
     std::string data = "plain";
@@ -266,7 +252,7 @@ TEST_F(PriceFiles, WithoutTheLegacyCipherThereIsNoPriceList) {
     // The file decryptor goes on and copies the bytes undecrypted.
     SetLastErrorText("");
     EXPECT_EQ(DecryptPriceFile(kPriceFileName, "out.csv", kPassword), 1);
-    EXPECT_EQ(ReadFile("out.csv"), encrypted);
+    EXPECT_EQ(ReadWhole("out.csv"), encrypted);
     EXPECT_EQ(g_strLastError, "Error during CryptDecrypt!");
     unsetenv("OPENSSL_MODULES");
 }
@@ -285,10 +271,10 @@ TEST(PriceCipher, KeyIsTheMd5OfThePassword) {
 TEST(SampleCatalogue, ShippedPriceListMatchesThePlainList) {
     const std::string password = SamplePassword();
     ASSERT_EQ(password.size(), 27u) << "the sample password line in data/README.md";
-    std::string data = ReadFile(fs::path(QUORVEL_DATA_DIR) / "datapr.dat");
+    std::string data = ReadWhole(fs::path(QUORVEL_DATA_DIR) / "datapr.dat");
     std::string error;
     ASSERT_TRUE(ApplyPriceCipher(data, password, error)) << error;
-    EXPECT_TRUE(data == ReadFile(fs::path(QUORVEL_DATA_DIR) / "datapr-plain.csv"))
+    EXPECT_TRUE(data == ReadWhole(fs::path(QUORVEL_DATA_DIR) / "datapr-plain.csv"))
         << "data/datapr.dat is out of date: rebuild it as data/README.md says";
 }
 
@@ -320,8 +306,7 @@ TEST(SampleCatalogue, LoadsEveryTableWithoutAPlainCopyOnDisk) {
     const char* oldTmp = std::getenv("TMPDIR");
     const std::string savedTmp = oldTmp ? oldTmp : "";
     setenv("TMPDIR", tmp.c_str(), 1);
-    setenv("QUORVEL_PRICE_PASSWORD", SamplePassword().c_str(), 1);
-    unsetenv("QUORVEL_PRICE_PASSWORD_FILE");
+    quorvel_test::UseSamplePassword();
     const fs::path old = fs::current_path();
     fs::current_path(QUORVEL_DATA_DIR);
     const std::vector<std::string> dataBefore = Listing(".");

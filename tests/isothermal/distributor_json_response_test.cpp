@@ -415,12 +415,11 @@ TEST_F(QvenJsonTest, TotalPriceFollowsTheSentinelRule) {
 
 TEST_F(QvenJsonTest, NoPriceListGivesMinusThree) {
     // A folder with the catalogue tables but no price list.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qven-noprice-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    for (const char* f : {"backpressure.csv", "valve.csv"})
-        std::filesystem::copy_file(std::filesystem::path(QUORVEL_DATA_DIR) / f, dir / f,
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::current_path(dir);
+    const quorvel_test::SampleCatalogueDir dir({.stem = "qven-noprice",
+                                                .files = {"backpressure.csv", "valve.csv"},
+                                                .withPriceList = false,
+                                                .samplePassword = false,
+                                                .resetJobTables = false});
     g_mapPrice.clear();
     g_mapWeight.clear();
 
@@ -433,8 +432,6 @@ TEST_F(QvenJsonTest, NoPriceListGivesMinusThree) {
     // Three candidates, none priced: no solution.
     ASSERT_EQ(Compute(OneItem(Members()), response), 1);
     EXPECT_EQ(response, "{\"results\":[{\"group1\":[{}]}]}");
-    std::filesystem::current_path(QUORVEL_DATA_DIR);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(QvenJsonTest, LoneCandidateIsShownAssembled) {

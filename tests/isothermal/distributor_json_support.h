@@ -13,25 +13,16 @@
 #include <rapidjson/document.h>
 
 #include "quorvel.h"
+#include "support/sample_catalogue.h"
 
 namespace qven_test {
-
-inline std::string SamplePassword() {
-    std::ifstream readme(std::filesystem::path(QUORVEL_DATA_DIR) / "README.md");
-    const std::string prefix = "QUORVEL_PRICE_PASSWORD=";
-    std::string line;
-    while (std::getline(readme, line))
-        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-    return {};
-}
 
 // Runs every test in the sample catalogue folder with its price password.
 class QvenJsonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::current_path(QUORVEL_DATA_DIR);
-        setenv("QUORVEL_PRICE_PASSWORD", SamplePassword().c_str(), 1);
-        unsetenv("QUORVEL_PRICE_PASSWORD_FILE");
+        quorvel_test::UseSamplePassword();
     }
 
     // Calls the exported function; the response is the text up to the first

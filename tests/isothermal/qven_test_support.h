@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,11 @@
 #include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/sample_catalogue.h"
 
 namespace qven_record_test {
 
 namespace fs = std::filesystem;
-
-inline std::string SamplePassword() {
-    std::ifstream readme(fs::path(QUORVEL_DATA_DIR) / "README.md");
-    const std::string prefix = "QUORVEL_PRICE_PASSWORD=";
-    std::string line;
-    while (std::getline(readme, line))
-        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-    return {};
-}
 
 inline std::vector<std::string>& Boxes() {
     static std::vector<std::string> boxes;
@@ -43,30 +36,24 @@ inline void RecordBox(const std::string& text, const std::string&) { Boxes().pus
 class QvenRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(platform::GetTempFolder()) /
-               ("qven-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        for (const auto& entry : fs::directory_iterator(QUORVEL_DATA_DIR))
-            if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-        setenv("QUORVEL_PRICE_PASSWORD", SamplePassword().c_str(), 1);
-        unsetenv("QUORVEL_PRICE_PASSWORD_FILE");
+        catalogue_.emplace(quorvel_test::CatalogueSetup{
+            .stem = "qven-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+            .allFiles = true,
+            .resetJobTables = false});
+        dir_ = catalogue_->Path();
         g_dQvenDiscount = 0;
         Boxes().clear();
         platform::SetMessageBoxHandler(RecordBox);
     }
     void TearDown() override {
         platform::SetMessageBoxHandler(nullptr);
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
+        catalogue_.reset();
     }
     void WriteTemplate(const std::string& text) { std::ofstream(dir_ / "JSONTemplate.txt", std::ios::binary) << text; }
     void RemoveTemplate() { fs::remove(dir_ / "JSONTemplate.txt"); }
 
-    fs::path dir_, previous_;
+    std::optional<quorvel_test::SampleCatalogueDir> catalogue_;
+    fs::path dir_;
 };
 
 // A vertical distributor for 40 kg/h in a 600 x 900 mm chamber.

@@ -23,6 +23,7 @@
 #include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
 
@@ -30,58 +31,17 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string SamplePassword() {
-    std::ifstream readme(fs::path(QUORVEL_DATA_DIR) / "README.md");
-    const std::string key = "QUORVEL_PRICE_PASSWORD=";
-    for (std::string line; std::getline(readme, line);)
-        if (line.rfind(key, 0) == 0) return line.substr(key.size());
-    return std::string();
-}
-
 // A scratch folder with the catalogue files of the job, made the current
 // directory.  unlisted drops one article from the price list.
-class CatalogueDir {
+class CatalogueDir : public quorvel_test::SampleCatalogueDir {
 public:
-    explicit CatalogueDir(bool withPriceList = true, const std::string& unlisted = std::string()) {
-        char pattern[] = "/tmp/quorvel-steam-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        const fs::path data(QUORVEL_DATA_DIR);
-        for (const char* name : {"DimOsmosi.csv", "OsmosiInversa.csv"}) fs::copy_file(data / name, dir_ / name);
-        const std::string password = SamplePassword();
-        setenv("QUORVEL_PRICE_PASSWORD", password.c_str(), 1);
-        if (withPriceList && unlisted.empty()) fs::copy_file(data / "datapr.dat", dir_ / "datapr.dat");
-        if (withPriceList && !unlisted.empty()) {
-            std::istringstream plain(ReadWhole(data / "datapr-plain.csv"));
-            std::string kept;
-            for (std::string line; std::getline(plain, line);)
-                if (line.rfind(unlisted + ";", 0) != 0) kept += line + "\n";
-            std::string error;
-            EXPECT_TRUE(ApplyPriceCipher(kept, password, error)) << error;
-            std::ofstream(dir_ / "datapr.dat", std::ios::binary) << kept;
-        }
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-        theEngine.m_mapPrice.clear();
-        theEngine.m_mapWeight.clear();
-        theEngine.m_mapOsmosiSystems.clear();
-        theEngine.m_mapOsmosiDimensions.clear();
+    explicit CatalogueDir(bool withPriceList = true, const std::string& unlisted = std::string())
+        : SampleCatalogueDir({.stem = "quorvel-steam",
+                              .files = {"DimOsmosi.csv", "OsmosiInversa.csv"},
+                              .withPriceList = withPriceList,
+                              .unlisted = unlisted}) {
         theEngine.m_arSteamResults.clear();
-        theEngine.m_dDiscount = 0;
     }
-    ~CatalogueDir() {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-private:
-    fs::path dir_, previous_;
 };
 
 // IsothermInput of a realistic duct: 1200 x 900 mm, 7500 m3/h, electric

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <vector>
 
@@ -16,15 +15,9 @@ namespace brumora {
 namespace {
 
 // Control ids of dialog 132.
+using namespace chamber_ids;
 enum : int {
-    IDC_IN_TEMPERATURE = 1000,
-    IDC_IN_RELHUMIDITY = 1001,
-    IDC_OUT_TEMPERATURE = 1002,
-    IDC_OUT_RELHUMIDITY = 1003,
     IDC_AIR_VOLUME = 1004,
-    IDC_WIDTH = 1005,
-    IDC_HEIGHT = 1006,
-    IDC_LENGTH = 1007,
     IDC_LOAD = 1008,
     IDC_POWER_SOURCE = 1009,
     IDC_VOLTAGE = 1010,
@@ -32,7 +25,6 @@ enum : int {
     IDC_PRECISION = 1012,
     IDC_WATER_TYPE = 1013,
     IDC_STEAM_TUBE_LENGTH = 1016,
-    IDC_RESULT_GRID = 1022,
     IDC_REVERSE_OSMOSIS = 1023,
     IDC_ONLY_DISTRIBUTOR = 1038,
     IDC_REDUCED_LENGTH = 1039,
@@ -45,9 +37,7 @@ std::vector<QString> BuildColumnCaptions() {
     std::vector<QString> cols;
     cols.reserve(CCaldaxionDlg::kResultCols + 1);
     cols.emplace_back();  // the header column
-    auto add = [&cols](std::initializer_list<const char*> texts) {
-        for (const char* text : texts) cols.push_back(QString::fromUtf8(text));
-    };
+    auto add = [&cols](std::initializer_list<const char*> texts) { AppendCaptions(cols, texts); };
     add({"Code", "Qty", "Electric power (kW)", "Distributor Code", "Qty", "Steam tube code", "Qty ", "Length (m)",
          "Condensate tube code", "Qty", "Length (m)", "Water load tube code", "Qty", "Length (m)",
          "Max capacity (kg/h)", "Y Connection", "Qty", "Humidification load l/h", "Warning code"});
@@ -66,8 +56,7 @@ std::vector<QString> BuildColumnCaptions() {
 
 QString CaldaxionColumnCaption(int col) {
     static const std::vector<QString> cols = BuildColumnCaptions();
-    if (col < 1 || col >= int(cols.size())) return {};
-    return cols[std::size_t(col)];
+    return CaptionAt(cols, col);
 }
 
 CCaldaxionDlg::CCaldaxionDlg(QWidget* parent) : QDialog(parent) {
@@ -79,17 +68,12 @@ CCaldaxionDlg::~CCaldaxionDlg() = default;
 
 void CCaldaxionDlg::CreateControls() {
     CDialogTemplate t(*this, 429, 341, QStringLiteral("TAVEX Caldaxion selection"));
-    constexpr int kLabelX = 7, kLabelW = 95;
+    constexpr EditRowLayout kRow{7, 95, 105, 78, 28};
+    constexpr int kLabelX = kRow.labelX, kLabelW = kRow.labelW;
     constexpr int kRightLabelX = 212, kRightLabelW = 68, kRightFieldX = 282;
-    auto fieldX = [](int column) { return 105 + column * 78; };
+    auto fieldX = [&](int column) { return kRow.FieldX(column); };
     auto edits = [&](int y, const char* label, std::initializer_list<std::pair<int, const char*>> fields) {
-        t.Label(QString::fromUtf8(label), kLabelX, y + 2, kLabelW);
-        int column = 0;
-        for (const auto& [id, unit] : fields) {
-            t.Edit(id, fieldX(column), y, 40);
-            t.Label(QString::fromUtf8(unit), fieldX(column) + 43, y + 2, 28);
-            ++column;
-        }
+        t.EditRow(kRow, y, label, fields);
     };
 
     int y = 7;
@@ -133,16 +117,8 @@ void CCaldaxionDlg::CreateControls() {
     t.Check(IDC_ONLY_DISTRIBUTOR, QStringLiteral("Only steam distributor"), kLabelX, y + 1, 150);
     t.Check(IDC_REDUCED_LENGTH, QStringLiteral("Reduced length of steam distributor"), kRightLabelX, y + 1, 150);
 
-    QPushButton* ok = t.Button(IDOK, QStringLiteral("OK"), 372, 7, 50, 14, true);
-    QPushButton* cancel = t.Button(IDCANCEL, QStringLiteral("Annulla"), 372, 24, 50, 14, false);
-    connect(ok, &QPushButton::clicked, this, &CCaldaxionDlg::OnBnClickedOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    m_wndResultGrid = new CGridWnd(this);
-    m_wndResultGrid->setObjectName(QStringLiteral("ctl%1").arg(IDC_RESULT_GRID));
-    m_wndResultGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_wndResultGrid->hide();
-    m_wndResultGrid->setGeometry(CDialogTemplate::Rect(7, y + 18, 415, 341 - (y + 18) - 7));
+    t.OkCancel(372, 7, 372, 24, &CCaldaxionDlg::OnBnClickedOk);
+    m_wndResultGrid = t.ResultGrid(7, y + 18, 415, 341 - (y + 18) - 7, true);
 }
 
 bool CCaldaxionDlg::DoDataExchange(bool save) {
@@ -176,17 +152,11 @@ bool CCaldaxionDlg::OnInitDialog() {
     m_cbVoltage->setCurrentIndex(kVoltage208Vac3Phase);
     m_cbWaterType->setCurrentIndex(0);
 
-    CGridWnd& grid = *m_wndResultGrid;
-    grid.SubclassDlgItem(grid.geometry());
-    grid.Initialize();
-    grid.SetRowCount(0);
-    grid.SetColCount(kResultCols);
-    grid.LockUpdate(true);
-    grid.SetColWidth(1, 1, 150);
-    grid.SetColWidth(0, 0, 30);
-    for (int col = 1; col <= kResultCols; ++col) grid.SetValueRange(0, col, CaldaxionColumnCaption(col));
-    grid.LockUpdate(false);
-    grid.Redraw();
+    InitResultGrid(*m_wndResultGrid, 0, kResultCols, [](CGridWnd& grid) {
+        grid.SetColWidth(1, 1, 150);
+        grid.SetColWidth(0, 0, 30);
+        SetColumnCaptions(grid, kResultCols, &CaldaxionColumnCaption);
+    });
     return true;
 }
 
@@ -236,10 +206,7 @@ void CCaldaxionDlg::OnBnClickedOk() {
 }
 
 void CCaldaxionDlg::ShowComputation(int n) {
-    if (n < 0) {
-        ShowEngineError(n);
-        return;
-    }
+    if (ReportEngineError(n)) return;
     ShowFetchedRows(*m_wndResultGrid, n, m_engine.fetch);
 }
 

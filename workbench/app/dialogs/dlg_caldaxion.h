@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "quorvel.h"
+#include "workbench/app/dialogs/dlg_common_controls.h"
 
 class QComboBox;
 
@@ -18,15 +19,14 @@ class CGridWnd;
 using IsothermRecord = std::array<double, QUORVEL_ISOTHERM_INPUT_SIZE>;
 
 // The engine functions the dialog calls (the library's by default).
-struct IsothermEngine {
-    int (*compute)(const double* input) = &ClIsotherm;
-    int (*fetch)(VARIANT* row) = &GetRisIsotherm;
-};
+using IsothermEngine = DialogEngine<&ClIsotherm, &GetRisIsotherm>;
 
 // Caption of result grid column 1..96.
 QString CaldaxionColumnCaption(int col);
 
-class CCaldaxionDlg : public QDialog {
+// Of the chamber inputs, the pressure is bound to no control (the job then
+// uses 1.013 bar) and the length's control is hidden.
+class CCaldaxionDlg : public QDialog, public ChamberInputs {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 132;
@@ -59,16 +59,6 @@ public:
     QComboBox* m_cbPrecision = nullptr;
     int32_t m_nSteamTubeLength = 4;
     CGridWnd* m_wndResultGrid = nullptr;
-    double m_dInTemperature = 22.0;
-    double m_dInRelHumidity = 20.0;
-    double m_dOutTemperature = 23.35;
-    double m_dOutRelHumidity = 75.0;
-    double m_dLoad = 0;
-    double m_dAirVolume = 5000;
-    double m_dPressure = 0;  // bound to no control: the job then uses 1.013 bar
-    int32_t m_nWidth = 700;
-    int32_t m_nHeight = 800;
-    int32_t m_nLength = 1000;  // its control is hidden
 
 private:
     void CreateControls();

@@ -100,6 +100,11 @@ QString FormatDouble(double value) {
     return QString::fromLatin1(buf, res.ptr - buf);
 }
 
+double SelectionCode(int selected, std::initializer_list<double> codes) {
+    if (selected < 0 || std::size_t(selected) >= codes.size()) return 0;
+    return codes.begin()[selected];
+}
+
 int SelectedIndex(const QComboBox& combo) {
     const int index = combo.currentIndex();
     if (index < 0) return -1;
@@ -222,6 +227,35 @@ QGroupBox* CDialogTemplate::Group(const QString& text, int x, int y, int w, int 
     return group;
 }
 
+void CDialogTemplate::EditRow(const EditRowLayout& layout, int y, const char* label,
+                              std::initializer_list<std::pair<int, const char*>> fields) {
+    Label(QString::fromUtf8(label), layout.labelX, y + 2, layout.labelW);
+    int column = 0;
+    for (const auto& [id, unit] : fields) {
+        Edit(id, layout.FieldX(column), y, 40);
+        Label(QString::fromUtf8(unit), layout.FieldX(column) + 43, y + 2, layout.unitW);
+        ++column;
+    }
+}
+
+CGridWnd* CDialogTemplate::ResultGrid(int x, int y, int w, int h, bool horizontalScrollBar) {
+    auto* grid = new CGridWnd(&m_dialog);
+    grid->setObjectName(QStringLiteral("ctl%1").arg(chamber_ids::IDC_RESULT_GRID));
+    if (horizontalScrollBar) grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->hide();
+    grid->setGeometry(Rect(x, y, w, h));
+    return grid;
+}
+
+void AppendCaptions(std::vector<QString>& captions, std::initializer_list<const char*> texts) {
+    for (const char* text : texts) captions.push_back(QString::fromUtf8(text));
+}
+
+QString CaptionAt(const std::vector<QString>& captions, int i) {
+    if (i < 1 || i >= int(captions.size())) return {};
+    return captions[std::size_t(i)];
+}
+
 QString OsmosisCaption(int i) {
     // The same 45 captions as the form's result rows 301 to 345.
     return ResultCaption(301 + i);
@@ -235,6 +269,27 @@ void SetIndexSlot(VARIANT& slot, int index) {
 }
 
 void ShowEngineError(int result) { ShowMessage(QString::asprintf("Errore N. %d", result)); }
+
+bool ReportEngineError(int result) {
+    if (result >= 0) return false;
+    ShowEngineError(result);
+    return true;
+}
+
+void InitResultGrid(CGridWnd& grid, int rows, int cols, const std::function<void(CGridWnd&)>& fill) {
+    grid.SubclassDlgItem(grid.geometry());
+    grid.Initialize();
+    grid.SetRowCount(rows);
+    grid.SetColCount(cols);
+    grid.LockUpdate(true);
+    fill(grid);
+    grid.LockUpdate(false);
+    grid.Redraw();
+}
+
+void SetColumnCaptions(CGridWnd& grid, int cols, QString (*caption)(int)) {
+    for (int col = 1; col <= cols; ++col) grid.SetValueRange(0, col, caption(col));
+}
 
 void ShowFetchedRows(CGridWnd& grid, int n, int (*fetch)(VARIANT* row)) {
     const bool wasLocked = grid.LockUpdate(true);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "workbench/app/dialog_units.h"
+#include "workbench/app/dialogs/dlg_common_controls.h"
 #include "workbench/app/display_rule.h"
 #include "workbench/app/grid_wnd.h"
 #include "workbench/app/message_box.h"
@@ -185,8 +186,12 @@ const Entries& ProducerEntries() {
     return entries;
 }
 
-// The number check of the data exchange: blanks around the number allowed,
-// nothing else.  Numbers use '.' whatever the user's locale.
+// The number check of this dialog's data exchange: blanks around the number
+// allowed, nothing else.  Numbers use '.' whatever the user's locale.  It
+// is the C library's reading (hexadecimal numbers are taken, for one), not
+// the stricter ParseDouble/ParseInteger of the other selection dialogs, and
+// its "%.15g" texts can differ from FormatDouble's in the last digit, so it
+// stays this dialog's own; the messages are the shared ones.
 const locale_t& CLocale() {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
     return loc;
@@ -197,7 +202,7 @@ const char* SkipBlanks(const char* p) {
     return p;
 }
 
-bool ParseDouble(const QString& text, double& out) {
+bool ParseNumberField(const QString& text, double& out) {
     const QByteArray bytes = text.toUtf8();
     const char* p = SkipBlanks(bytes.constData());
     char* end = nullptr;
@@ -209,7 +214,7 @@ bool ParseDouble(const QString& text, double& out) {
     return true;
 }
 
-bool ParseInt(const QString& text, int& out) {
+bool ParseIntegerField(const QString& text, int& out) {
     const QByteArray bytes = text.toUtf8();
     const char* p = SkipBlanks(bytes.constData());
     char* end = nullptr;
@@ -221,7 +226,7 @@ bool ParseInt(const QString& text, int& out) {
     return true;
 }
 
-QString FormatDouble(double d) { return QString::asprintf("%.15g", d); }
+QString FormatNumberField(double d) { return QString::asprintf("%.15g", d); }
 
 int CurSel(const QComboBox* box) { return box->currentIndex(); }
 
@@ -466,21 +471,21 @@ bool CDlgQVEN::UpdateData(bool saveAndValidate) {
     for (const Field& f : fields) {
         QLineEdit* e = Edit(f.id);
         if (!saveAndValidate) {
-            e->setText(f.d ? FormatDouble(this->*f.d) : QString::number(this->*f.i));
+            e->setText(f.d ? FormatNumberField(this->*f.d) : QString::number(this->*f.i));
             continue;
         }
         bool ok;
         if (f.d) {
             double v = 0;
-            ok = ParseDouble(e->text(), v);
+            ok = ParseNumberField(e->text(), v);
             if (ok) this->*f.d = v;
         } else {
             int v = 0;
-            ok = ParseInt(e->text(), v);
+            ok = ParseIntegerField(e->text(), v);
             if (ok) this->*f.i = v;
         }
         if (!ok) {
-            ShowMessage(f.d ? QStringLiteral("Immettere un numero.") : QStringLiteral("Immettere un numero intero."));
+            ShowMessage(f.d ? NumberRequiredMessage() : IntegerRequiredMessage());
             e->setFocus();
             e->selectAll();
             return false;

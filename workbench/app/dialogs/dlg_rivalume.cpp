@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
-#include <QPushButton>
 
 #include <algorithm>
 #include <cstring>
@@ -18,15 +17,9 @@ namespace brumora {
 namespace {
 
 // Control ids of dialog 133.
+using namespace chamber_ids;
 enum : int {
-    IDC_IN_TEMPERATURE = 1000,
-    IDC_IN_RELHUMIDITY = 1001,
-    IDC_OUT_TEMPERATURE = 1002,
-    IDC_OUT_RELHUMIDITY = 1003,
     IDC_AIR_VOLUME = 1004,
-    IDC_WIDTH = 1005,
-    IDC_HEIGHT = 1006,
-    IDC_LENGTH = 1007,
     IDC_IEC_IN_TEMPERATURE = 1008,
     IDC_LOAD = 1009,
     IDC_IEC_LOAD = 1010,
@@ -37,7 +30,6 @@ enum : int {
     IDC_RACK_TYPE = 1019,
     IDC_IEC_AIR_VOLUME = 1020,
     IDC_IEC_WIDTH = 1021,
-    IDC_RESULT_GRID = 1022,
     IDC_IEC_HEIGHT = 1023,
     IDC_IEC_LENGTH = 1024,
     IDC_VALVE_TYPE = 1025,
@@ -54,14 +46,7 @@ enum : int {
 constexpr int kValve24Vac = 2;
 
 // Drop eliminator codes of the record: "None", glass fibre, INOX304.
-double DropEliminatorCode(int selected) {
-    switch (selected) {
-    case 0: return -1;
-    case 1: return 2;
-    case 2: return 3;
-    default: return 0;
-    }
-}
+double DropEliminatorCode(int selected) { return SelectionCode(selected, {-1, 2, 3}); }
 
 std::vector<QString> BuildRowCaptions() {
     std::vector<QString> rows(CDlgRivalume::kResultRows + 1);
@@ -152,8 +137,7 @@ std::vector<QString> BuildRowCaptions() {
 
 QString RivalumeRowCaption(int row) {
     static const std::vector<QString> rows = BuildRowCaptions();
-    if (row < 1 || row > CDlgRivalume::kResultRows) return {};
-    return rows[std::size_t(row)];
+    return CaptionAt(rows, row);
 }
 
 CDlgRivalume::CDlgRivalume(QWidget* parent) : QDialog(parent) {
@@ -165,17 +149,11 @@ CDlgRivalume::~CDlgRivalume() = default;
 
 void CDlgRivalume::CreateControls() {
     CDialogTemplate t(*this, 781, 453, QStringLiteral("TAVEX Rivalume selection"));
-    constexpr int kLabelX = 7, kLabelW = 95;
-    auto fieldX = [](int column) { return 105 + column * 75; };
-    // One row: a label, then edits with their unit labels in columns.
+    constexpr EditRowLayout kRow{7, 95, 105, 75, 30};
+    constexpr int kLabelX = kRow.labelX, kLabelW = kRow.labelW;
+    auto fieldX = [&](int column) { return kRow.FieldX(column); };
     auto edits = [&](int y, const char* label, std::initializer_list<std::pair<int, const char*>> fields) {
-        t.Label(QString::fromUtf8(label), kLabelX, y + 2, kLabelW);
-        int column = 0;
-        for (const auto& [id, unit] : fields) {
-            t.Edit(id, fieldX(column), y, 40);
-            t.Label(QString::fromUtf8(unit), fieldX(column) + 43, y + 2, 30);
-            ++column;
-        }
+        t.EditRow(kRow, y, label, fields);
     };
     auto combo = [&](int y, const char* label, int id, std::initializer_list<const char*> entries, int w = 150) {
         t.Label(QString::fromUtf8(label), kLabelX, y + 2, kLabelW);
@@ -250,16 +228,10 @@ void CDlgRivalume::CreateControls() {
     y += 2;
     t.Check(IDC_REVERSE_OSMOSIS, QStringLiteral("Reverse osmosis system"), kLabelX, y, 110, 10, true);
     y += 18;
-    QPushButton* ok = t.Button(IDOK, QStringLiteral("OK"), kLabelX, y, 50, 14, true);
-    QPushButton* cancel = t.Button(IDCANCEL, QStringLiteral("Annulla"), kLabelX + 58, y, 50, 14, false);
-    connect(ok, &QPushButton::clicked, this, &CDlgRivalume::OnBnClickedOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    t.OkCancel(kLabelX, y, kLabelX + 58, y, &CDlgRivalume::OnBnClickedOk);
 
     t.Group(QStringLiteral("Results"), 392, 7, 382, 439);
-    m_wndResultGrid = new CGridWnd(this);
-    m_wndResultGrid->setObjectName(QStringLiteral("ctl%1").arg(IDC_RESULT_GRID));
-    m_wndResultGrid->hide();
-    m_wndResultGrid->setGeometry(CDialogTemplate::Rect(399, 19, 368, 420));
+    m_wndResultGrid = t.ResultGrid(399, 19, 368, 420, false);
 }
 
 bool CDlgRivalume::DoDataExchange(bool save) {
@@ -310,24 +282,18 @@ bool CDlgRivalume::OnInitDialog() {
                              m_cbFrequency, m_cbValveType})
         combo->setCurrentIndex(0);
 
-    CGridWnd& grid = *m_wndResultGrid;
-    grid.SubclassDlgItem(grid.geometry());
-    grid.Initialize();
-    grid.SetRowCount(kResultRows);
-    grid.SetColCount(kResultCols);
-    grid.LockUpdate(true);
-    grid.SetColWidth(1, 1, 200);
-    grid.SetColWidth(2, 3, 100);
-    grid.SetValueRange(0, 1, QStringLiteral("Data"));
-    grid.SetValueRange(0, 2, QStringLiteral("Cheaper"));
-    grid.SetValueRange(0, 3, QStringLiteral("Efficient"));
-    for (int row = 1; row <= kResultRows; ++row) {
-        const QString caption = RivalumeRowCaption(row);
-        if (!caption.isEmpty()) grid.SetValueRange(row, 1, caption, CellKind::Text);
-    }
-    for (int r = 0; r < kResultRows; ++r) grid.SetValueRange(r + 1, 0, QString::number(r), CellKind::Number);
-    grid.LockUpdate(false);
-    grid.Redraw();
+    InitResultGrid(*m_wndResultGrid, kResultRows, kResultCols, [](CGridWnd& grid) {
+        grid.SetColWidth(1, 1, 200);
+        grid.SetColWidth(2, 3, 100);
+        grid.SetValueRange(0, 1, QStringLiteral("Data"));
+        grid.SetValueRange(0, 2, QStringLiteral("Cheaper"));
+        grid.SetValueRange(0, 3, QStringLiteral("Efficient"));
+        for (int row = 1; row <= kResultRows; ++row) {
+            const QString caption = RivalumeRowCaption(row);
+            if (!caption.isEmpty()) grid.SetValueRange(row, 1, caption, CellKind::Text);
+        }
+        for (int r = 0; r < kResultRows; ++r) grid.SetValueRange(r + 1, 0, QString::number(r), CellKind::Number);
+    });
     return true;
 }
 
@@ -391,10 +357,7 @@ void CDlgRivalume::OnBnClickedOk() {
 }
 
 void CDlgRivalume::ShowComputation(int n) {
-    if (n < 0) {
-        ShowEngineError(n);
-        return;
-    }
+    if (ReportEngineError(n)) return;
     CGridWnd& grid = *m_wndResultGrid;
     // One column per solution, as far as the grid has solution columns.
     const int solutions = std::min(n, std::max(0, grid.GetColCount() - 1));

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "quorvel.h"
+#include "workbench/app/dialogs/dlg_common_controls.h"
 
 class QComboBox;
 
@@ -19,10 +20,7 @@ class CGridWnd;
 using RivalumeRecord = std::array<double, QUORVEL_RIVALUME_INPUT_SIZE>;
 
 // The engine functions the dialog calls (the library's by default).
-struct RivalumeEngine {
-    int (*compute)(const double* input, VARIANT* results) = &ClRivalume;
-    int (*fetch)(VARIANT* row) = &GetRisRivalume;
-};
+using RivalumeEngine = DialogEngine<&ClRivalume, &GetRisRivalume>;
 
 // Caption of result grid row 1..400 (empty for the rows without one).
 QString RivalumeRowCaption(int row);

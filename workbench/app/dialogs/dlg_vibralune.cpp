@@ -1,7 +1,6 @@
 #include "workbench/app/dialogs/dlg_vibralune.h"
 
 #include <QComboBox>
-#include <QPushButton>
 
 #include <vector>
 
@@ -14,41 +13,25 @@ namespace brumora {
 namespace {
 
 // Control ids of dialog 134.
+using namespace chamber_ids;
 enum : int {
-    IDC_IN_TEMPERATURE = 1000,
-    IDC_IN_RELHUMIDITY = 1001,
-    IDC_OUT_TEMPERATURE = 1002,
-    IDC_OUT_RELHUMIDITY = 1003,
     IDC_PRESSURE = 1004,
-    IDC_WIDTH = 1005,
-    IDC_HEIGHT = 1006,
-    IDC_LENGTH = 1007,
     IDC_LOAD = 1008,
     IDC_SUPPORT_STRUCTURE = 1009,
     IDC_VOLTAGE = 1010,
     IDC_DROP_SEPARATOR = 1011,
     IDC_AIR_VOLUME = 1012,
-    IDC_RESULT_GRID = 1022,
     IDC_REVERSE_OSMOSIS = 1023,
 };
 
 // Drop separator codes of the record: "None", glass fibre, AISI 304.
-double DropSeparatorCode(int selected) {
-    switch (selected) {
-    case 0: return -1;
-    case 1: return 0;
-    case 2: return 1;
-    default: return 0;
-    }
-}
+double DropSeparatorCode(int selected) { return SelectionCode(selected, {-1, 0, 1}); }
 
 std::vector<QString> BuildColumnCaptions() {
     std::vector<QString> cols;
     cols.reserve(CVibraluneDlg::kResultCols + 1);
     cols.emplace_back();  // the header column
-    auto add = [&cols](std::initializer_list<const char*> texts) {
-        for (const char* text : texts) cols.push_back(QString::fromUtf8(text));
-    };
+    auto add = [&cols](std::initializer_list<const char*> texts) { AppendCaptions(cols, texts); };
     add({"Hum. load[kg/h]", "Evap. eff.[%]", "Water to be sprayed[kg/h]", "Nominal capacity[kg/h]", "Qty", "L[mm]",
          "H[mm]", "W[mm]", "Weight[kg]"});
     for (const char* edition : {"\u201CMarvet\u201D", "\u201COrvan\u201D"})
@@ -75,8 +58,7 @@ std::vector<QString> BuildColumnCaptions() {
 
 QString VibraluneColumnCaption(int col) {
     static const std::vector<QString> cols = BuildColumnCaptions();
-    if (col < 1 || col >= int(cols.size())) return {};
-    return cols[std::size_t(col)];
+    return CaptionAt(cols, col);
 }
 
 CVibraluneDlg::CVibraluneDlg(QWidget* parent) : QDialog(parent) {
@@ -88,16 +70,11 @@ CVibraluneDlg::~CVibraluneDlg() = default;
 
 void CVibraluneDlg::CreateControls() {
     CDialogTemplate t(*this, 427, 308, QStringLiteral("TAVEX Vibralune selection"));
-    constexpr int kLabelX = 7, kLabelW = 90;
-    auto fieldX = [](int column) { return 100 + column * 78; };
+    constexpr EditRowLayout kRow{7, 90, 100, 78, 28};
+    constexpr int kLabelX = kRow.labelX, kLabelW = kRow.labelW;
+    auto fieldX = [&](int column) { return kRow.FieldX(column); };
     auto edits = [&](int y, const char* label, std::initializer_list<std::pair<int, const char*>> fields) {
-        t.Label(QString::fromUtf8(label), kLabelX, y + 2, kLabelW);
-        int column = 0;
-        for (const auto& [id, unit] : fields) {
-            t.Edit(id, fieldX(column), y, 40);
-            t.Label(QString::fromUtf8(unit), fieldX(column) + 43, y + 2, 28);
-            ++column;
-        }
+        t.EditRow(kRow, y, label, fields);
     };
 
     int y = 7;
@@ -122,16 +99,8 @@ void CVibraluneDlg::CreateControls() {
     t.Label(QStringLiteral("Support structure"), kLabelX, y + 2, kLabelW);
     t.Combo(IDC_SUPPORT_STRUCTURE, {"Without structure", "With structure"}, fieldX(0), y, 110);
 
-    QPushButton* ok = t.Button(IDOK, QStringLiteral("OK"), 370, 7, 50, 14, true);
-    QPushButton* cancel = t.Button(IDCANCEL, QStringLiteral("Annulla"), 370, 24, 50, 14, false);
-    connect(ok, &QPushButton::clicked, this, &CVibraluneDlg::OnBnClickedOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    m_wndResultGrid = new CGridWnd(this);
-    m_wndResultGrid->setObjectName(QStringLiteral("ctl%1").arg(IDC_RESULT_GRID));
-    m_wndResultGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_wndResultGrid->hide();
-    m_wndResultGrid->setGeometry(CDialogTemplate::Rect(7, y + 20, 413, 308 - (y + 20) - 7));
+    t.OkCancel(370, 7, 370, 24, &CVibraluneDlg::OnBnClickedOk);
+    m_wndResultGrid = t.ResultGrid(7, y + 20, 413, 308 - (y + 20) - 7, true);
 }
 
 bool CVibraluneDlg::DoDataExchange(bool save) {
@@ -161,17 +130,11 @@ bool CVibraluneDlg::OnInitDialog() {
     m_cbDropSeparator->setCurrentIndex(0);
     m_cbVoltage->setCurrentIndex(0);
 
-    CGridWnd& grid = *m_wndResultGrid;
-    grid.SubclassDlgItem(grid.geometry());
-    grid.Initialize();
-    grid.SetRowCount(0);
-    grid.SetColCount(kResultCols);
-    grid.LockUpdate(true);
-    grid.SetColWidth(0, 0, 40);
-    grid.SetColWidth(41, 49, 30);
-    for (int col = 1; col <= kResultCols; ++col) grid.SetValueRange(0, col, VibraluneColumnCaption(col));
-    grid.LockUpdate(false);
-    grid.Redraw();
+    InitResultGrid(*m_wndResultGrid, 0, kResultCols, [](CGridWnd& grid) {
+        grid.SetColWidth(0, 0, 40);
+        grid.SetColWidth(41, 49, 30);
+        SetColumnCaptions(grid, kResultCols, &VibraluneColumnCaption);
+    });
     return true;
 }
 
@@ -208,10 +171,7 @@ void CVibraluneDlg::OnBnClickedOk() {
 }
 
 void CVibraluneDlg::ShowComputation(int n) {
-    if (n < 0) {
-        ShowEngineError(n);
-        return;
-    }
+    if (ReportEngineError(n)) return;
     ShowFetchedRows(*m_wndResultGrid, n, m_engine.fetch);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "quorvel.h"
+#include "workbench/app/dialogs/dlg_common_controls.h"
 
 class QComboBox;
 
@@ -18,10 +19,7 @@ class CGridWnd;
 using VibraluneRecord = std::array<double, QUORVEL_VIBRALUNE_INPUT_SIZE>;
 
 // The engine functions the dialog calls (the library's by default).
-struct VibraluneEngine {
-    int (*compute)(const double* input) = &ClVibralune;
-    int (*fetch)(VARIANT* row) = &GetRisVibralune;
-};
+using VibraluneEngine = DialogEngine<&ClVibralune, &GetRisVibralune>;
 
 // Article code of the master/slave control board, shown in the caption of
 // its column.
@@ -30,7 +28,7 @@ inline constexpr const char* kMasterSlaveBoardCode = "UVCTRLB001";
 // Caption of result grid column 1..121.
 QString VibraluneColumnCaption(int col);
 
-class CVibraluneDlg : public QDialog {
+class CVibraluneDlg : public QDialog, public ChamberInputs {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 134;
@@ -57,16 +55,6 @@ public:
     QComboBox* m_cbSupportStructure = nullptr;
     QComboBox* m_cbVoltage = nullptr;
     CGridWnd* m_wndResultGrid = nullptr;
-    double m_dInTemperature = 22.0;
-    double m_dInRelHumidity = 20.0;
-    double m_dOutTemperature = 23.35;
-    double m_dOutRelHumidity = 75.0;
-    double m_dLoad = 0;
-    double m_dAirVolume = 5000;
-    double m_dPressure = 0;
-    int32_t m_nWidth = 700;
-    int32_t m_nHeight = 800;
-    int32_t m_nLength = 1000;
 
 private:
     void CreateControls();

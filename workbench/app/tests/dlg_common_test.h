@@ -1,13 +1,19 @@
 // Helpers of the selection dialogs' tests: value makers, combo lists, an
-// Italian-locale scope and recording stand-ins for the engine functions.
+// Italian-locale scope, recording stand-ins for the engine functions and
+// the checks that every result-grid dialog passes.
 #pragma once
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstring>
@@ -15,7 +21,11 @@
 #include <vector>
 
 #include "quorvel.h"
+#include "workbench/app/brumora_app.h"
 #include "workbench/app/dialogs/dlg_common_controls.h"
+#include "workbench/app/display_rule.h"
+#include "workbench/app/grid_wnd.h"
+#include "workbench/app/main_frame.h"
 
 namespace brumora::test {
 
@@ -78,6 +88,72 @@ struct EngineLog {
     int result = 0;
     std::vector<int> fetched;
     void Reset() { *this = EngineLog(); }
+
+    // A compute stand-in's part: keeps the record and counts the call.
+    void Record(const double* in) {
+        std::memcpy(input.data(), in, sizeof(double) * N);
+        ++computeCalls;
+    }
+    // The library's compute, with the record and its answer kept.
+    template <class Compute, class... Rest>
+    int Library(Compute compute, const double* in, Rest... rest) {
+        std::memcpy(input.data(), in, sizeof(double) * N);
+        result = compute(in, rest...);
+        return result;
+    }
+    // A fetch stand-in's part: notes the index asked for (slot 0) and
+    // empties the row's first `count` slots.  Returns the index.
+    int Fetch(VARIANT* row, int count) {
+        const int s = row[0].iVal;
+        fetched.push_back(s);
+        for (int k = 0; k < count; ++k) VariantInit(&row[k]);
+        return s;
+    }
 };
+
+inline bool Contains(const std::vector<int>& values, int value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// The grid shows exactly the rows that fetch fills for the first n
+// indexes, slot k in column k + 1 for its cols columns, by the display
+// rule; shown is their count.
+inline void CheckFetchedRows(CGridWnd& grid, int n, int (*fetch)(VARIANT* row), int cols, int& shown) {
+    shown = 0;
+    for (int s = 0; s < n; ++s) {
+        VARIANT row[QUORVEL_ROW_RESULT_SIZE];
+        std::memset(row, 0, sizeof row);
+        SetIndexSlot(row[0], s);
+        if (fetch(row) != 0) {
+            ++shown;
+            for (int k = 0; k < cols; ++k) {
+                const auto cell = ResultCellValue(row[k]);
+                QCOMPARE(grid.GetValueRowCol(shown, k + 1), cell ? cell->text : QString());
+            }
+        }
+        for (VARIANT& v : row) VariantClear(&v);
+    }
+    QCOMPARE(grid.GetRowCount(), shown);
+}
+
+// The toolbar command opens the dialog modally, and check(dialog) holds
+// while it is open.
+template <class Dlg, class Check>
+void CheckOpenedFromToolbar(int command, Check check) {
+    CBrumoraApp app;
+    QVERIFY(app.InitInstance({}));
+    QAction* action = app.Frame()->Action(command);
+    QVERIFY(action && action->isEnabled());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<Dlg*>(w); dlg && dlg->isVisible()) {
+                seen = dlg->isModal() && check(*dlg);
+                dlg->reject();
+            }
+    });
+    action->trigger();
+    QVERIFY(seen);
+}
 
 }  // namespace brumora::test

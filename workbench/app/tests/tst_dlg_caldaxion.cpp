@@ -33,18 +33,15 @@ int g_answer = 0;
 std::vector<int> g_rows;
 
 int FakeCompute(const double* input) {
-    std::memcpy(g_log.input.data(), input, sizeof(double) * QUORVEL_ISOTHERM_INPUT_SIZE);
-    ++g_log.computeCalls;
+    g_log.Record(input);
     return g_answer;
 }
 
 // Filled rows carry new texts that the dialog owns, as the library's
 // fetch does; one past the shown slots too.
 int FakeFetch(VARIANT* row) {
-    const int s = row[0].iVal;
-    g_log.fetched.push_back(s);
-    for (int k = 0; k < QUORVEL_ROW_RESULT_SIZE; ++k) VariantInit(&row[k]);
-    if (std::find(g_rows.begin(), g_rows.end(), s) == g_rows.end()) return 0;
+    const int s = g_log.Fetch(row, QUORVEL_ROW_RESULT_SIZE);
+    if (!test::Contains(g_rows, s)) return 0;
     row[0] = test::Text(s == 0 ? u"UE005" : u"UE010");
     row[1] = test::Number(1);
     row[29] = test::Number(-3);
@@ -53,11 +50,7 @@ int FakeFetch(VARIANT* row) {
     return 1;
 }
 
-int LibraryCompute(const double* input) {
-    std::memcpy(g_log.input.data(), input, sizeof(double) * QUORVEL_ISOTHERM_INPUT_SIZE);
-    g_log.result = ClIsotherm(input);
-    return g_log.result;
-}
+int LibraryCompute(const double* input) { return g_log.Library(&ClIsotherm, input); }
 
 }  // namespace
 
@@ -291,20 +284,8 @@ void TestDlgCaldaxion::steamJobThroughLibrary() {
     } else {
         QVERIFY(messages.texts.isEmpty());
         int shown = 0;
-        for (int s = 0; s < n; ++s) {
-            VARIANT row[QUORVEL_ROW_RESULT_SIZE];
-            std::memset(row, 0, sizeof row);
-            SetIndexSlot(row[0], s);
-            if (GetRisIsotherm(row) != 0) {
-                ++shown;
-                for (int k = 0; k < CCaldaxionDlg::kResultCols; ++k) {
-                    const auto cell = ResultCellValue(row[k]);
-                    QCOMPARE(grid()->GetValueRowCol(shown, k + 1), cell ? cell->text : QString());
-                }
-            }
-            for (VARIANT& v : row) VariantClear(&v);
-        }
-        QCOMPARE(grid()->GetRowCount(), shown);
+        test::CheckFetchedRows(*grid(), n, &GetRisIsotherm, CCaldaxionDlg::kResultCols, shown);
+        if (QTest::currentTestFailed()) return;
     }
     // A negative chamber width: when the job refuses it, the message shows
     // the negated error and the grid keeps the solutions shown before.
@@ -321,21 +302,9 @@ void TestDlgCaldaxion::steamJobThroughLibrary() {
 }
 
 void TestDlgCaldaxion::openedFromToolbar() {
-    CBrumoraApp app;
-    QVERIFY(app.InitInstance({}));
-    QAction* action = app.Frame()->Action(ID_DLG_CALDAXION);
-    QVERIFY(action && action->isEnabled());
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = qobject_cast<CCaldaxionDlg*>(w); dlg && dlg->isVisible()) {
-                seen = dlg->isModal() && dlg->ResultGrid()->GetColCount() == 96 &&
-                       SelectedIndex(*dlg->m_cbVoltage) == 3;
-                dlg->reject();
-            }
+    test::CheckOpenedFromToolbar<CCaldaxionDlg>(ID_DLG_CALDAXION, [](CCaldaxionDlg& dlg) {
+        return dlg.ResultGrid()->GetColCount() == 96 && SelectedIndex(*dlg.m_cbVoltage) == 3;
     });
-    action->trigger();
-    QVERIFY(seen);
 }
 
 QTEST_MAIN(TestDlgCaldaxion)

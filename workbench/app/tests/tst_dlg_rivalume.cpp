@@ -51,16 +51,13 @@ FakeSolutions* g_store = nullptr;
 int g_storedSolutions = 2;
 
 int FakeCompute(const double* input, VARIANT* results) {
-    std::memcpy(g_log.input.data(), input, sizeof(double) * QUORVEL_RIVALUME_INPUT_SIZE);
     for (int k = 0; k < QUORVEL_RIVALUME_RESULT_SIZE; ++k) VariantInit(&results[k]);
-    ++g_log.computeCalls;
+    g_log.Record(input);
     return g_answer;
 }
 
 int FakeFetch(VARIANT* row) {
-    const int s = row[0].iVal;
-    g_log.fetched.push_back(s);
-    for (int k = 0; k < QUORVEL_RIVALUME_RESULT_SIZE; ++k) VariantInit(&row[k]);
+    const int s = g_log.Fetch(row, QUORVEL_RIVALUME_RESULT_SIZE);
     if (!g_store || s < 0 || s >= g_storedSolutions) return 0;
     // Byte for byte: the texts are shared, as the library's rack fetch does.
     std::memcpy(row, g_store->slot[s], sizeof g_store->slot[s]);
@@ -68,11 +65,7 @@ int FakeFetch(VARIANT* row) {
 }
 
 // The real library, with the job's answer and record kept for the test.
-int LibraryCompute(const double* input, VARIANT* results) {
-    std::memcpy(g_log.input.data(), input, sizeof(double) * QUORVEL_RIVALUME_INPUT_SIZE);
-    g_log.result = ClRivalume(input, results);
-    return g_log.result;
-}
+int LibraryCompute(const double* input, VARIANT* results) { return g_log.Library(&ClRivalume, input, results); }
 
 }  // namespace
 
@@ -450,21 +443,9 @@ void TestDlgRivalume::enterComputesEscapeCloses() {
 }
 
 void TestDlgRivalume::openedFromToolbar() {
-    CBrumoraApp app;
-    QVERIFY(app.InitInstance({}));
-    QAction* action = app.Frame()->Action(ID_DLG_RIVALUME);
-    QVERIFY(action && action->isEnabled());
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = qobject_cast<CDlgRivalume*>(w); dlg && dlg->isVisible()) {
-                seen = dlg->isModal() && dlg->ResultGrid()->GetRowCount() == 400 &&
-                       SelectedIndex(*dlg->m_cbRackType) == 0;
-                dlg->reject();
-            }
+    test::CheckOpenedFromToolbar<CDlgRivalume>(ID_DLG_RIVALUME, [](CDlgRivalume& dlg) {
+        return dlg.ResultGrid()->GetRowCount() == 400 && SelectedIndex(*dlg.m_cbRackType) == 0;
     });
-    action->trigger();
-    QVERIFY(seen);
 }
 
 QTEST_MAIN(TestDlgRivalume)

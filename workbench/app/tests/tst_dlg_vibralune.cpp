@@ -32,18 +32,15 @@ int g_answer = 0;
 std::vector<int> g_rows;
 
 int FakeCompute(const double* input) {
-    std::memcpy(g_log.input.data(), input, sizeof(double) * QUORVEL_VIBRALUNE_INPUT_SIZE);
-    ++g_log.computeCalls;
+    g_log.Record(input);
     return g_answer;
 }
 
 // Every filled row carries new texts that the dialog owns, as the
 // library's fetch does; a text past the shown slots too.
 int FakeFetch(VARIANT* row) {
-    const int s = row[0].iVal;
-    g_log.fetched.push_back(s);
-    for (int k = 0; k < QUORVEL_ROW_RESULT_SIZE; ++k) VariantInit(&row[k]);
-    if (std::find(g_rows.begin(), g_rows.end(), s) == g_rows.end()) return 0;
+    const int s = g_log.Fetch(row, QUORVEL_ROW_RESULT_SIZE);
+    if (!test::Contains(g_rows, s)) return 0;
     row[0] = test::Number(12.5 + s);
     row[3] = test::Number(0);
     row[23] = test::Text(s == 0 ? u"UV-A" : u"UV-B");
@@ -52,11 +49,7 @@ int FakeFetch(VARIANT* row) {
     return 1;
 }
 
-int LibraryCompute(const double* input) {
-    std::memcpy(g_log.input.data(), input, sizeof(double) * QUORVEL_VIBRALUNE_INPUT_SIZE);
-    g_log.result = ClVibralune(input);
-    return g_log.result;
-}
+int LibraryCompute(const double* input) { return g_log.Library(&ClVibralune, input); }
 
 }  // namespace
 
@@ -292,39 +285,15 @@ void TestDlgVibralune::ultrasonicJobThroughLibrary() {
     QVERIFY(messages.texts.isEmpty());
     // The grid shows exactly the rows the fetch fills, slot k in column k + 1.
     int shown = 0;
-    for (int s = 0; s < n; ++s) {
-        VARIANT row[QUORVEL_ROW_RESULT_SIZE];
-        std::memset(row, 0, sizeof row);
-        SetIndexSlot(row[0], s);
-        if (GetRisVibralune(row) != 0) {
-            ++shown;
-            for (int k = 0; k < CVibraluneDlg::kResultCols; ++k) {
-                const auto cell = ResultCellValue(row[k]);
-                QCOMPARE(grid()->GetValueRowCol(shown, k + 1), cell ? cell->text : QString());
-            }
-        }
-        for (VARIANT& v : row) VariantClear(&v);
-    }
-    QCOMPARE(grid()->GetRowCount(), shown);
+    test::CheckFetchedRows(*grid(), n, &GetRisVibralune, CVibraluneDlg::kResultCols, shown);
+    if (QTest::currentTestFailed()) return;
     QVERIFY(n == 0 || shown > 0);
 }
 
 void TestDlgVibralune::openedFromToolbar() {
-    CBrumoraApp app;
-    QVERIFY(app.InitInstance({}));
-    QAction* action = app.Frame()->Action(ID_DLG_VIBRALUNE);
-    QVERIFY(action && action->isEnabled());
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = qobject_cast<CVibraluneDlg*>(w); dlg && dlg->isVisible()) {
-                seen = dlg->isModal() && dlg->ResultGrid()->GetColCount() == 121 &&
-                       SelectedIndex(*dlg->m_cbVoltage) == 0;
-                dlg->reject();
-            }
+    test::CheckOpenedFromToolbar<CVibraluneDlg>(ID_DLG_VIBRALUNE, [](CVibraluneDlg& dlg) {
+        return dlg.ResultGrid()->GetColCount() == 121 && SelectedIndex(*dlg.m_cbVoltage) == 0;
     });
-    action->trigger();
-    QVERIFY(seen);
 }
 
 QTEST_MAIN(TestDlgVibralune)
