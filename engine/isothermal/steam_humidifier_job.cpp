@@ -161,11 +161,12 @@ void CSelectionEngine::CalcIsotherm() {
 
     if (m_dPressure == 0) m_dPressure = 1.013;
 
-    // Air velocity through the chamber.  A chamber without a cross-section
-    // (or inputs that give no finite velocity) has no velocity at all.
+    // Air velocity through the chamber.  A chamber without a finite
+    // cross-section (or inputs that give no finite velocity) has no velocity
+    // at all.
     const double section = m_dWidth / 1000 * m_dHeight / 1000;
     const double velocity = m_dAirFlow / section / 3600;
-    if (section == 0 || !std::isfinite(velocity) || velocity < 0 || m_dAirFlow < 0) {
+    if (section == 0 || !std::isfinite(section) || !std::isfinite(velocity) || velocity < 0 || m_dAirFlow < 0) {
         m_nError = kErrAirState;
         return;
     }

@@ -3,10 +3,12 @@
 // prices, the operating limits of the separator and the mended faults.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/rounding.h"
 #include "tests/adiabatic/ultrasonic_test_support.h"
@@ -269,6 +271,87 @@ TEST(UltrasonicJob, EqualUnitGridWinsATie) {
     EXPECT_EQ(Winner().combinations.at(0).sizeIndex, 3);
     EXPECT_EQ(Winner().combinations.at(0).qty, 2);
     EXPECT_TRUE(HasCandidate(1, 2, 192));
+}
+
+// 29.3 kg/h in the 1500 x 1500 mm chamber (spacings 60 / 40 / 70): every
+// fitting candidate of the three searches, in the order they are added.
+// Columns hold at most three units (120 + 4 x 310 + 3 x 70 = 1570 > 1500);
+// no pair of search 2 fits across.  Groups are (size, per row, rows, units).
+TEST(UltrasonicJob, CandidatesOfTheThreeSearches) {
+    CatalogueDir dir;
+    ASSERT_EQ(ClVibralune(WithWater(Input(), 29.3).v), 1);
+    using Group = std::array<int, 4>;
+    struct Expected {
+        unsigned char mark;
+        std::vector<Group> groups;
+    };
+    const Expected expected[] = {
+        // Search 1: grids of equal units.
+        {0, {{1, 3, 3, 7}}},
+        {0, {{2, 2, 3, 5}}},
+        {0, {{3, 2, 2, 4}}},
+        {0, {{4, 1, 3, 3}}},
+        {0, {{5, 1, 2, 2}}},
+        // Search 3, pass 1: sizes l, l + 1, ...
+        {1, {{0, 1, 3, 3}, {1, 1, 3, 3}, {2, 1, 2, 2}}},
+        {1, {{1, 1, 3, 3}, {2, 1, 3, 3}}},
+        {1, {{2, 1, 3, 3}, {3, 1, 1, 1}}},
+        {1, {{4, 1, 3, 3}}},
+        {1, {{5, 1, 2, 2}}},
+        // Pass 2: size l, then rising from size 0; a second column always.
+        {1, {{0, 1, 3, 3}, {1, 1, 3, 3}, {2, 1, 2, 2}}},
+        {1, {{1, 1, 3, 3}, {0, 1, 3, 3}, {2, 1, 2, 2}}},
+        {1, {{2, 1, 3, 3}, {0, 1, 3, 3}, {1, 1, 1, 1}}},
+        {1, {{3, 1, 3, 3}, {0, 1, 1, 1}}},
+        {1, {{4, 1, 3, 3}, {0, 1, 1, 1}}},
+    };
+    const std::vector<resultVibralune>& found = theEngine.m_arVibraluneCandidates;
+    ASSERT_EQ(found.size(), std::size(expected));
+    for (std::size_t c = 0; c < found.size(); ++c) {
+        EXPECT_EQ(found[c].mixedSizes, expected[c].mark) << "candidate " << c;
+        std::vector<Group> groups;
+        for (const VibraluneCombination& g : found[c].combinations)
+            groups.push_back({g.sizeIndex, g.perRow, g.rows, g.qty});
+        EXPECT_EQ(groups, expected[c].groups) << "candidate " << c;
+    }
+    // Two units of 18 kg/h from search 1 and from pass 1 tie: the first stays.
+    EXPECT_EQ(Winner().mixedSizes, 0);
+    EXPECT_EQ(Winner().combinations.at(0).rows, 2);
+}
+
+// 40 kg/h under a 500 mm ceiling, 3000 mm wide: one row only; 4.8 + 18 + 18
+// (40.8, search 2) beats three 14.4 units (43.2).  U = 3: W = 1 Marvet unit,
+// A = 2 orvan units; X is cleared (row 1 has q_0 units).  Row 0 takes the
+// Marvet unit and keeps the board, row 1 takes both orvan units, and row 2
+// (A = 0 from there on) ends with neither edition unit nor board.
+TEST(UltrasonicJob, EditionUnitsOverThreeRows) {
+    CatalogueDir dir;
+    ASSERT_EQ(ClVibralune(WithWater(Input().Set(kWidth, 3000).Set(kHeight, 500), 40).v), 3);
+    const std::vector<VibraluneCombination>& rows = Winner().combinations;
+    EXPECT_EQ(rows[0].sizeIndex, 1);
+    EXPECT_EQ(rows[1].sizeIndex, 5);
+    EXPECT_EQ(rows[2].sizeIndex, 5);
+
+    EXPECT_STREQ(rows[0].marvetCode, "UE05ME0000");
+    EXPECT_EQ(rows[0].marvetQty, 1);
+    EXPECT_DOUBLE_EQ(rows[0].marvetPrice, 980);
+    EXPECT_STREQ(rows[0].boardCode, "UVCTRLB001");
+    EXPECT_EQ(rows[0].boardQty, 1);
+    EXPECT_STREQ(rows[0].orvanCode, "");
+    EXPECT_EQ(rows[0].orvanQty, 0);
+
+    EXPECT_STREQ(rows[1].orvanCode, "UE18SE0000");
+    EXPECT_EQ(rows[1].orvanQty, 2);
+    EXPECT_DOUBLE_EQ(rows[1].orvanPrice, 1820);
+    EXPECT_STREQ(rows[1].marvetCode, "");
+    EXPECT_STREQ(rows[1].boardCode, "");
+
+    for (const char* code : {rows[2].marvetCode, rows[2].orvanCode, rows[2].boardCode}) EXPECT_STREQ(code, "");
+    EXPECT_EQ(rows[2].marvetQty + rows[2].orvanQty + rows[2].boardQty, 0);
+
+    EXPECT_DOUBLE_EQ(Row(0).Num(59), 980 + 385 + 3180);
+    EXPECT_DOUBLE_EQ(Row(1).Num(59), 1820 + 7480);
+    EXPECT_DOUBLE_EQ(Row(2).Num(59), 7480);
 }
 
 // 19.8 kg/h in a 2000 mm chamber: 2.4 + 18 (20.4) is the smallest pair,

@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A scratch folder with the catalogue files of the job, made the current
 // directory.  unlisted drops one article from the price list.
@@ -113,6 +114,8 @@ TEST(SteamHumidifierJob, ChecksAndTheirOrder) {
         {"realistic duct", {}, 8},
         {"negative air flow", {{kAirFlow, -1}}, -31},
         {"air flow not a number", {{kAirFlow, kNaN}}, -31},
+        {"infinite width", {{kWidth, kInf}}, -31},
+        {"infinite height with a given load", {{kHeight, kInf}, {kLoad, 40}}, -31},
         {"zero width (no cross-section)", {{kWidth, 0}}, -31},
         {"zero height and no air flow", {{kHeight, 0}, {kAirFlow, 0}}, -31},
         {"one negative side: negative velocity", {{kWidth, -1200}}, -31},
