@@ -4,17 +4,6 @@
 
 #include "engine/adiabatic/ultrasonic_records.h"
 
-namespace {
-
-// Copies a zero-terminated text field (at most N - 1 characters).
-template <std::size_t N>
-void CopyText(char (&to)[N], const char (&from)[N]) {
-    const std::size_t n = strnlen(from, N - 1);
-    std::memcpy(to, from, n);
-    std::memset(to + n, 0, N - n);
-}
-
-}  // namespace
 
 void VibraluneCombination::Reset() {
     osmosi.Reset();
@@ -50,50 +39,6 @@ void VibraluneCombination::Reset() {
     boardPrice = 0;
 }
 
-VibraluneCombination& VibraluneCombination::operator=(const VibraluneCombination& other) {
-    if (this == &other) return *this;
-    sizeIndex = other.sizeIndex;
-    CopyText(code, other.code);
-    qty = other.qty;
-    rows = other.rows;
-    perRow = other.perRow;
-    nominalCapacity = other.nominalCapacity;
-    current = other.current;
-    power = other.power;
-    length = other.length;
-    height = other.height;
-    width = other.width;
-    weight = other.weight;
-    CopyText(supply, other.supply);
-    price = other.price;
-    CopyText(structureCode, other.structureCode);
-    structureLength = other.structureLength;
-    structureHeight = other.structureHeight;
-    structureWidth = other.structureWidth;
-    structureWeight = other.structureWeight;
-    structureQty = other.structureQty;
-    structurePrice = other.structurePrice;
-    CopyText(marvetCode, other.marvetCode);
-    marvetLength = other.marvetLength;
-    marvetHeight = other.marvetHeight;
-    marvetWidth = other.marvetWidth;
-    marvetWeight = other.marvetWeight;
-    marvetQty = other.marvetQty;
-    marvetPrice = other.marvetPrice;
-    CopyText(orvanCode, other.orvanCode);
-    orvanLength = other.orvanLength;
-    orvanHeight = other.orvanHeight;
-    orvanWidth = other.orvanWidth;
-    orvanWeight = other.orvanWeight;
-    orvanQty = other.orvanQty;
-    orvanPrice = other.orvanPrice;
-    CopyText(boardCode, other.boardCode);
-    boardQty = other.boardQty;
-    boardPrice = other.boardPrice;
-    osmosi = other.osmosi;
-    return *this;
-}
-
 resultVibralune::resultVibralune()
     : mixedSizes(0),
       load(0),
@@ -113,36 +58,6 @@ resultVibralune::resultVibralune()
         std::memset(ModuleCode(k), 0, sizeof(CodeField));
         ModulePrice(k) = 0;
     }
-}
-
-resultVibralune::resultVibralune(const resultVibralune& other) : resultVibralune() {
-    *this = other;
-}
-
-resultVibralune& resultVibralune::operator=(const resultVibralune& other) {
-    if (this == &other) return *this;
-    combinations.resize(other.combinations.size());
-    for (std::size_t k = 0; k < other.combinations.size(); ++k)
-        combinations[k] = other.combinations[k];
-    mixedSizes = other.mixedSizes;
-    load = other.load;
-    efficiency = other.efficiency;
-    water = other.water;
-    CopyText(bracketsCode, other.bracketsCode);
-    bracketsQty = other.bracketsQty;
-    bracketsPrice = other.bracketsPrice;
-    CopyText(separatorCode, other.separatorCode);
-    separatorQty = other.separatorQty;
-    separatorPrice = other.separatorPrice;
-    separatorLength = other.separatorLength;
-    separatorHeight = other.separatorHeight;
-    separatorPressureDrop = other.separatorPressureDrop;
-    for (int k = 0; k < kModuleKinds; ++k) {
-        ModuleQty(k) = other.ModuleQty(k);
-        CopyText(ModuleCode(k), other.ModuleCode(k));
-        ModulePrice(k) = other.ModulePrice(k);
-    }
-    return *this;
 }
 
 namespace {

@@ -49,8 +49,9 @@ struct VibraluneCombination {
     SistemaOsmosiInversa osmosi;
 
     VibraluneCombination() { Reset(); }
-    VibraluneCombination(const VibraluneCombination& other) { *this = other; }
-    VibraluneCombination& operator=(const VibraluneCombination& other);
+    // Copies copy every field, character fields whole.
+    VibraluneCombination(const VibraluneCombination& other) = default;
+    VibraluneCombination& operator=(const VibraluneCombination& other) = default;
 
     // Empty reverse-osmosis set, size index, units, rows and units per row
     // -1, every text empty, every other number 0.
@@ -95,8 +96,8 @@ struct resultVibralune {
     double ModulePrice(int k) const;
 
     resultVibralune();
-    resultVibralune(const resultVibralune& other);
-    resultVibralune& operator=(const resultVibralune& other);
+    resultVibralune(const resultVibralune& other) = default;
+    resultVibralune& operator=(const resultVibralune& other) = default;
 
     // Sum of the units of its rows.
     long long Units() const;

@@ -15,7 +15,9 @@ void CopyFixed(char (&field)[N], std::string_view text) {
     std::memset(field + n, 0, N - n);
 }
 
+// The text of a field: up to its first zero byte, and never more than the
+// N - 1 characters a field can hold, even when its zero byte is missing.
 template <std::size_t N>
 std::string FixedText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
+    return std::string(field, strnlen(field, N - 1));
 }

@@ -228,7 +228,7 @@ TEST_F(UltrasonicFetch, IndexOutOfRangeEmptiesTheRow) {
 TEST_F(UltrasonicFetch, TextFillingItsWholeFieldIsCut) {
     std::memset(Stored().combinations[0].code, 'A', sizeof Stored().combinations[0].code);
     const Row row(0);
-    EXPECT_EQ(row.Text(23), std::string(19, 'A'));  // the record copy keeps 19 and a zero
+    EXPECT_EQ(row.Text(23), std::string(19, 'A'));  // a field holds at most 19 characters
     EXPECT_EQ(row.Num(3), 36);  // the following fields are unchanged
 }
 
