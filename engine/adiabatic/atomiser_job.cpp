@@ -214,8 +214,10 @@ private:
         if (!(xIn >= 0)) return Fail(kErrAirState);
         e_.Trace("1");
 
-        // The wanted load is the whole duct's: each rack takes its share.
-        if (!std::isfinite(e_.m_dLoad)) return Fail(kErrLoadNotReached);
+        // The wanted load is the whole duct's: each rack takes its share.  A
+        // load of 0 or less (-inf too) asks for the computed one; only a load
+        // that is no number at all is refused.
+        if (std::isnan(e_.m_dLoad)) return Fail(kErrLoadNotReached);
         wantedLoad_ = e_.m_dLoad > 0 ? e_.m_dLoad / racks_ : 0;
         double load = wantedLoad_;
         if (e_.m_dLoad <= 0) {
@@ -230,7 +232,9 @@ private:
         if (!(efficiency_ > 0 && efficiency_ <= 1)) return Fail(kErrAirState);
         sizingLoad_ = wantedLoad_ > 0 ? wantedLoad_ : load;
         demand_ = sizingLoad_ / efficiency_;
-        if (!(demand_ > 0) || !std::isfinite(demand_)) return Fail(kErrAirState);
+        // A wanted load beyond every number is one the racks cannot reach:
+        // the load check after the sheet reset reports it.
+        if (!(demand_ > 0) || (!std::isfinite(demand_) && wantedLoad_ <= 0)) return Fail(kErrAirState);
         nozzle_ = NozzleOf(e_.m_nNozzleType);
         return true;
     }
@@ -281,10 +285,15 @@ private:
 
         if (racks_ > 1) {
             // No station for all the racks together is the same shortfall
-            // as for one rack: the warning, and the row found above stays.
+            // as for one rack: the largest station, run at the frequency
+            // of all the racks, and the warning.
             const int several = ChoosePumpRow(racks_ * plan_.designFlow);
-            if (several >= 0) pumpRow_ = several;
-            else e_.m_nError = kWarnPumpTooSmall;
+            if (several >= 0) {
+                pumpRow_ = several;
+            } else {
+                e_.m_nError = kWarnPumpTooSmall;
+                pumpRow_ = kPumpRows - 1;
+            }
             row = PumpRowOf(pumpRow_, edition_, market_);
             pumpFrequency_ = racks_ * plan_.nozzles * nozzle_.flow * 60 / row.top;
             pumpSpeed_ = racks_ * plan_.nozzles * nozzle_.flow * row.speed / row.top;
@@ -546,7 +555,9 @@ private:
         e_.SizeDropSeparator(sheet_, e_.m_dWidth, e_.m_dHeight, ductFlow_, e_.m_nEliminatorType, 0);
 
         if (!WantsOsmosis()) return;
-        const SistemaOsmosiInversa system = e_.SelectOsmosiSystem(modelCode_, sizingLoad_, 1);
+        // One water-treatment set feeds every rack: it is chosen for the
+        // whole duct's demand.
+        const SistemaOsmosiInversa system = e_.SelectOsmosiSystem(modelCode_, racks_ * sizingLoad_, 1);
         for (int k = 0; k < SistemaOsmosiInversa::kItemCount; ++k) {
             Text(kSlotOsmosis + 2 * k, FixedText(system.items[k].code));
             Number(kSlotOsmosis + 2 * k + 1, RoundTo(system.items[k].qty, 2));

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -58,6 +60,15 @@ struct Form {
         for (const auto& [field, value] : changes) v[field] = value;
     }
 };
+
+// A whole record, fields 0, 1, 2, ... in order; the others 0.
+Form Record(std::initializer_list<double> fields) {
+    Form form;
+    std::fill(std::begin(form.v), std::end(form.v), 0.0);
+    int k = 0;
+    for (double f : fields) form.v[k++] = f;
+    return form;
+}
 
 // The result array of one StartJobHum call.
 struct Sheet {
@@ -421,8 +432,12 @@ TEST(AtomiserJob, SeveralRacks) {
     EXPECT_EQ(s.Text(260), "HPTUBE1D");
     EXPECT_EQ(s.Text(272), "HPTUBE7D");
     EXPECT_EQ(s.Num(273), 2);
-    EXPECT_NEAR(s.Num(253), 954.87, 1e-9) << "three racks and the slave panel";
-    EXPECT_NEAR(s.Num(224), 87752.5, 1e-9);
+    // The osmosis set of the duct's 899 kg/h is HP_7 (blocks of 260 + 35 +
+    // 35 kg, items priced 21680.8), where HP_5 of one rack's demand weighed
+    // 175 kg and cost 10848.
+    EXPECT_EQ(s.Text(300), "ROP1000");
+    EXPECT_NEAR(s.Num(253), 954.87 + 155, 1e-9) << "three racks, the slave panel and the osmosis set";
+    EXPECT_NEAR(s.Num(224), 87752.5 + 10832.8, 1e-9);
     // The separator spans the duct: its pressure drop is that of the duct's
     // air speed (2.572 m/s), not a third of it (which would give 10 Pa).
     EXPECT_EQ(s.Num(219), 49.6);
@@ -436,19 +451,88 @@ TEST(AtomiserJob, TheWantedLoadIsSharedByTheRacks) {
     EXPECT_EQ(s.Num(250), 2);
     EXPECT_NEAR(s.Num(0), 0.9041587066072218, 1e-9);
     EXPECT_NEAR(s.Num(1), 150 / 0.9041587066072218, 1e-6);
-    EXPECT_EQ(s.Text(300), "ROP0150") << "the set of the 80..150 kg/h range";
+    // The one water-treatment set feeds both racks: 300 kg/h.
+    EXPECT_EQ(s.Text(300), "ROP0300") << "the set of the 150..300 kg/h range";
+}
+
+// One reverse-osmosis set feeds every rack, so it is chosen for the whole
+// duct's demand (n x the load of one rack), given or computed.  Sample
+// ranges: ROP0150 80..150, ROP0300 150..300, ROP0600 300..600, ROP1000
+// 600..1000 kg/h.
+TEST(AtomiserJob, OsmosisSetServesAllTheRacks) {
+    CatalogueDir dir;
+    {
+        // 7300 mm: three racks; 420 kg/h given, 140 kg/h a rack.
+        const Sheet s(Record({7300, 800, 42048, 3000, 1.013, 0, 2, 4, 0, 400, 0, 30, 20, 22, 55, 0, 0, 420, 0, 0, 1}));
+        ASSERT_EQ(s.rc, 1) << s.Error();
+        EXPECT_EQ(s.Num(250), 3);
+        EXPECT_EQ(s.Text(300), "ROP0600");
+        EXPECT_EQ(s.Num(336), 11900) << "its price";
+    }
+    {
+        // Computed load: the load grows with the air flow, and the 1200 x 900
+        // duct of 10000 m3/h takes 44.957 kg/h (whole-sheet test), so 200000
+        // m3/h in three racks of 66667 m3/h take 3 x 299.7 = 899.1 kg/h.
+        const Sheet s{Form{{0, 7200}, {1, 3000}, {2, 200000}, {6, 2}, {7, 4}}};
+        ASSERT_EQ(s.rc, 1) << s.Error();
+        EXPECT_EQ(s.Num(250), 3);
+        EXPECT_EQ(s.Text(300), "ROP1000");
+    }
+}
+
+// A load of 0 or less asks for the computed load, -inf included; a load
+// that is not a number is refused before the sheet is touched, and one
+// beyond every number cannot be reached (33 with the efficiency in slot 0).
+TEST(AtomiserJob, LoadsAtOrBelowZeroAreComputed) {
+    CatalogueDir dir;
+    const double inf = std::numeric_limits<double>::infinity();
+    const Sheet computed{Form()};
+    ASSERT_EQ(computed.rc, 1);
+    for (double load : {-1.0, -1e300, -inf}) {
+        const Sheet s{Form{{17, load}}};
+        ASSERT_EQ(s.rc, 1) << load << ": error " << s.Error();
+        for (int k = 0; k < 400; ++k) {
+            ASSERT_EQ(s.v[k].vt, computed.v[k].vt) << load << " slot " << k;
+            if (s.v[k].vt == VT_BSTR) {
+                EXPECT_EQ(s.Text(k), computed.Text(k)) << load << " slot " << k;
+            } else {
+                EXPECT_EQ(s.Num(k), computed.Num(k)) << load << " slot " << k;
+            }
+        }
+    }
+
+    JobHumRis sheet;
+    const Form nan{{17, std::numeric_limits<double>::quiet_NaN()}};
+    InitVarJobHum(theEngine, nan.v);
+    theEngine.CalcJobHum(sheet);
+    EXPECT_EQ(theEngine.m_nError, 33);
+    for (int k = 0; k < 400; ++k)
+        EXPECT_EQ(sheet[k].kind, k == 25 ? SlotValue::Kind::Number : SlotValue::Kind::Empty) << k;
+
+    for (double load : {inf, 1e308}) {
+        JobHumRis big;
+        const Form form{{17, load}};
+        InitVarJobHum(theEngine, form.v);
+        theEngine.CalcJobHum(big);
+        EXPECT_EQ(theEngine.m_nError, 33) << load;
+        EXPECT_NEAR(big[0].number, 0.8908634314634514, 1e-9) << load;
+        for (int k = 1; k < 400; ++k)
+            EXPECT_TRUE(big[k].IsNumber() && big[k].number == 0) << load << " slot " << k;
+    }
 }
 
 TEST(AtomiserJob, PumpShortfallIsAWarningThatKeepsTheSheet) {
     CatalogueDir dir;
-    // Three racks of 461 kg/h: no station serves 1383 kg/h; the station of
-    // one rack (472 kg/h -> 500 l/h) stays and the job warns.
+    // Three racks of 461 kg/h: no station serves 1383 kg/h.  As with one
+    // rack, the largest station is reported, at the frequency and speed of
+    // the three racks' 3 x 118 x 4 = 1416 kg/h, and the job warns.
     const Form form{{0, 7200}, {1, 3000}, {2, 250000}, {6, 2}, {7, 4}};
     const Sheet s(form);
     EXPECT_EQ(s.rc, 0);
     EXPECT_EQ(s.Error(), 4000);
-    EXPECT_EQ(s.Num(9), 500);
-    EXPECT_NEAR(s.Num(4), 141.6, 1e-9);
+    EXPECT_EQ(s.Num(9), 1200);
+    EXPECT_NEAR(s.Num(4), 1416.0 * 60 / 1440, 1e-9);
+    EXPECT_NEAR(s.Num(5), 1416.0 * 1470 / 1440, 1e-9);
     EXPECT_GT(s.Num(224), 0);
 
     JobHumRis sheet;
@@ -456,6 +540,35 @@ TEST(AtomiserJob, PumpShortfallIsAWarningThatKeepsTheSheet) {
     theEngine.CalcJobHum(sheet);
     EXPECT_EQ(sheet[25].kind, SlotValue::Kind::Short);
     EXPECT_EQ(sheet[25].small, 4000);
+}
+
+// Several racks and no station for all of them: the sheet describes the
+// largest station (row 4: 1200 l/h, 1440 l/h at 50 Hz, 1470 rpm) as the
+// one-rack shortfall does, never the station of one rack.  Three racks of
+// 3240 mm with 2.8 kg/h nozzles need 3 x 462 = 1386 l/h: 1386 x 60 / 1440 =
+// 57.75 Hz and 1386 x 1470 / 1440 = 1414.875 rpm; pump 401 on a station of
+// c0 1200 becomes 411; the standard edition's row 4 data.
+TEST(AtomiserJob, SeveralRacksWithoutALargeEnoughStation) {
+    CatalogueDir dir;
+    const Sheet s(Record({9720, 3400, 110000, 5300, 1.013, 0, 1, 4, 0, 401, 1, 42, 18, 30, 75, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(s.rc, 0);
+    ASSERT_EQ(s.Error(), 4000);
+    EXPECT_EQ(s.Num(250), 3);
+    EXPECT_NEAR(s.Num(2) * 3, 1386, 1e-9);
+    EXPECT_EQ(s.Num(9), 1200);
+    EXPECT_NEAR(s.Num(4), 57.75, 1e-9);
+    EXPECT_NEAR(s.Num(5), 1414.875, 1e-9);
+    EXPECT_EQ(s.Num(24), 5);
+    EXPECT_EQ(s.Num(221), 116);
+    EXPECT_EQ(s.Num(222), 5.6);
+    EXPECT_EQ(s.Text(223), "400/3/50");
+    EXPECT_EQ(theEngine.m_nPumpType, 411);
+    // The codes and accessories that follow the station row.
+    EXPECT_EQ(s.Text(120), "HP1K20F501");
+    EXPECT_EQ(s.Text(116), "HPPSV34");
+    EXPECT_EQ(s.Text(118), "HPHOSE12");
+    EXPECT_EQ(s.Text(256), "HPPRED24");
+    EXPECT_EQ(s.Text(272), "HPTUBE7D") << "the tube set of several racks on rows 3 and 4";
 }
 
 TEST(AtomiserJob, TraceModesKeepTheBillOfMaterials) {
