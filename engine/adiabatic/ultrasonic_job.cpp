@@ -323,6 +323,7 @@ void CSelectionEngine::CalcVibralune() {
         m_nError = kErrNoFlowNoLoad;
         return;
     }
+    Trace("pos 1");
 
     // 3. Load, efficiency and the water to spray.
     const double xOut = gas.GetHumidityRatio(m_dOutletTemp, m_dOutletRH, m_dPressure);
@@ -336,9 +337,15 @@ void CSelectionEngine::CalcVibralune() {
     const double efficiency = GetEvaporationEfficiency(m_dInletTemp, m_dInletRH, m_dPressure, flow,
                                                        m_dOutletTemp, m_dOutletRH, modelLoad, airMass,
                                                        B, H, false, false, true, m_dLength);
+    // A failed model (error 31, efficiency -1) leaves no water demand that
+    // units could be counted for: the job stops here, before the stored
+    // results are replaced.
+    if (m_nError != 0 || !(efficiency > 0 && efficiency <= 1)) {
+        m_nError = kErrAirState;
+        return;
+    }
     const double water = (m_dLoad > 0 ? m_dLoad : modelLoad) / efficiency;
-    if (!std::isfinite(water) || !std::isfinite(load)) {
-        // No water demand that units could be counted for.
+    if (!(water > 0) || !std::isfinite(water) || !std::isfinite(load)) {
         m_nError = kErrAirState;
         return;
     }

@@ -3,14 +3,17 @@
 // prices, the operating limits of the separator and the mended faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/rounding.h"
+#include "platform/system.h"
 #include "tests/adiabatic/ultrasonic_test_support.h"
 
 namespace {
@@ -478,16 +481,81 @@ TEST(UltrasonicJob, OutletTooHumidForSteelGetsNoSeparator) {
     EXPECT_EQ(Winner().separatorPressureDrop, 0);
 }
 
-// A failed evaporation model reports 31 and the job goes on with the
-// negative water it implies.
-TEST(UltrasonicJob, NoAirFlowWithAGivenLoad) {
+// 2000 x 1500 mm, 2 m, 5000 m3/h from 25 C 30 % to 20 C 60 %, 230 V, no
+// structure, glass-fibre separator, load computed.
+Input EvaporationBase() {
+    Input in;
+    const double fields[] = {2000, 1500, 2000, 1.013, 5000, 25, 30, 20, 60};
+    std::fill(std::begin(in.v), std::end(in.v), 0.0);
+    std::copy(std::begin(fields), std::end(fields), in.v);
+    return in;
+}
+
+// A failed evaporation model (error 31) leaves no water to spray: the job
+// stops with -31 before the stored results are replaced, so the previous
+// job's rows stay fetchable, and no row with negative water is ever stored.
+TEST(UltrasonicJob, FailedEvaporationModelKeepsThePreviousResult) {
     CatalogueDir dir;
-    EXPECT_EQ(ClVibralune(Input().Set(kAirVolume, 0).Set(kLoad, 5).Set(kSeparator, 0).v), -31);
-    const resultVibralune& r = Winner();
-    EXPECT_EQ(r.efficiency, -1);
-    EXPECT_EQ(r.water, -5);
-    EXPECT_STREQ(r.separatorCode, "");
-    EXPECT_EQ(Row(0).result, 1);
+    struct Case {
+        const char* what;
+        Input in;
+    };
+    const Case cases[] = {
+        {"length 0", EvaporationBase().Set(kLength, 0)},
+        {"length NaN", EvaporationBase().Set(kLength, kNaN)},
+        {"length 1e300", EvaporationBase().Set(kLength, 1e300)},
+        {"width 1e300", EvaporationBase().Set(kWidth, 1e300)},
+        {"inlet 0 C", EvaporationBase().Set(kInTemp, 0)},
+        {"inlet 0.5 C", EvaporationBase().Set(kInTemp, 0.5)},
+        {"no flow, load 10", EvaporationBase().Set(kAirVolume, 0).Set(kLoad, 10)},
+    };
+
+    // The first job of a process: nothing stored, nothing to answer with.
+    for (const Case& c : cases) {
+        theEngine.m_arVibraluneResult.clear();
+        theEngine.m_arVibraluneCandidates.clear();
+        EXPECT_EQ(ClVibralune(c.in.v), -99) << c.what;
+        EXPECT_EQ(theEngine.m_nError, 31) << c.what;
+        EXPECT_TRUE(theEngine.m_arVibraluneCandidates.empty()) << c.what;
+        EXPECT_EQ(Row(0).result, 0) << c.what;
+    }
+
+    // After a good job every failing one leaves its rows in place.
+    for (const Case& c : cases) {
+        ASSERT_EQ(ClVibralune(EvaporationBase().v), 1) << c.what;
+        const resultVibralune good = Winner();
+        ASSERT_GT(good.water, 0);
+        EXPECT_EQ(ClVibralune(c.in.v), -31) << c.what;
+        ASSERT_EQ(theEngine.m_arVibraluneResult.size(), 1u) << c.what;
+        EXPECT_EQ(Winner().water, good.water) << c.what;
+        EXPECT_EQ(Winner().efficiency, good.efficiency) << c.what;
+        const Row row(0);
+        ASSERT_EQ(row.result, 1) << c.what;
+        EXPECT_EQ(row.Text(23), "UV18SC0000") << c.what;
+        EXPECT_EQ(row.Num(2), RoundTo(good.water, 2)) << c.what;
+        EXPECT_NEAR(row.Num(59), 9834.95, 1e-9) << c.what;
+        EXPECT_GT(row.Num(1), 0) << c.what;
+    }
+}
+
+// With the log field at 1 the job shows its "pos 1" box after its checks,
+// between the boxes of the exported function.
+TEST(UltrasonicJob, TraceModeShowsItsStep) {
+    CatalogueDir dir;
+    static std::vector<std::string> boxes;
+    platform::SetMessageBoxHandler([](const std::string& text, const std::string&) { boxes.push_back(text); });
+    boxes.clear();
+    EXPECT_EQ(ClVibralune(EvaporationBase().Set(kLog, 1).v), 1);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"INIT VAR", "INIT CALC", "pos 1", "END CALC"}));
+    // A job that stops at a check never reaches the step.
+    boxes.clear();
+    EXPECT_EQ(ClVibralune(EvaporationBase().Set(kLog, 1).Set(kWidth, 0).v), -2);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"INIT VAR", "INIT CALC", "END CALC"}));
+    // Other log values show nothing.
+    boxes.clear();
+    EXPECT_EQ(ClVibralune(EvaporationBase().Set(kLog, 2).v), 1);
+    EXPECT_TRUE(boxes.empty());
+    platform::SetMessageBoxHandler(nullptr);
 }
 
 // Absurd chambers and loads end quickly with finite values.
