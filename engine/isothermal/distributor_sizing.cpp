@@ -173,7 +173,7 @@ int ItemSearch::RunPass(const Pass& pass, bool& typeDone) {
             typeDone = true;  // the two-tube pass is not run either
             return kQvenOk;
         }
-        if (q_.pressure == 0 && load > 50 && T == 1) return kQvenOk;                               // pass done
+        if (q_.pressure == 0 && load > 50 && T == 1) return kQvenOk;  // pass done
     }
 
     for (int c = 0; c <= 5; ++c) {
