@@ -30,13 +30,14 @@ struct InletState {
 };
 
 // False when the state has no finite value (temperature at the pole of the
-// saturation formula, vapour pressure at or above the air pressure).
+// saturation formula, vapour pressure equal to the air pressure).  A vapour
+// pressure above the air pressure gives finite values and is kept; the
+// formulas that use the state decide whether they give a distance.
 bool MakeInletState(double t, double rh, InletState& s) {
     s.kelvin = t + 273.15;
     const double psi = AbsorptionSaturationPressure(s.kelvin);
     if (psi < 0 || !(s.kelvin > 0)) return false;
     s.pv = rh * 1000 * psi;
-    if (!(s.pv < 101325)) return false;
     s.xi = 0.622 * s.pv / (101325 - s.pv);
     s.rho = (101325 - s.pv) / (s.kelvin * 287.05) + s.pv / (s.kelvin * 461.495);
     return AllFinite({s.pv, s.xi, s.rho});
@@ -127,8 +128,11 @@ double GetDistributorAbsorption(const QVENRequestItem& item, double load, const 
 
     InletState in;
     if (!MakeInletState(item.intemperature, item.inrelhumidity, in)) return Failed(raw);
+    // Dry-air flow; it is negative for an inlet vapour pressure above the
+    // air pressure, which the horizontal type does not read and the
+    // vertical types carry through their formulas.
     const double m = in.rho * flow / (1 + in.xi);
-    if (!(m > 0) || !std::isfinite(m)) return Failed(raw);
+    if (m == 0 || !std::isfinite(m)) return Failed(raw);
     const double xo = load / m + in.xi;
     const double ti = item.intemperature;
 

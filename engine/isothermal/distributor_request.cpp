@@ -99,10 +99,11 @@ int ReadQVENItem(const rapidjson::Value& object, QVENItemState& state) {
             break;
         }
     }
+    // Prices are written only for the integer 1; any other value, of any
+    // kind, asks for none.
     if (object.HasMember("getprices")) {
         const rapidjson::Value& prices = object["getprices"];
-        if (!prices.IsInt()) return kQvenErrMalformed;
-        state.getPrices = prices.GetInt() == 1;
+        state.getPrices = prices.IsInt() && prices.GetInt() == 1;
     }
     state.requestedAssembly = item.assemblytype;
     return kQvenOk;

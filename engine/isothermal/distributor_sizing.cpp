@@ -94,7 +94,8 @@ public:
     int Run(std::vector<QVENCandidate>& solutions);
 
 private:
-    int RunPass(const Pass& pass);
+    // typeDone is set when the pass ends the whole type (both QV7 passes).
+    int RunPass(const Pass& pass, bool& typeDone);
     int MakeCandidate(DistributorType type, int rows, int c, int i, int j, double H, double D, int N,
                       double capacity);
     // Rebuilds the full record of a made candidate; the items fixed when it
@@ -109,7 +110,7 @@ private:
     QVENCandidate work_;  // scratch record
 };
 
-int ItemSearch::RunPass(const Pass& pass) {
+int ItemSearch::RunPass(const Pass& pass, bool& typeDone) {
     const DistributorType type = pass.type;
     const int T = pass.rows;
     const double load = s_.load;
@@ -168,8 +169,11 @@ int ItemSearch::RunPass(const Pass& pass) {
     ND = std::min(ND, 1000);
 
     if (type == kTypeQV7) {
-        if ((q_.pressure == 0 && load > 100) || (q_.pressure > 0 && load > 280)) return kQvenOk;  // type done
-        if (q_.pressure == 0 && load > 50 && T == 1) return kQvenOk;                               // pass done
+        if ((q_.pressure == 0 && load > 100) || (q_.pressure > 0 && load > 280)) {
+            typeDone = true;  // the two-tube pass is not run either
+            return kQvenOk;
+        }
+        if (q_.pressure == 0 && load > 50 && T == 1) return kQvenOk;  // pass done
     }
 
     for (int c = 0; c <= 5; ++c) {
@@ -346,9 +350,13 @@ int ItemSearch::MakeCandidate(DistributorType type, int rows, int c, int i, int 
 int ItemSearch::Run(std::vector<QVENCandidate>& solutions) {
     solutions.clear();
     candidates_.clear();
+    bool horizontalDone = false;
     for (const Pass& pass : PassesFor(q_.tubesorientation)) {
-        const int rc = RunPass(pass);
+        if (pass.type == kTypeQV7 && horizontalDone) continue;
+        bool typeDone = false;
+        const int rc = RunPass(pass, typeDone);
         if (rc != kQvenOk) return rc;
+        if (pass.type == kTypeQV7 && typeDone) horizontalDone = true;
     }
 
     // Reference absorption: the largest vertical model of class 0.

@@ -163,10 +163,14 @@ void CSelectionEngine::CalcIsotherm() {
 
     // Air velocity through the chamber.  A chamber without a finite
     // cross-section (or inputs that give no finite velocity) has no velocity
-    // at all.
+    // at all.  Without air moving through the chamber there is nothing to
+    // take up the steam: the air flow and the velocity must be above 0, and
+    // the flow large enough that the largest load spread over it still has
+    // a value (the absorption distance divides the load by the air mass).
     const double section = m_dWidth / 1000 * m_dHeight / 1000;
     const double velocity = m_dAirFlow / section / 3600;
-    if (section == 0 || !std::isfinite(section) || !std::isfinite(velocity) || velocity < 0 || m_dAirFlow < 0) {
+    if (section == 0 || !std::isfinite(section) || !std::isfinite(velocity) || !(velocity > 0) ||
+        !(m_dAirFlow > 0) || !std::isfinite(kMaxLoad / m_dAirFlow)) {
         m_nError = kErrAirState;
         return;
     }
@@ -345,6 +349,13 @@ void CSelectionEngine::CalcIsotherm() {
         }
         CopyFixed(build.code, code);
 
+        // Gas units read their reduced-length counts from the gas rows of
+        // the second table; they are put in place before every choice over
+        // the reduced-length models.
+        const auto useGasShortRows = [&] {
+            if (f == kGas) CopyRows(m_nShortDistributorCount, 0, &m_nShortDistributorCount2[11][0], k == 1 ? 6 : 5);
+        };
+
         // Distributor choice: standard models first, then reduced-length.
         double diameter = c <= 5 ? 22 : (c >= 25 || f == kGas) ? 40 : 30;
         if (f == kHeater && c <= 6) diameter = 22;
@@ -354,10 +365,7 @@ void CSelectionEngine::CalcIsotherm() {
         short model = -1;
         short perUnit = ChooseDistributor(16, table, model, diameter, false, size, c, 0, false);
         if (perUnit == 0) {
-            if (f == kGas) {
-                const std::size_t rows = k == 1 ? 6 : 5;
-                CopyRows(m_nShortDistributorCount, 0, &m_nShortDistributorCount2[11][0], rows);
-            }
+            useGasShortRows();
             table = reducedTable;
             modelCount = 6;
             reduced = true;
@@ -375,6 +383,7 @@ void CSelectionEngine::CalcIsotherm() {
         if (m_nReducedLength == 1 && model >= 0) {
             if (ShortestOfDiameter(table, modelCount, model)) {
                 short found = -1;
+                useGasShortRows();
                 ChooseDistributor(6, reducedTable, found, diameter, true, size, c, 1, true);
                 if (found >= 0 && ShortestOfDiameter(reducedTable, 6, found) && reduced) reducedUnavailable = true;
                 model = found;
@@ -385,6 +394,7 @@ void CSelectionEngine::CalcIsotherm() {
                 model = static_cast<short>(model - 1);
             } else {
                 short found = -1;
+                useGasShortRows();
                 ChooseDistributor(6, reducedTable, found, diameter, true, size, c, 1, true);
                 if (found > 0 && LengthCodeOf(reducedTable, 6, found) == LengthCodeOf(table, modelCount, model) &&
                     LengthCodeOf(reducedTable, 6, found - 1) < LengthCodeOf(reducedTable, 6, found))

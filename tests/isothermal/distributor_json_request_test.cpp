@@ -90,6 +90,61 @@ TEST_F(QvenJsonTest, ChecksThatPassAsTheRulesSay) {
     EXPECT_EQ(response, expected);
 }
 
+// Above the horizontal type's load limit neither horizontal pass runs: the
+// two-tube pass makes no type-pass checks, and the next type's pass gives
+// the number.  400 x 400 mm: the one-tube pass has AD 375 and AH 160 and
+// passes; the two-tube pass (AH 120) would give -3; the vertical pass has
+// AD 380, below 447.
+TEST_F(QvenJsonTest, HorizontalTypeDoneSkipsTheTwoTubePass) {
+    const std::string base =
+        "\"depth\":400,\"height\":400,\"length\":5000,\"airvolume\":3600,\"insulation\":1,"
+        "\"intemperature\":20,\"inrelhumidity\":30,\"outtemperature\":20,\"outrelhumidity\":60";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"atmospheric, 150 kg/h", "\"tubesorientation\":6,\"pressure\":0,\"steamload\":150," + base},
+        {"pressurised, 300 kg/h", "\"tubesorientation\":5,\"pressure\":2,\"steamload\":300," + base},
+    };
+    for (const auto& [what, members] : cases) {
+        std::string response;
+        EXPECT_EQ(Compute(OneItem(members), response), -2) << what;
+    }
+}
+
+// "getprices" asks for prices only with the integer 1; a value of any other
+// kind asks for none and is no error, nor does it hide the request's own
+// error number.
+TEST_F(QvenJsonTest, GetPricesOfAnyKind) {
+    std::string withoutPrices;
+    ASSERT_EQ(Compute(OneItem(Members("\"getprices\":0")), withoutPrices), 1);
+    ASSERT_EQ(withoutPrices.find("\"prices\""), std::string::npos);
+    for (const char* value : {"true", "false", "1.0", "\"1\"", "null", "[1]", "{}", "1e300", "-1"}) {
+        const std::string key = std::string("\"getprices\":") + value;
+        std::string response;
+        EXPECT_EQ(Compute(OneItem(Members(key)), response), 1) << value;
+        EXPECT_EQ(response, withoutPrices) << value;
+        EXPECT_EQ(Compute(OneItem(Members(key + ",\"airvolume\":0")), response), -31) << value;
+        EXPECT_EQ(Compute(OneItem(Members(key + ",\"tubesorientation\":6,\"depth\":370")), response), -2)
+            << value;
+        // The other keys keep their kind checks.
+        EXPECT_EQ(Compute(OneItem(Members(key + ",\"market\":1.0")), response), -16) << value;
+    }
+    std::string withPrices;
+    ASSERT_EQ(Compute(OneItem(Members("\"getprices\":1")), withPrices), 1);
+    EXPECT_NE(withPrices.find("\"prices\""), std::string::npos);
+}
+
+// An inlet vapour pressure above the air pressure (a given load, inlet RH
+// above 100 % at 97 degC) still gives the horizontal type a finite
+// absorption distance; the call goes on to the vertical pass, whose
+// available height of 380 mm is below 598.
+TEST_F(QvenJsonTest, InletVapourPressureAboveTheAirPressure) {
+    const std::string request = OneItem(Members(
+        "\"tubesorientation\":6,\"depth\":2000,\"height\":400,\"pressure\":0,\"market\":1,"
+        "\"intemperature\":97.41,\"inrelhumidity\":111.28,\"outtemperature\":6.31,\"outrelhumidity\":80,"
+        "\"steamload\":25,\"optimize\":1,\"length\":20000"));
+    std::string response;
+    EXPECT_EQ(Compute(request, response), -3);
+}
+
 TEST_F(QvenJsonTest, AFailingLaterItemLeavesTheBufferUntouched) {
     const std::string request = "{\"inputdata\":[{\"a\":{" + Members() + "}},{\"b\":{" +
                                 Members("\"steamload\":1500") + "}}]}";
@@ -147,7 +202,6 @@ TEST_F(QvenJsonTest, MalformedRequestsAreRejected) {
         {"integer key 1e300", OneItem(Members("\"inletkittype1\":1e300"))},
         {"integer key beyond 32 bits", OneItem(Members("\"humidifierproducer\":3000000000"))},
         {"flag as text", OneItem(Members("\"optimize\":\"1\""))},
-        {"getprices 1.0", OneItem(Members("\"getprices\":1.0"))},
         {"number key as text", OneItem(Members("\"depth\":\"600\""))},
         {"number key null", OneItem(Members("\"airvolume\":null"))},
         {"number key object", OneItem(Members("\"steamload\":{}"))},

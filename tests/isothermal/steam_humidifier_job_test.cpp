@@ -175,6 +175,40 @@ TEST(SteamHumidifierJob, FailedEarlyCheckKeepsPreviousSolutions) {
     EXPECT_EQ(row.v[0].vt, VT_EMPTY);
 }
 
+// No air through the chamber, or so little that the load spread over it has
+// no value, fails the air-speed check, whatever the load and the steam
+// control, and keeps the previous solutions.
+TEST(SteamHumidifierJob, NoAirFlowFailsTheAirSpeedCheck) {
+    CatalogueDir dir;
+    // 1100 x 1000 mm, 400 V EU electrode units, 20 degC / 30 % to 20 degC /
+    // 60 %, 130 kg/h: one unit of 130 kg/h.
+    const auto duct = [](double flow, double load, double control) {
+        return Input{{kWidth, 1100}, {kHeight, 1000}, {kPressure, 0}, {kAirFlow, flow}, {kControl, control},
+                     {kInT, 20}, {kInRH, 30}, {kOutT, 20}, {kOutRH, 60}, {kLoad, load}};
+    };
+    ASSERT_EQ(RunJob(duct(10000, 130, 2)), 1);
+    {
+        Row row(0);
+        EXPECT_EQ(row.Num(14), 130);
+        EXPECT_GT(row.Num(49), 0);
+    }
+    ASSERT_EQ(RunJob({}), 8);
+    const double denormal = std::numeric_limits<double>::denorm_min();
+    for (double flow : {0.0, -0.0, denormal, 1e-307}) {
+        for (double load : {130.0, 0.0}) {
+            for (double control : {2.0, 0.0}) {
+                EXPECT_EQ(RunJob(duct(flow, load, control)), -31) << flow << " " << load << " " << control;
+                EXPECT_EQ(theEngine.m_nError, 31);
+                ASSERT_EQ(theEngine.m_arSteamResults.size(), 8u);
+            }
+        }
+        // Also before the chamber check.
+        EXPECT_EQ(RunJob({{kAirFlow, flow}, {kWidth, -1100}, {kHeight, -1000}, {kLoad, 130}}), -31) << flow;
+    }
+    Row row(0);
+    EXPECT_EQ(row.Text(0), "CX0450FAE3");
+}
+
 // Units and sizes of the electrode family (variants 0 and 4).
 TEST(SteamHumidifierJob, UnitCountAndSize) {
     CatalogueDir dir;
@@ -400,6 +434,43 @@ TEST(SteamHumidifierJob, ReducedLengthOption) {
     {
         Row row(0);
         ExpectSlots(row, {{3, "DL060V40RL"}, {4, 1}, {15, ""}}, "shortest: reduced-length model");
+    }
+}
+
+// Gas units with the reduced-length option read the gas rows of the
+// reduced-length counts.  150 kg/h in a 1300 mm chamber: one 150 kg/h unit
+// indoors and outdoors; the standard choice is four 1250 mm distributors
+// (model 13); model 12 has no count for the size, so the 600 mm 40 mm
+// reduced-length model follows, four per unit: the four-way kit, one per
+// unit, and outdoors the extension kit, 150 / 150 per unit.
+TEST(SteamHumidifierJob, GasUnitsWithReducedLengthDistributors) {
+    CatalogueDir dir;
+    const Input standard{{kPower, 1}, {kVoltage, 1}, {kControl, 0}, {kLoad, 150}, {kWidth, 1300}};
+    ASSERT_EQ(RunJob(standard), 2);
+    for (int p : {0, 1}) {
+        Row row(p);
+        ExpectSlots(row, {{3, "DL125V40SN"}, {4, 4}}, "standard");
+    }
+    Input reduced = standard;
+    reduced.v[kReduced] = 1;
+    ASSERT_EQ(RunJob(reduced), 2);
+    {
+        Row indoor(0), outdoor(1);
+        ExpectSlots(indoor, {{0, "FV1500GAE4"}, {3, "DL060V40RL"}, {4, 4}, {15, "YKITGS4W"}, {16, 1}, {36, ""}},
+                    "reduced indoor");
+        ExpectSlots(outdoor, {{3, "DL060V40RL"}, {4, 4}, {15, "YKITGS4W"}, {16, 1}, {36, "GSEXTKIT"}, {37, 1}},
+                    "reduced outdoor");
+        EXPECT_GT(indoor.Num(49), 0);
+        EXPECT_GT(outdoor.Num(49), 0);
+    }
+    // A fallback that already ended on the shortest reduced-length model has
+    // no shorter one: "CONTACT TAVEX".
+    Input narrow = reduced;
+    narrow.v[kWidth] = 700;
+    ASSERT_EQ(RunJob(narrow), 2);
+    for (int p : {0, 1}) {
+        Row row(p);
+        ExpectSlots(row, {{3, "CONTACT TAVEX"}, {4, 0}, {49, -1}}, "narrow");
     }
 }
 
