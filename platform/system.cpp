@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +17,40 @@ constexpr const char* kCaption = "Quorvel";
 
 int GetLastSystemError() { return t_lastError; }
 void SetLastSystemError(int code) { t_lastError = code; }
+
+int WindowsErrorFromErrno(int errnoValue) {
+    switch (errnoValue) {
+    case 0: return kErrorSuccess;
+    case ENOENT: return kErrorFileNotFound;
+    case ENOTDIR: return kErrorPathNotFound;
+    case EPERM:
+    case EACCES:
+    case EISDIR: return kErrorAccessDenied;  // what opening a folder as a file gives there
+    case EMFILE:
+    case ENFILE: return 4;  // ERROR_TOO_MANY_OPEN_FILES
+    case EBADF: return 6;   // ERROR_INVALID_HANDLE
+    case ENOMEM: return 8;  // ERROR_NOT_ENOUGH_MEMORY
+    case EXDEV: return 17;  // ERROR_NOT_SAME_DEVICE
+    case EROFS: return 19;  // ERROR_WRITE_PROTECT
+    case EAGAIN: return kErrorSharingViolation;  // a lock held by another writer
+    case EEXIST: return 80;   // ERROR_FILE_EXISTS
+    case EINVAL: return 87;   // ERROR_INVALID_PARAMETER
+    case ENOSPC:
+    case EDQUOT: return 112;  // ERROR_DISK_FULL
+    case ENOTEMPTY: return 145;     // ERROR_DIR_NOT_EMPTY
+    case EBUSY: return 170;         // ERROR_BUSY
+    case ENAMETOOLONG: return 206;  // ERROR_FILENAME_EXCED_RANGE
+    case EFBIG: return 223;         // ERROR_FILE_TOO_LARGE
+    case EIO: return 1117;          // ERROR_IO_DEVICE
+    case ELOOP: return kErrorCantResolveFilename;
+    default: break;
+    }
+    // Everything else keeps its errno in an application-defined code, which
+    // can never read as a Windows system code such as ERROR_MOD_NOT_FOUND.
+    return kApplicationErrorBit | static_cast<int>(static_cast<unsigned>(errnoValue) & 0xFFFFu);
+}
+
+void SetLastSystemErrorFromErrno(int errnoValue) { SetLastSystemError(WindowsErrorFromErrno(errnoValue)); }
 
 std::string GetTempFolder() {
     const char* dir = std::getenv("TMPDIR");

@@ -7,12 +7,29 @@
 
 namespace platform {
 
-// Last system error of the calling thread, set by this layer's own failing
-// calls (errno values, or the Windows numbers below where a caller tests
-// one).
+// Last system error of the calling thread.  It always holds a Windows
+// system error code, never a raw errno: callers test it against the
+// Windows numbers below, and errno values overlap them (errno 126 on Linux
+// is ENOKEY, not a missing module).
+constexpr int kErrorSuccess = 0;
+constexpr int kErrorFileNotFound = 2;
+constexpr int kErrorPathNotFound = 3;
+constexpr int kErrorAccessDenied = 5;
+constexpr int kErrorSharingViolation = 32;
 constexpr int kErrorModNotFound = 126;  // a shared object could not be loaded
+constexpr int kErrorCantResolveFilename = 1921;  // a symbolic link where none may be
+// Codes with this bit set are application-defined and never equal a
+// Windows system code; an errno with no Windows counterpart is kept in
+// the low bits.
+constexpr int kApplicationErrorBit = 0x20000000;
+
 int GetLastSystemError();
+// code is a Windows system error code.
 void SetLastSystemError(int code);
+// The Windows code closest to an errno value (0 stays 0).
+int WindowsErrorFromErrno(int errnoValue);
+// SetLastSystemError(WindowsErrorFromErrno(errnoValue)).
+void SetLastSystemErrorFromErrno(int errnoValue);
 
 // The user's temporary folder: $TMPDIR, else /tmp; ends with '/'.
 std::string GetTempFolder();

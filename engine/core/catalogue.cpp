@@ -75,16 +75,35 @@ int CatalogueInt(std::string_view text) {
     return static_cast<int>(value);
 }
 
+namespace {
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+}  // namespace
+
 double CatalogueDouble(std::string_view text) {
     std::size_t i = SkipBlanks(text);
-    if (i < text.size() && text[i] == '+') {
-        ++i;
-        if (i < text.size() && text[i] == '-') return 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const char* first = text.data() + i;
+    const char* const last = text.data() + text.size();
+    auto format = std::chars_format::general;
+    // "0x" and at least one hex digit (before or after the point) start a
+    // hexadecimal number with an optional binary exponent ("0x1.8p1" is 3);
+    // otherwise the "0" alone is the number.
+    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X') &&
+        (IsHexDigit(first[2]) || (first[2] == '.' && last - first > 3 && IsHexDigit(first[3])))) {
+        first += 2;
+        format = std::chars_format::hex;
+    } else if (first < last && (*first == '+' || *first == '-')) {
+        return 0;  // a second sign: no number
     }
     double value = 0;
-    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    const auto result = std::from_chars(first, last, value, format);
     if (result.ec != std::errc() || !std::isfinite(value)) return 0;
-    return value;
+    return negative ? -value : value;
 }
 
 std::string TrimBlanks(std::string_view text) {

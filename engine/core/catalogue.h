@@ -23,7 +23,9 @@ bool ReadCatalogueFile(const char* fileName, bool skipHeader,
 
 // Number conversions of the catalogue fields: leading blanks skipped, the
 // conversion stops at the first character that does not fit, no number
-// gives 0, "." is the decimal point whatever the process locale.
+// gives 0, "." is the decimal point whatever the process locale.  Doubles
+// also read hexadecimal numbers ("0x10" is 16, "0x1.8p1" is 3) like atof;
+// integers are decimal only ("0x10" is 0) like atoi.
 // Integers saturate at the int range; a value that is not finite reads 0.
 int CatalogueInt(std::string_view text);
 double CatalogueDouble(std::string_view text);

@@ -19,97 +19,144 @@ constexpr const char* kRotationFolder = "LOGFILE";
 constexpr off_t kTraceLogLimit = 5000000;
 constexpr off_t kJobLogLimit = 15000;
 
-// An open, exclusively locked log; closed (and so unlocked) on every way out.
-class LockedLog {
+// A file descriptor, closed on every way out.
+class FileHandle {
 public:
-    explicit LockedLog(int flags) {
-        fd_ = ::open(kLogName, O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
-        if (fd_ < 0) {
-            platform::SetLastSystemError(errno);
-            return;
-        }
-        // Another writer holding the log makes this open fail.
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            platform::SetLastSystemError(errno);
-            Close();
-        }
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    ~LockedLog() { Close(); }
-    LockedLog(const LockedLog&) = delete;
-    LockedLog& operator=(const LockedLog&) = delete;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
     int Fd() const { return fd_; }
-    void Close() {
-        if (fd_ >= 0) ::close(fd_);
+    // Closes now; false when the close reports an error (a late write
+    // failure).
+    bool Close() {
+        const int fd = fd_;
         fd_ = -1;
+        if (fd >= 0 && ::close(fd) != 0) {
+            platform::SetLastSystemErrorFromErrno(errno);
+            return false;
+        }
+        return true;
     }
 
 private:
-    int fd_ = -1;
+    int fd_;
 };
 
-std::string RotatedName() {
+// Records errno as the last system error; false for the caller to return.
+bool FailWithErrno() {
+    platform::SetLastSystemErrorFromErrno(errno);
+    return false;
+}
+
+// Opens name (relative to folder) without following a symbolic link and
+// accepts only a regular file, so a link never sends an entry or a
+// truncation elsewhere and a pipe or device cannot block the caller.
+int OpenRegularFile(int folder, const char* name, int flags) {
+    const int fd = ::openat(folder, name, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        FailWithErrno();
+        return -1;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        platform::SetLastSystemErrorFromErrno(error);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        platform::SetLastSystemError(platform::kErrorAccessDenied);
+        return -1;
+    }
+    return fd;
+}
+
+std::string RotatedFileName() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%d%m%Y-%H%M%S", &local);
-    return std::string(kRotationFolder) + "/TavexHumDll" + stamp + ".LOG";
+    return std::string("TavexHumDll") + stamp + ".LOG";
 }
 
-bool CopyFile(const char* from, const std::string& to) {
-    const int in = ::open(from, O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) {
-        platform::SetLastSystemError(errno);
-        ::close(in);
-        return false;
-    }
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) { ok = false; break; }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w <= 0) { ok = false; break; }
-            done += w;
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t w = ::write(fd, data + done, size - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            platform::SetLastSystemErrorFromErrno(w < 0 ? errno : EIO);
+            return false;
         }
-        if (!ok) break;
-    }
-    if (::close(out) != 0) ok = false;
-    ::close(in);
-    return ok;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    for (std::size_t done = 0; done < data.size();) {
-        const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-        if (w <= 0) return false;
         done += static_cast<std::size_t>(w);
     }
     return true;
 }
 
-// Appends one entry, rotating the log first when it is longer than limit.
-bool AppendLogEntry(const std::string& entry, off_t limit) {
-    LockedLog log(O_APPEND);
-    if (!log.IsOpen()) return false;
-    struct stat st{};
-    if (::fstat(log.Fd(), &st) != 0) return false;
-    if (st.st_size > limit) {
-        ::mkdir(kRotationFolder, 0755);  // an existing folder is fine
-        const std::string rotated = RotatedName();
-        log.Close();
-        if (!CopyFile(kLogName, rotated)) return false;
-        LockedLog fresh(O_TRUNC | O_APPEND);
-        if (!fresh.IsOpen()) return false;
-        return WriteAll(fresh.Fd(), entry);
+bool CopyAll(int in, int out) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            platform::SetLastSystemErrorFromErrno(errno);
+            return false;
+        }
+        if (!WriteAll(out, buffer, static_cast<std::size_t>(n))) return false;
     }
-    return WriteAll(log.Fd(), entry);
+}
+
+bool SameFile(int a, int b) {
+    struct stat sa{}, sb{};
+    if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0) {
+        platform::SetLastSystemErrorFromErrno(errno);
+        return false;
+    }
+    if (sa.st_dev != sb.st_dev || sa.st_ino != sb.st_ino) {
+        platform::SetLastSystemError(platform::kErrorSharingViolation);
+        return false;
+    }
+    return true;
+}
+
+// Copies the locked log into the rotation folder under the time-stamped
+// name and empties it, all while the caller holds the log's lock, so no
+// other writer's entry is cut.  On failure the log keeps its contents.
+bool RotateLockedLog(int log) {
+    ::mkdir(kRotationFolder, 0755);  // an existing folder is fine
+    // Neither the folder nor the copy may be a symbolic link.
+    FileHandle folder(::open(kRotationFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.IsOpen()) return FailWithErrno();
+    FileHandle in(OpenRegularFile(AT_FDCWD, kLogName, O_RDONLY));
+    if (!in.IsOpen() || !SameFile(in.Fd(), log)) return false;
+    const std::string rotated = RotatedFileName();
+    // A copy of the same name is replaced.
+    FileHandle out(OpenRegularFile(folder.Fd(), rotated.c_str(), O_WRONLY | O_CREAT));
+    if (!out.IsOpen()) return false;
+    if (::ftruncate(out.Fd(), 0) != 0) return FailWithErrno();
+    if (!CopyAll(in.Fd(), out.Fd()) || !out.Close()) return false;
+    if (::ftruncate(log, 0) != 0) return FailWithErrno();
+    return true;
+}
+
+// Appends one entry, rotating the log first when it is longer than limit.
+// The log is locked from before anything is read or changed until the
+// entry is written; a writer that finds it locked loses only its entry.
+bool AppendLogEntry(const std::string& entry, off_t limit) {
+    FileHandle log(OpenRegularFile(AT_FDCWD, kLogName, O_WRONLY | O_APPEND | O_CREAT));
+    if (!log.IsOpen()) return false;
+    if (::flock(log.Fd(), LOCK_EX | LOCK_NB) != 0) return FailWithErrno();
+    struct stat st{};
+    if (::fstat(log.Fd(), &st) != 0) return FailWithErrno();
+    if (st.st_size > limit && !RotateLockedLog(log.Fd())) return false;
+    return WriteAll(log.Fd(), entry.data(), entry.size());
 }
 
 }  // namespace

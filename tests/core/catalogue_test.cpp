@@ -102,6 +102,19 @@ TEST(CatalogueNumbers, ConvertLikeAtoiAndAtof) {
     EXPECT_EQ(TrimBlanks("   "), "");
 }
 
+TEST(CatalogueNumbers, HexadecimalLikeAtofButNotAtoi) {
+    struct Case { const char* text; double value; };
+    for (const Case& c : std::vector<Case>{{"0x10", 16}, {"0X1f", 31}, {" \t0x10;", 16}, {"-0x10", -16},
+                                           {"+0x10", 16}, {"0x1.8p1", 3}, {"0x1.8P+1kg", 3}, {"0x.8", 0.5},
+                                           {"0x10.", 16}, {"0x1p-2", 0.25}, {"0x1p", 1}, {"0x1e", 30},
+                                           {"0xA,5", 10}, {"0x", 0}, {"0xg", 0}, {"0x.", 0}, {"0x.p1", 0},
+                                           {"0x-1", 0}, {"-0x-1", 0}, {"+-0x1", 0}, {"0x1p99999", 0},
+                                           {"0xinf", 0}, {"0x1p1024", 0}, {"0x1.fffffffffffffp1023", 1.7976931348623157e308}})
+        EXPECT_EQ(CatalogueDouble(c.text), c.value) << c.text;
+    for (const char* text : {"0x10", "0X1f", "-0x10", "0x1.8p1"})
+        EXPECT_EQ(CatalogueInt(text), 0) << text;
+}
+
 TEST(LetterToIndex, UpperCaseLettersAToQ) {
     struct Case { const char* text; int index; };
     for (const Case& c : std::vector<Case>{{"A", 0}, {"B", 1}, {"P", 15}, {"Q", 16}, {"R", 0}, {"q", 0},

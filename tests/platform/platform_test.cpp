@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -85,4 +87,20 @@ TEST(System, MessageBoxesGoToTheHandlerAsUtf8) {
     EXPECT_EQ(g_seen, "pi\xC3\xB9");
     SetMessageBoxHandler(nullptr);
     ShowMessageBox("to stderr");  // no handler, no host hook: returns at once
+}
+
+TEST(System, ErrnoValuesBecomeWindowsCodes) {
+    struct Case { int errnoValue, code; };
+    for (const Case& c : {Case{0, 0}, Case{ENOENT, kErrorFileNotFound}, Case{EACCES, kErrorAccessDenied},
+                          Case{EISDIR, kErrorAccessDenied}, Case{EWOULDBLOCK, kErrorSharingViolation},
+                          Case{ELOOP, kErrorCantResolveFilename}, Case{ENOSPC, 112},
+                          Case{ENOKEY, kApplicationErrorBit | ENOKEY}}) {
+        EXPECT_EQ(WindowsErrorFromErrno(c.errnoValue), c.code) << c.errnoValue;
+        SetLastSystemErrorFromErrno(c.errnoValue);
+        EXPECT_EQ(GetLastSystemError(), c.code) << c.errnoValue;
+    }
+    // No errno, 126 (ENOKEY) included, reads as a missing module.
+    for (int e = -4096; e <= 65536; ++e)
+        ASSERT_NE(WindowsErrorFromErrno(e), kErrorModNotFound) << e;
+    ASSERT_NE(WindowsErrorFromErrno(INT_MIN), kErrorModNotFound);
 }
