@@ -113,6 +113,8 @@ void CBrumoraApp::UpdateFrameTitle() {
 
 void CBrumoraApp::OnFileNew() {
     m_pDocument->OnNewDocument();
+    // A document of another shape may have been open.
+    m_pView->RestoreInputGrid();
     m_pView->OnInitialUpdate();
 }
 

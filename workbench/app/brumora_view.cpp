@@ -109,6 +109,24 @@ void CBrumoraView::OnInitialUpdate() {
     ResizeParentToFit();
 }
 
+void CBrumoraView::RestoreInputGrid() {
+    if (!m_bInitialized) return;
+    CGridWnd& grid = *m_wndInputGrid;
+    const bool wasLocked = grid.LockUpdate(true);
+    if (grid.GetRowCount() != kInputRows) grid.SetRowCount(kInputRows);
+    if (grid.GetColCount() != 2) grid.SetColCount(2);
+    grid.SetColWidth(0, 0, 20);
+    for (int r = 1; r <= kInputRows; ++r) {
+        const QString caption = InputCaption(r);
+        if (!caption.isEmpty() && grid.GetValueRowCol(r, 1) != caption)
+            grid.SetValueRange(r, 1, caption, CellKind::Text);
+    }
+    grid.LockUpdate(wasLocked);
+    grid.Redraw();
+    // Column 1 follows the window again.
+    if (isVisible()) OnSize(width(), height());
+}
+
 void CBrumoraView::ResizeParentToFit() {
     auto* frame = qobject_cast<QMainWindow*>(window());
     if (!frame || static_cast<QWidget*>(frame) == this) return;
