@@ -58,13 +58,14 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole) return {};
-        // A value written into the header row (or column) is shown there;
-        // otherwise the kit's default: column letters and row numbers.
+        // A value written into the header row (or column) is shown there,
+        // an empty one too; otherwise the kit's default: column letters and
+        // row numbers.
         if (m_grid->m_param) {
             const bool vertical = orientation == Qt::Vertical;
-            const QString text = ToQString(vertical ? m_grid->m_param->GetValue(uint32_t(section + 1), 0)
-                                                    : m_grid->m_param->GetValue(0, uint32_t(section + 1)));
-            if (!text.isEmpty()) return text;
+            const gridkit::CGXStyle* style = vertical ? m_grid->m_param->GetCellStyle(uint32_t(section + 1), 0)
+                                                      : m_grid->m_param->GetCellStyle(0, uint32_t(section + 1));
+            if (style && style->Has(gridkit::style_bit::kValue)) return ToQString(style->value);
         }
         return orientation == Qt::Vertical ? QVariant(section + 1) : QVariant(ColumnName(section + 1));
     }
