@@ -63,6 +63,10 @@ public:
     void OnFilePrintDirect(QPrinter& printer);
     void OnFilePrintPreview(QPrinter& printer);
 
+    // The size the form starts with: the form's size, made wide enough for
+    // the input grid to show its header column and both columns whole with
+    // the widths the layout gives them.
+    QSize DefaultSize() const;
     QSize sizeHint() const override;
 
 protected:
