@@ -620,7 +620,7 @@ TEST(BrokenDocument, MalformedFilesGiveMessages) {
       {"class name too long", [](Bytes& b) { b[4] = 64; }, "un nome di classe è troppo lungo"},
       {"bad back-reference", [](Bytes& b) { b = B({0x05, 0x00}); }, "oltre gli oggetti letti"},
       {"bad class reference", [](Bytes& b) { b = B({0x01, 0x80}); }, "oltre le classi lette"},
-      {"parameter version too high", [param](Bytes& b) { b[param] = 12; }, "il record dei parametri ha la versione 12"},
+      {"parameter version too high", [](Bytes& b) { b[param] = 12; }, "il record dei parametri ha la versione 12"},
       {"styles map version too high", [styles](Bytes& b) { b[styles] = 3; }, "una mappa degli stili ha la versione 3"},
       {"data version", [data](Bytes& b) { b[data] = 2; }, "un record dei dati delle celle ha la versione 2"},
       {"huge row count", [data](Bytes& b) { PutDWord(b, data + 2, 0xFFFFFFFFu); }, "il numero di righe è troppo grande"},
