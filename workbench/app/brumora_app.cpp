@@ -57,12 +57,9 @@ bool CBrumoraApp::InitInstance(const QStringList& arguments) {
     RegisterDialogs(*m_pMainWnd);
     m_pMainWnd->SetRecentFiles(m_recentFiles);
 
-    // The frame starts at the system's default size; the view shrinks it to
-    // the form.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect avail = screen->availableGeometry();
-        m_pMainWnd->resize(avail.width() * 3 / 4, avail.height() * 3 / 4);
-    }
+    // The frame starts as large as the screen allows; the view shrinks it to
+    // the form (widened so that both columns of the input grid show).
+    if (QScreen* screen = QGuiApplication::primaryScreen()) m_pMainWnd->resize(screen->availableGeometry().size());
 
     bool ok;
     if (arguments.isEmpty()) {
@@ -113,6 +110,8 @@ void CBrumoraApp::UpdateFrameTitle() {
 
 void CBrumoraApp::OnFileNew() {
     m_pDocument->OnNewDocument();
+    // A document of another shape may have been open.
+    m_pView->RestoreInputGrid();
     m_pView->OnInitialUpdate();
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <new>
 #include <span>
 
 #include "workbench/app/grid_wnd.h"
@@ -14,6 +15,29 @@ namespace brumora {
 // Largest document file that Open reads; a document of the form is a few
 // kilobytes.
 constexpr qint64 kMaxDocumentBytes = 64 * 1024 * 1024;
+
+namespace {
+
+// Why a file cannot be read or written, in the workbench's language (the
+// system's own texts follow the system's language).
+QString OpenReason(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return QStringLiteral("il file non esiste");
+    if (info.isDir()) return QStringLiteral("il percorso indica una cartella");
+    if (!info.isReadable()) return QStringLiteral("accesso negato");
+    return QStringLiteral("il file non si può aprire");
+}
+
+QString CreateReason(const QString& path) {
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    if (info.isDir()) return QStringLiteral("il percorso indica una cartella");
+    if (!folder.isDir()) return QStringLiteral("la cartella non esiste");
+    if (!folder.isWritable() || (info.exists() && !info.isWritable())) return QStringLiteral("accesso negato");
+    return QStringLiteral("il file non si può creare");
+}
+
+}  // namespace
 
 CBrumoraDoc::CBrumoraDoc(QObject* parent) : QObject(parent), m_title(DefaultTitle()) {}
 
@@ -40,7 +64,7 @@ void CBrumoraDoc::SetPathName(const QString& path) {
 bool CBrumoraDoc::OnOpenDocument(const QString& path, QString& error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+        error = OpenReason(path);
         return false;
     }
     if (file.size() > kMaxDocumentBytes) {
@@ -49,7 +73,7 @@ bool CBrumoraDoc::OnOpenDocument(const QString& path, QString& error) {
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
+        error = QStringLiteral("errore di lettura del file");
         return false;
     }
     std::string reason;
@@ -71,19 +95,29 @@ bool CBrumoraDoc::OnOpenDocument(const QString& path, QString& error) {
 }
 
 bool CBrumoraDoc::OnSaveDocument(const QString& path, QString& error) const {
-    const std::vector<uint8_t> bytes = gridkit::WriteDocument(m_pParam.get());
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = gridkit::WriteDocument(m_pParam.get());
+    } catch (const gridkit::ArchiveError& e) {
+        // A grid beyond what the file format can hold.
+        error = QString::fromStdString(e.what());
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = QStringLiteral("memoria insufficiente per scrivere il documento");
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
+        error = CreateReason(path);
         return false;
     }
     if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size())) {
-        error = file.errorString();
+        error = QStringLiteral("errore di scrittura del file");
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        error = file.errorString();
+        error = QStringLiteral("il file non si può sostituire");
         return false;
     }
     return true;

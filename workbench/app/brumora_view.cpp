@@ -7,6 +7,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <climits>
@@ -64,7 +66,23 @@ CBrumoraView::~CBrumoraView() {
     if (m_wndInputGrid) m_wndInputGrid->SetParam(nullptr, false);
 }
 
-QSize CBrumoraView::sizeHint() const { return FormSize(); }
+QSize CBrumoraView::sizeHint() const { return DefaultSize(); }
+
+QSize CBrumoraView::DefaultSize() const {
+    const QSize form = FormSize();
+    if (!m_wndInputGrid) return form;
+    const CGridWnd& grid = *m_wndInputGrid;
+    // Room the input grid needs besides its two columns: its frame, the
+    // header column and the vertical scroll bar (always shown).
+    const int chrome = 2 * grid.frameWidth() + std::max(0, grid.GetColWidth(0)) +
+                       grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid.verticalScrollBar());
+    const int value = std::max(0, grid.GetColWidth(2));
+    // The layout gives column 1 trunc(2w / 3) of a grid w wide, leaving
+    // ceil(w / 3): the smallest w that leaves chrome + value.
+    const int w = std::max(0, 3 * (chrome + value) - 2);
+    // The layout's w is half the width less 10.
+    return {std::max(form.width(), 2 * (w + 10)), form.height()};
+}
 
 void CBrumoraView::OnInitialUpdate() {
     if (!m_bInitialized) {
@@ -109,11 +127,29 @@ void CBrumoraView::OnInitialUpdate() {
     ResizeParentToFit();
 }
 
+void CBrumoraView::RestoreInputGrid() {
+    if (!m_bInitialized) return;
+    CGridWnd& grid = *m_wndInputGrid;
+    const bool wasLocked = grid.LockUpdate(true);
+    if (grid.GetRowCount() != kInputRows) grid.SetRowCount(kInputRows);
+    if (grid.GetColCount() != 2) grid.SetColCount(2);
+    grid.SetColWidth(0, 0, 20);
+    for (int r = 1; r <= kInputRows; ++r) {
+        const QString caption = InputCaption(r);
+        if (!caption.isEmpty() && grid.GetValueRowCol(r, 1) != caption)
+            grid.SetValueRange(r, 1, caption, CellKind::Text);
+    }
+    grid.LockUpdate(wasLocked);
+    grid.Redraw();
+    // Column 1 follows the window again.
+    if (isVisible()) OnSize(width(), height());
+}
+
 void CBrumoraView::ResizeParentToFit() {
     auto* frame = qobject_cast<QMainWindow*>(window());
     if (!frame || static_cast<QWidget*>(frame) == this) return;
     if (frame->layout()) frame->layout()->activate();
-    const QSize want = frame->size() - size() + FormSize();
+    const QSize want = frame->size() - size() + DefaultSize();
     const QSize now = frame->size();
     const QSize target(std::min(now.width(), want.width()), std::min(now.height(), want.height()));
     if (target != now) frame->resize(target);

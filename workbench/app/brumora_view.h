@@ -40,6 +40,10 @@ public:
 
     // Called after a document was created or opened.
     void OnInitialUpdate();
+    // New: the input grid gets the form's shape back (30 rows, 2 columns,
+    // the captions, the header column's width and the layout's column
+    // width) whatever document was open; the values typed stay.
+    void RestoreInputGrid();
 
     // Command 32771: reads the inputs, runs the job, shows the results or
     // the error number.
@@ -59,6 +63,10 @@ public:
     void OnFilePrintDirect(QPrinter& printer);
     void OnFilePrintPreview(QPrinter& printer);
 
+    // The size the form starts with: the form's size, made wide enough for
+    // the input grid to show its header column and both columns whole with
+    // the widths the layout gives them.
+    QSize DefaultSize() const;
     QSize sizeHint() const override;
 
 protected:

@@ -1,8 +1,11 @@
 #include "workbench/app/grid_wnd.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPointer>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -58,13 +61,14 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole) return {};
-        // A value written into the header row (or column) is shown there;
-        // otherwise the kit's default: column letters and row numbers.
+        // A value written into the header row (or column) is shown there,
+        // an empty one too; otherwise the kit's default: column letters and
+        // row numbers.
         if (m_grid->m_param) {
             const bool vertical = orientation == Qt::Vertical;
-            const QString text = ToQString(vertical ? m_grid->m_param->GetValue(uint32_t(section + 1), 0)
-                                                    : m_grid->m_param->GetValue(0, uint32_t(section + 1)));
-            if (!text.isEmpty()) return text;
+            const gridkit::CGXStyle* style = vertical ? m_grid->m_param->GetCellStyle(uint32_t(section + 1), 0)
+                                                      : m_grid->m_param->GetCellStyle(0, uint32_t(section + 1));
+            if (style && style->Has(gridkit::style_bit::kValue)) return ToQString(style->value);
         }
         return orientation == Qt::Vertical ? QVariant(section + 1) : QVariant(ColumnName(section + 1));
     }
@@ -106,7 +110,35 @@ public:
     }
     QWidget* OpenEditor() const { return m_editor; }
 
+    // A cell whose text does not fit shows the whole text as its tool tip;
+    // a cell whose text fits shows none.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (!event || event->type() != QEvent::ToolTip || !view || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (!IsCut(opt, view)) {
+            QToolTip::hideText();
+            event->ignore();
+            return false;
+        }
+        QToolTip::showText(event->globalPos(), opt.text, view->viewport(), opt.rect);
+        return true;
+    }
+
 private:
+    // Whether the cell's text is wider than the room the style draws it in
+    // (the cell's text area, as far as the grid's window shows it).
+    static bool IsCut(const QStyleOptionViewItem& opt, const QAbstractItemView* view) {
+        if (opt.text.isEmpty()) return false;
+        const QStyle* style = view->style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view)
+                                   .intersected(view->viewport()->rect());
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        return opt.fontMetrics.horizontalAdvance(opt.text) > textRect.width() - 2 * margin;
+    }
+
     mutable QPointer<QWidget> m_editor;
 };
 

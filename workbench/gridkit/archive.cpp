@@ -158,7 +158,7 @@ bool ArchiveWriter::BeginObject(const void* object, std::string_view className,
     NullRef();
     return false;
   }
-  if (next_ >= 0x7FFFFFFEu) throw ArchiveError("too many objects to write");
+  if (next_ >= 0x7FFFFFFEu) throw ArchiveError("troppi oggetti da scrivere");
   std::string name(className);
   auto known = objects_.find({object, name});
   if (known != objects_.end()) {
@@ -253,28 +253,28 @@ ArchiveReader::~ArchiveReader() = default;
 
 namespace {
 [[noreturn]] void Fail(const ArchiveReader& ar, const std::string& what) {
-  throw ArchiveError("broken document at byte " + std::to_string(ar.Offset()) + ": " + what);
+  throw ArchiveError("documento danneggiato al byte " + std::to_string(ar.Offset()) + ": " + what);
 }
 }  // namespace
 
 void ArchiveReader::Need(uint64_t n, const char* what) const {
   if (n > Remaining())
-    Fail(*this, std::string("the file ends inside ") + what);
+    Fail(*this, std::string("il file termina a metà di ") + what);
 }
 
 void ArchiveReader::Charge(uint64_t bytes) {
   if (bytes > grid_choice::kMaxDecodedBytes - std::min(charged_, grid_choice::kMaxDecodedBytes))
-    Fail(*this, "the document is too large");
+    Fail(*this, "il documento è troppo grande");
   charged_ += bytes;
 }
 
 uint8_t ArchiveReader::Byte() {
-  Need(1, "a value");
+  Need(1, "un valore");
   return data_[pos_++];
 }
 
 uint16_t ArchiveReader::Word() {
-  Need(2, "a value");
+  Need(2, "un valore");
   uint16_t v = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
   pos_ += 2;
   return v;
@@ -293,7 +293,7 @@ uint64_t ArchiveReader::QWord() {
 }
 
 void ArchiveReader::Bytes(uint8_t* dest, size_t n) {
-  Need(n, "a block of bytes");
+  Need(n, "un blocco di byte");
   std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(pos_), n, dest);
   pos_ += n;
 }
@@ -302,7 +302,7 @@ uint64_t ArchiveReader::ReadTextLength(uint8_t first) {
   if (first < 0xFF) return first;
   uint16_t w = Word();
   if (w < 0xFFFE) return w;
-  if (w == 0xFFFE) Fail(*this, "a text carries its character mark twice");
+  if (w == 0xFFFE) Fail(*this, "un testo porta due volte il segno dei caratteri a 16 bit");
   uint32_t dw = DWord();
   if (dw < 0xFFFFFFFFu) return dw;
   return QWord();
@@ -327,9 +327,9 @@ std::u16string ArchiveReader::Text() {
     }
   }
   if (length > grid_choice::kMaxTextLength)
-    Fail(*this, "a text of " + std::to_string(length) + " characters is too long");
+    Fail(*this, "un testo di " + std::to_string(length) + " caratteri è troppo lungo");
   uint64_t bytes = length * (wide ? 2 : 1);
-  Need(bytes, "a text");
+  Need(bytes, "un testo");
   Charge(length * 2);
   const uint8_t* p = data_.data() + pos_;
   pos_ += bytes;
@@ -364,7 +364,7 @@ struct Ref {
 std::string KindList(std::initializer_list<Kind> kinds) {
   std::string s;
   for (Kind k : kinds) {
-    if (!s.empty()) s += " or ";
+    if (!s.empty()) s += " o ";
     s += Info(k).name;
   }
   return s;
@@ -378,12 +378,11 @@ Ref NewObjectOfClass(ArchiveReader& ar, uint64_t classNumber,
                      std::initializer_list<Kind> expected) {
   auto& entries = ar.objects().entries;
   if (classNumber == 0 || classNumber > entries.size())
-    Fail(ar, "a class reference points past the classes read");
-  if (!entries[classNumber - 1].isClass) Fail(ar, "a class reference points at an object");
+    Fail(ar, "un riferimento di classe punta oltre le classi lette");
+  if (!entries[classNumber - 1].isClass) Fail(ar, "un riferimento di classe punta a un oggetto");
   const Kind kind = entries[classNumber - 1].kind;
   if (!Accepts(expected, kind))
-    Fail(ar, "found " + std::string(Info(kind).name) + " where " + KindList(expected) +
-                 " was expected");
+    Fail(ar, "trovato " + std::string(Info(kind).name) + " dove era atteso " + KindList(expected));
   ArchiveReader::Objects::Entry obj;
   obj.kind = kind;
   entries.push_back(obj);
@@ -393,14 +392,13 @@ Ref NewObjectOfClass(ArchiveReader& ar, uint64_t classNumber,
 Ref BackReference(ArchiveReader& ar, uint64_t number, std::initializer_list<Kind> expected) {
   auto& entries = ar.objects().entries;
   if (number == 0 || number > entries.size())
-    Fail(ar, "a back-reference points past the objects read");
+    Fail(ar, "un rimando punta oltre gli oggetti letti");
   const auto& e = entries[number - 1];
-  if (e.isClass) Fail(ar, "a back-reference points at a class record");
+  if (e.isClass) Fail(ar, "un rimando punta a un record di classe");
   if (!Accepts(expected, e.kind))
-    Fail(ar, "a back-reference to " + std::string(Info(e.kind).name) + " where " +
-                 KindList(expected) + " was expected");
-  if (!e.complete) Fail(ar, "a back-reference points at an object still being read");
-  if (!e.object) Fail(ar, "a back-reference points at an object that cannot be shared");
+    Fail(ar, "un rimando a " + std::string(Info(e.kind).name) + " dove era atteso " + KindList(expected));
+  if (!e.complete) Fail(ar, "un rimando punta a un oggetto ancora in lettura");
+  if (!e.object) Fail(ar, "un rimando punta a un oggetto che non si può condividere");
   return {RefKind::Back, e.kind, static_cast<uint32_t>(number)};
 }
 
@@ -410,19 +408,19 @@ Ref ReadRef(ArchiveReader& ar, std::initializer_list<Kind> expected) {
   if (tag == 0xFFFF) {
     uint16_t schema = ar.Word();
     uint16_t length = ar.Word();
-    if (length > kMaxClassName) Fail(ar, "a class name is too long");
-    ar.Need(length, "a class name");
+    if (length > kMaxClassName) Fail(ar, "un nome di classe è troppo lungo");
+    ar.Need(length, "un nome di classe");
     std::string name(length, '\0');
     ar.Bytes(reinterpret_cast<uint8_t*>(name.data()), length);
     for (char& c : name)
       if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
     const ClassInfo* info = FindClass(name);
-    if (!info) Fail(ar, "unknown class \"" + name + "\"");
+    if (!info) Fail(ar, "classe sconosciuta \"" + name + "\"");
     if (schema != info->schema)
-      Fail(ar, "class " + name + " has schema " + std::to_string(schema) + ", expected " +
+      Fail(ar, "la classe " + name + " ha lo schema " + std::to_string(schema) + ", atteso " +
                    std::to_string(info->schema));
     if (!Accepts(expected, info->kind))
-      Fail(ar, "found " + name + " where " + KindList(expected) + " was expected");
+      Fail(ar, "trovato " + name + " dove era atteso " + KindList(expected));
     ArchiveReader::Objects::Entry cls;
     cls.isClass = true;
     cls.kind = info->kind;
@@ -486,10 +484,10 @@ void WriteRangeList(ArchiveWriter& ar, const CGXRangeList& list) {
 
 CGXRangeList ReadRangeList(ArchiveReader& ar) {
   uint16_t version = ar.Word();
-  if (version != kArrayVersion) Fail(ar, "a range list has version " + std::to_string(version));
+  if (version != kArrayVersion) Fail(ar, "un elenco di intervalli ha la versione " + std::to_string(version));
   uint32_t count = ar.DWord();
   constexpr uint64_t kRecord = 18;
-  if (count > ar.Remaining() / kRecord) Fail(ar, "a range list count exceeds the file");
+  if (count > ar.Remaining() / kRecord) Fail(ar, "il numero di un elenco di intervalli supera il file");
   ar.Charge(uint64_t{count} * sizeof(CGXRange));
   CGXRangeList list(count);
   for (CGXRange& r : list) {
@@ -504,7 +502,7 @@ CGXRangeList ReadRangeList(ArchiveReader& ar) {
 }
 
 void WriteDWordMap(ArchiveWriter& ar, const std::map<uint32_t, int32_t>& map) {
-  if (map.size() > 0xFFFF) throw ArchiveError("a size map holds more than 65535 entries");
+  if (map.size() > 0xFFFF) throw ArchiveError("una mappa delle dimensioni ha più di 65535 voci");
   ar.Word(static_cast<uint16_t>(map.size()));
   for (const auto& [key, value] : map) {
     ar.DWord(key);
@@ -514,7 +512,7 @@ void WriteDWordMap(ArchiveWriter& ar, const std::map<uint32_t, int32_t>& map) {
 
 std::map<uint32_t, int32_t> ReadDWordMap(ArchiveReader& ar) {
   uint16_t count = ar.Word();
-  if (count > ar.Remaining() / 8) Fail(ar, "a size map count exceeds the file");
+  if (count > ar.Remaining() / 8) Fail(ar, "il numero di una mappa delle dimensioni supera il file");
   ar.Charge(uint64_t{count} * kNodeCost);
   std::map<uint32_t, int32_t> map;
   for (uint16_t i = 0; i < count; ++i) {
@@ -530,8 +528,8 @@ void WriteByteArray(ArchiveWriter& ar, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> ReadByteBlock(ArchiveReader& ar, uint64_t count) {
-  if (count > grid_choice::kMaxByteBlock) Fail(ar, "a block of bytes is too long");
-  ar.Need(count, "a block of bytes");
+  if (count > grid_choice::kMaxByteBlock) Fail(ar, "un blocco di byte è troppo lungo");
+  ar.Need(count, "un blocco di byte");
   ar.Charge(count);
   std::vector<uint8_t> bytes(count);
   ar.Bytes(bytes.data(), count);
@@ -547,8 +545,8 @@ void WriteDWordArray(ArchiveWriter& ar, const std::vector<uint32_t>& values) {
 
 std::vector<uint32_t> ReadDWordArray(ArchiveReader& ar) {
   uint64_t count = ar.Count();
-  if (count > grid_choice::kMaxDWordArray) Fail(ar, "a DWORD array is too long");
-  if (count > ar.Remaining() / 4) Fail(ar, "a DWORD array count exceeds the file");
+  if (count > grid_choice::kMaxDWordArray) Fail(ar, "un vettore di DWORD è troppo lungo");
+  if (count > ar.Remaining() / 4) Fail(ar, "il numero di un vettore di DWORD supera il file");
   ar.Charge(count * 4);
   std::vector<uint32_t> values(count);
   for (uint32_t& v : values) v = ar.DWord();
@@ -619,25 +617,25 @@ void WriteFontRecord(ArchiveWriter& ar, const CGXFont& f) {
 
 CGXFont ReadFontRecord(ArchiveReader& ar, Kind) {
   uint16_t version = ar.Word();
-  if (version > kFontVersion) Fail(ar, "a font record has version " + std::to_string(version));
+  if (version > kFontVersion) Fail(ar, "un record di carattere ha la versione " + std::to_string(version));
   uint32_t flags = ar.DWord();
-  if (flags & ~0x3FFu) Fail(ar, "a font record holds unknown settings");
+  if (flags & ~0x3FFu) Fail(ar, "un record di carattere contiene impostazioni sconosciute");
   CGXFont f;
   f.onOff = static_cast<uint8_t>(flags & 0x3F);
   if (flags & kFontWeight) {
     uint16_t weight = ar.Word();
-    if (weight / 100 >= CGXFont::kWeightUnset) Fail(ar, "a font weight is out of range");
+    if (weight / 100 >= CGXFont::kWeightUnset) Fail(ar, "lo spessore di un carattere è fuori intervallo");
     f.weight100 = static_cast<uint8_t>(weight / 100);
   }
   if (flags & kFontSize) {
     // Nearest quarter point, so that a size read back is the size written.
     uint32_t quarters = (uint32_t{ar.Word()} * 4 + 5) / 10;
-    if (quarters > 1023) Fail(ar, "a font size is out of range");
+    if (quarters > 1023) Fail(ar, "la dimensione di un carattere è fuori intervallo");
     f.sizeQuarterPt = static_cast<uint16_t>(quarters);
   }
   if (flags & kFontAngle) {
     uint16_t degrees = ar.Word() / 10;
-    if (degrees >= CGXFont::kAngleUnset) Fail(ar, "a font angle is out of range");
+    if (degrees >= CGXFont::kAngleUnset) Fail(ar, "l'angolo di un carattere è fuori intervallo");
     f.angleDeg = degrees;
   }
   if (flags & kFontFace) {
@@ -686,7 +684,7 @@ CGXUserAttribute ReadUserAttributeRecord(ArchiveReader& ar, Kind kind) {
 
 void WriteUserAttributeMapRef(ArchiveWriter& ar, const CGXUserAttributeMap* map) {
   if (!ar.BeginObject(map, "CGXUserAttributeMap", 0)) return;
-  if (map->attributes.size() > 0xFFFF) throw ArchiveError("too many user attributes");
+  if (map->attributes.size() > 0xFFFF) throw ArchiveError("troppi attributi utente");
   ar.Word(static_cast<uint16_t>(map->attributes.size()));
   for (const auto& [id, attribute] : map->attributes) {
     WriteUserAttributeRef(ar, attribute);
@@ -698,20 +696,20 @@ CGXUserAttributeMap ReadUserAttributeMapRecord(ArchiveReader& ar, Kind kind) {
   CGXUserAttributeMap map;
   uint16_t count = ar.Word();
   if (kind == Kind::CollMap) {
-    if (count > ar.Remaining() / 5) Fail(ar, "a user-attribute count exceeds the file");
+    if (count > ar.Remaining() / 5) Fail(ar, "il numero degli attributi utente supera il file");
     for (uint16_t i = 0; i < count; ++i) {
       uint32_t id = ar.DWord();
-      if (id > 0xFFFF) Fail(ar, "a user-attribute id is out of range");
+      if (id > 0xFFFF) Fail(ar, "l'identificativo di un attributo utente è fuori intervallo");
       ar.Charge(kNodeCost + sizeof(CGXUserAttribute));
       map.attributes[static_cast<uint16_t>(id)] = TextAttribute(ar.Text());
     }
     return map;
   }
-  if (count > ar.Remaining() / 4) Fail(ar, "a user-attribute count exceeds the file");
+  if (count > ar.Remaining() / 4) Fail(ar, "il numero degli attributi utente supera il file");
   for (uint16_t i = 0; i < count; ++i) {
     std::optional<CGXUserAttribute> a = ReadObject<CGXUserAttribute>(
         ar, {Kind::UserAttribute, Kind::EllipseUserAttribute}, ReadUserAttributeRecord);
-    if (!a) Fail(ar, "a user-attribute map holds an empty entry");
+    if (!a) Fail(ar, "una mappa di attributi utente contiene una voce vuota");
     uint16_t id = ar.Word();
     map.attributes[id] = std::move(*a);
   }
@@ -790,9 +788,9 @@ CGXStyle ReadStyleRecordImpl(ArchiveReader& ar, BaseName& base) {
   uint16_t version = ar.Word();
   uint16_t layout = version & 0x7FFF;
   bool wideS16 = (version & 0x8000) != 0;
-  if (layout > kStyleLayout) Fail(ar, "a style record has version " + std::to_string(layout));
+  if (layout > kStyleLayout) Fail(ar, "un record di stile ha la versione " + std::to_string(layout));
   uint32_t mask = ar.DWord();
-  if (mask & ~kAll) Fail(ar, "a style record holds unknown attributes");
+  if (mask & ~kAll) Fail(ar, "un record di stile contiene attributi sconosciuti");
   if (layout < 2) mask &= ~(kS10 | kS11 | kS12);
   if (layout < 3) mask &= ~(kS16 | kS13 | kS14 | kS15);
   CGXStyle s;
@@ -826,18 +824,18 @@ CGXStyle ReadStyleRecordImpl(ArchiveReader& ar, BaseName& base) {
   if (mask & kS8) s.s8 = ar.Byte() & 3;
   if (mask & kS9) s.s9 = ar.Flag();
   uint16_t borders = ar.Word();
-  if (borders > 1) Fail(ar, "a style record has a bad border block");
+  if (borders > 1) Fail(ar, "un record di stile ha un blocco di bordi non valido");
   mask &= ~kBorders;
   if (borders == 1) {
     mask |= kBorders;
     for (CGXPen& pen : s.borders) {
       uint16_t present = ar.Word();
-      if (present > 1) Fail(ar, "a style record has a bad border slot");
+      if (present > 1) Fail(ar, "un record di stile ha un bordo non valido");
       if (present == 0) {
         pen = CGXPen{};
         continue;
       }
-      if (!ParsePen(ar.Text(), pen)) Fail(ar, "a border pen is not readable");
+      if (!ParsePen(ar.Text(), pen)) Fail(ar, "la penna di un bordo non è leggibile");
     }
   }
   base = BaseName{};
@@ -907,16 +905,16 @@ void WriteStyleArray(ArchiveWriter& ar, const CGXStylePtrArray& array) {
 
 CGXStylePtrArray ReadStyleArray(ArchiveReader& ar, uint32_t maxSize) {
   uint16_t version = ar.Word();
-  if (version != kArrayVersion) Fail(ar, "a style array has version " + std::to_string(version));
+  if (version != kArrayVersion) Fail(ar, "un vettore di stili ha la versione " + std::to_string(version));
   CGXStylePtrArray array;
   array.size = ar.DWord();
-  if (array.size > maxSize) Fail(ar, "a style array is too large");
+  if (array.size > maxSize) Fail(ar, "un vettore di stili è troppo grande");
   int64_t last = -1;
   for (;;) {
     uint32_t index = ar.DWord();
     if (index == 0xFFFFFFFFu) break;
-    if (index >= array.size) Fail(ar, "a style array index lies outside the array");
-    if (int64_t{index} <= last) Fail(ar, "a style array index is repeated or out of order");
+    if (index >= array.size) Fail(ar, "un indice di un vettore di stili cade fuori dal vettore");
+    if (int64_t{index} <= last) Fail(ar, "un indice di un vettore di stili è ripetuto o fuori ordine");
     last = index;
     ar.Charge(kNodeCost);
     std::optional<CGXStyle> style = ReadObject<CGXStyle>(ar, {Kind::Style}, ReadStyleRecordResolved);
@@ -942,24 +940,24 @@ void WriteDataRecord(ArchiveWriter& ar, const CGXData& data) {
 
 CGXData ReadDataRecord(ArchiveReader& ar, Kind = Kind::Data) {
   uint16_t version = ar.Word();
-  if (version != kArrayVersion) Fail(ar, "a cell data record has version " + std::to_string(version));
+  if (version != kArrayVersion) Fail(ar, "un record dei dati delle celle ha la versione " + std::to_string(version));
   CGXData data;
   data.m_nRows = ar.DWord();
   data.m_nCols = ar.DWord();
-  if (data.m_nRows > grid_choice::kMaxRows) Fail(ar, "the row count is too large");
-  if (data.m_nCols > grid_choice::kMaxCols) Fail(ar, "the column count is too large");
+  if (data.m_nRows > grid_choice::kMaxRows) Fail(ar, "il numero di righe è troppo grande");
+  if (data.m_nCols > grid_choice::kMaxCols) Fail(ar, "il numero di colonne è troppo grande");
   uint16_t tableVersion = ar.Word();
   if (tableVersion != kArrayVersion)
-    Fail(ar, "a style table has version " + std::to_string(tableVersion));
+    Fail(ar, "una tabella di stili ha la versione " + std::to_string(tableVersion));
   auto& table = data.m_apapCellStyle;
   table.size = ar.DWord();
-  if (table.size > grid_choice::kMaxRows + 1) Fail(ar, "a style table is too large");
+  if (table.size > grid_choice::kMaxRows + 1) Fail(ar, "una tabella di stili è troppo grande");
   int64_t last = -1;
   for (;;) {
     uint32_t row = ar.DWord();
     if (row == 0xFFFFFFFFu) break;
-    if (row >= table.size) Fail(ar, "a style table index lies outside the table");
-    if (int64_t{row} <= last) Fail(ar, "a style table index is repeated or out of order");
+    if (row >= table.size) Fail(ar, "un indice di una tabella di stili cade fuori dalla tabella");
+    if (int64_t{row} <= last) Fail(ar, "un indice di una tabella di stili è ripetuto o fuori ordine");
     last = row;
     ar.Charge(kNodeCost);
     table.rows.emplace(row, ReadStyleArray(ar, grid_choice::kMaxCols + 1));
@@ -975,7 +973,7 @@ void WriteStylesMapRecord(ArchiveWriter& ar, const CGXStylesMap& map) {
   const CGXStylesMap* saved = ar.context;
   ar.context = &map;
   auto count16 = [](size_t n) {
-    if (n > 0xFFFF) throw ArchiveError("a styles map table holds more than 65535 entries");
+    if (n > 0xFFFF) throw ArchiveError("una tabella della mappa degli stili ha più di 65535 voci");
     return static_cast<uint16_t>(n);
   };
   ar.Word(kStylesMapVersion);
@@ -1009,11 +1007,11 @@ void WriteStylesMapRecord(ArchiveWriter& ar, const CGXStylesMap& map) {
 
 CGXStylesMap ReadStylesMapRecord(ArchiveReader& ar, Kind) {
   uint16_t version = ar.Word();
-  if (version > kStylesMapVersion) Fail(ar, "a styles map has version " + std::to_string(version));
+  if (version > kStylesMapVersion) Fail(ar, "una mappa degli stili ha la versione " + std::to_string(version));
   CGXStylesMap map;
   map.name = ar.Text();
   uint16_t controls = ar.Word();
-  if (controls > ar.Remaining() / 5) Fail(ar, "a control-name count exceeds the file");
+  if (controls > ar.Remaining() / 5) Fail(ar, "il numero dei nomi di controllo supera il file");
   for (uint16_t i = 0; i < controls; ++i) {
     ar.Charge(sizeof(CGXStylesMap::ControlName));
     CGXStylesMap::ControlName c;
@@ -1022,20 +1020,20 @@ CGXStylesMap ReadStylesMapRecord(ArchiveReader& ar, Kind) {
     map.controlNames.push_back(std::move(c));
   }
   uint16_t names = ar.Word();
-  if (names > ar.Remaining() / 3) Fail(ar, "a style-name count exceeds the file");
+  if (names > ar.Remaining() / 3) Fail(ar, "il numero dei nomi di stile supera il file");
   for (uint16_t i = 0; i < names; ++i) {
     ar.Word();
     ar.Text();
   }
   uint16_t bases = ar.Word();
-  if (bases > ar.Remaining() / 16) Fail(ar, "a base-style count exceeds the file");
+  if (bases > ar.Remaining() / 16) Fail(ar, "il numero degli stili base supera il file");
   std::vector<BaseName> baseNames;
   std::set<uint16_t> ids;
   for (uint16_t i = 0; i < bases; ++i) {
     ar.Charge(sizeof(CGXStylesMap::BaseStyle));
     CGXStylesMap::BaseStyle b;
     b.id = ar.Word();
-    if (!ids.insert(b.id).second) Fail(ar, "a base style id is repeated");
+    if (!ids.insert(b.id).second) Fail(ar, "l'identificativo di uno stile base è ripetuto");
     b.resourceId = ar.DWord();
     b.name = ar.Text();
     b.system = ar.Flag();
@@ -1047,7 +1045,7 @@ CGXStylesMap ReadStylesMapRecord(ArchiveReader& ar, Kind) {
   }
   map.nextStyleId = ar.Word();
   uint16_t attributes = ar.Word();
-  if (attributes > ar.Remaining() / 12) Fail(ar, "a user-attribute count exceeds the file");
+  if (attributes > ar.Remaining() / 12) Fail(ar, "il numero degli attributi utente supera il file");
   std::vector<BaseName> attributeBases;
   for (uint16_t i = 0; i < attributes; ++i) {
     ar.Charge(sizeof(CGXStylesMap::UserAttributeInfo));
@@ -1076,7 +1074,7 @@ CGXStylesMap ReadStylesMapRecord(ArchiveReader& ar, Kind) {
       chain.push_back(p->id);
       p = p->style.Has(style_bit::kBaseStyle) ? index.ById(p->style.baseStyle) : nullptr;
     }
-    if (p && state[p->id] == 1) Fail(ar, "the base styles form a loop");
+    if (p && state[p->id] == 1) Fail(ar, "gli stili base formano un ciclo");
     for (uint16_t id : chain) state[id] = 2;
   }
   for (int i = 0; i < 3; ++i) {
@@ -1114,12 +1112,12 @@ void WritePropertiesRecord(ArchiveWriter& ar, const CGXProperties& p) {
 
 CGXProperties ReadPropertiesRecord(ArchiveReader& ar, Kind) {
   uint16_t version = ar.Word();
-  if (version > kPropertiesVersion) Fail(ar, "a properties record has version " + std::to_string(version));
+  if (version > kPropertiesVersion) Fail(ar, "un record delle proprietà ha la versione " + std::to_string(version));
   CGXProperties p;
   p.p1 = ReadDWordArray(ar);
   uint64_t texts = ar.Count();
-  if (texts > grid_choice::kMaxTextArray) Fail(ar, "a text array is too long");
-  if (texts > ar.Remaining()) Fail(ar, "a text array count exceeds the file");
+  if (texts > grid_choice::kMaxTextArray) Fail(ar, "un vettore di testi è troppo lungo");
+  if (texts > ar.Remaining()) Fail(ar, "il numero di un vettore di testi supera il file");
   for (uint64_t i = 0; i < texts; ++i) ar.Text();
   p.p1.resize(grid_choice::kPropertyColourCount, 0);
   for (bool& f : p.p2to6) f = ar.Flag();
@@ -1157,7 +1155,7 @@ void WritePrintDeviceRecord(ArchiveWriter& ar, const CGXPrintDevice& pd) {
 
 CGXPrintDevice ReadPrintDeviceRecord(ArchiveReader& ar, Kind) {
   uint16_t version = ar.Word();
-  if (version > kPrintDeviceVersion) Fail(ar, "a print device record has version " + std::to_string(version));
+  if (version > kPrintDeviceVersion) Fail(ar, "un record del dispositivo di stampa ha la versione " + std::to_string(version));
   CGXPrintDevice pd;
   pd.block1 = ReadByteBlock(ar, ar.DWord());
   pd.block2 = ReadByteBlock(ar, ar.DWord());
@@ -1178,7 +1176,7 @@ void WritePoolRef(ArchiveWriter& ar, const std::optional<CGXRangePool>& pool, bo
 
 CGXRangePool ReadPoolRecord(ArchiveReader& ar, Kind) {
   uint16_t version = ar.Word();
-  if (version > kPoolVersion) Fail(ar, "a cell pool has version " + std::to_string(version));
+  if (version > kPoolVersion) Fail(ar, "un insieme di celle ha la versione " + std::to_string(version));
   CGXRangePool pool;
   pool.ranges = ReadRangeList(ar);
   return pool;
@@ -1260,7 +1258,7 @@ void ReadGridParamRecord(ArchiveReader& ar, CGXGridParam& p) {
   auto& w = p.w;
   auto& d = p.d;
   uint16_t version = ar.Word();
-  if (version > kParamVersion) Fail(ar, "the parameter record has version " + std::to_string(version));
+  if (version > kParamVersion) Fail(ar, "il record dei parametri ha la versione " + std::to_string(version));
   for (int i : {1, 2, 3, 4, 5, 6, 3, 2, 7, 8}) g[i] = ar.Flag();
   bool ownsData = ar.Flag();
   bool ownsPD = ar.Flag();
@@ -1387,7 +1385,7 @@ std::optional<CGXData> ReadDataRef(ArchiveReader& ar) {
 std::unique_ptr<CGXGridParam> ReadGridParamRef(ArchiveReader& ar) {
   Ref ref = ReadRef(ar, {Kind::GridParam});
   if (ref.what == RefKind::Null) return nullptr;
-  if (ref.what == RefKind::Back) Fail(ar, "a parameter object cannot be shared");
+  if (ref.what == RefKind::Back) Fail(ar, "un oggetto parametri non si può condividere");
   ar.Charge(sizeof(CGXGridParam));
   auto param = std::make_unique<CGXGridParam>();
   ReadGridParamRecord(ar, *param);
@@ -1410,14 +1408,16 @@ std::unique_ptr<CGXGridParam> ReadDocument(std::span<const uint8_t> bytes, std::
   try {
     ArchiveReader ar(bytes);
     std::unique_ptr<CGXGridParam> param = ReadGridParamRef(ar);
-    if (!param) param = std::make_unique<CGXGridParam>();
+    // A document is its grid: a file whose root is the null reference has
+    // nothing to show.
+    if (!param) Fail(ar, "il documento non contiene una griglia");
     return param;
   } catch (const ArchiveError& e) {
     error = e.what();
   } catch (const std::bad_alloc&) {
-    error = "not enough memory to read the document";
+    error = "memoria insufficiente per leggere il documento";
   } catch (const std::exception& e) {
-    error = std::string("the document could not be read: ") + e.what();
+    error = "il documento non si può leggere (errore interno)";
   }
   return nullptr;
 }
@@ -1441,13 +1441,13 @@ bool SaveDocumentFile(const std::string& path, const CGXGridParam* param, std::s
   }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) {
-    error = "cannot create \"" + path + "\"";
+    error = "impossibile creare \"" + path + "\"";
     return false;
   }
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   file.close();
   if (!file) {
-    error = "cannot write \"" + path + "\"";
+    error = "impossibile scrivere \"" + path + "\"";
     return false;
   }
   return true;
@@ -1457,20 +1457,20 @@ std::unique_ptr<CGXGridParam> LoadDocumentFile(const std::string& path, std::str
   error.clear();
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    error = "cannot open \"" + path + "\"";
+    error = "impossibile aprire \"" + path + "\"";
     return nullptr;
   }
   file.seekg(0, std::ios::end);
   std::streamoff size = file.tellg();
   file.seekg(0, std::ios::beg);
   if (size < 0 || static_cast<uint64_t>(size) > grid_choice::kMaxDecodedBytes) {
-    error = "\"" + path + "\" is not a readable document";
+    error = "\"" + path + "\" non è un documento leggibile";
     return nullptr;
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   if (size > 0) file.read(reinterpret_cast<char*>(bytes.data()), size);
   if (!file) {
-    error = "cannot read \"" + path + "\"";
+    error = "impossibile leggere \"" + path + "\"";
     return nullptr;
   }
   return ReadDocument(std::span<const uint8_t>(bytes), error);

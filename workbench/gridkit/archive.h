@@ -6,7 +6,10 @@
 //           std::unique_ptr<CGXGridParam> p = gridkit::ReadDocument(bytes, error);
 //           if (p) { /* swap it in */ } else { /* show error, keep the old */ }
 // The reader always builds a fresh object and hands it over only when the
-// whole file was read; a broken file gives nullptr and a message.
+// whole file was read; a broken file gives nullptr and a message.  The
+// messages are in the workbench's language (Italian): the workbench shows
+// them as they are.  A file whose root is the null reference holds no grid
+// and is refused too.
 #pragma once
 
 #include <cstdint>

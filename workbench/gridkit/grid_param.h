@@ -59,7 +59,7 @@ using Text = std::u16string;
 // | base style written without a styles map   | resource id 0 and an empty name          |
 // | span-cell / delayed-range pool record     | WORD version 1, then a range list        |
 // | older user-attribute ids above 0xFFFF     | rejected                                 |
-// | a null root object in a file              | reads as a new, empty parameter object   |
+// | a null root object in a file              | rejects the file (it holds no grid)      |
 // | bytes after the root object               | ignored                                  |
 // | limits: rows 1048576, columns 16384,      | larger counts reject the file            |
 // | texts 1048576 characters, byte blocks     |                                          |

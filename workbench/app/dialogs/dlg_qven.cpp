@@ -514,10 +514,9 @@ void CDlgQVEN::OnInitDialog() {
     m_wndGrid->LockUpdate(true);
     m_wndGrid->SetColWidth(1, 1, 150);
     m_wndGrid->SetColWidth(0, 0, 30);
-    for (int c = 1; c <= kQvenResultColumns; ++c) {
-        const QString caption = QvenResultCaption(c);
-        if (!caption.isEmpty()) m_wndGrid->SetValueRange(0, c, caption, CellKind::Text);
-    }
+    // Column 78's caption is empty: the header shows nothing there.
+    for (int c = 1; c <= kQvenResultColumns; ++c)
+        m_wndGrid->SetValueRange(0, c, QvenResultCaption(c), CellKind::Text);
     m_wndGrid->LockUpdate(false);
     m_wndGrid->Redraw();
 

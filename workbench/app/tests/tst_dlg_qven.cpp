@@ -286,6 +286,10 @@ void TestDlgQVEN::resultGridCaptions() {
     int captions = 0;
     for (int c = 1; c <= 107; ++c) captions += Cell(grid(), 0, c).isEmpty() ? 0 : 1;
     QCOMPARE(captions, 106);
+    // What the header row shows is the caption written there; column 78,
+    // whose caption is empty, shows nothing (not the grid's own letters).
+    for (int c = 1; c <= 107; ++c)
+        QCOMPARE(grid()->model()->headerData(c - 1, Qt::Horizontal, Qt::DisplayRole).toString(), Cell(grid(), 0, c));
 }
 
 void TestDlgQVEN::defaultRecordAndRequest() {

@@ -14,6 +14,7 @@
 #include "workbench/app/brumora_view.h"
 #include "workbench/app/grid_wnd.h"
 #include "workbench/app/main_frame.h"
+#include "workbench/gridkit/archive.h"
 
 using namespace brumora;
 
@@ -53,6 +54,7 @@ private slots:
     void brokenFileKeepsOpenDocument();
     void failedSaveKeepsNameAndFile();
     void commandLineFile();
+    void newRestoresFormGrids();
 };
 
 void TestDocument::saveNewOpenBringsInputsBack() {
@@ -93,14 +95,19 @@ void TestDocument::saveNewOpenBringsInputsBack() {
 
 void TestDocument::brokenFileKeepsOpenDocument_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("text") << QByteArray("not a document\n");
-    QTest::newRow("unknown class") << QByteArray("\xFF\xFF\x01\x00\x05\x00" "CNope", 11);
-    QTest::newRow("truncated") << QByteArray();  // filled in from a saved document
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << QByteArray() << "al byte 0: il file termina a metà di un valore";
+    QTest::newRow("text") << QByteArray("not a document\n") << "oltre gli oggetti letti";
+    QTest::newRow("unknown class") << QByteArray("\xFF\xFF\x01\x00\x05\x00" "CNope", 11)
+                                   << "classe sconosciuta \"CNope\"";
+    QTest::newRow("null root") << QByteArray("\0\0", 2) << "al byte 2: il documento non contiene una griglia";
+    // Filled in from a saved document.
+    QTest::newRow("truncated") << QByteArray() << "il file termina a metà di ";
 }
 
 void TestDocument::brokenFileKeepsOpenDocument() {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
     test::MessageRecorder messages;
     TypeValues({"2000", "1500"});
     const QString good = file("good");
@@ -124,7 +131,15 @@ void TestDocument::brokenFileKeepsOpenDocument() {
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts[0].startsWith(QStringLiteral("Impossibile aprire il documento")),
              qPrintable(messages.texts[0]));
-    QVERIFY(messages.texts[0].contains(QStringLiteral("broken")));
+    // The reason is given in the workbench's language too.
+    QVERIFY2(messages.texts[0].contains(QStringLiteral("documento danneggiato al byte ")),
+             qPrintable(messages.texts[0]));
+    QVERIFY2(messages.texts[0].contains(reason), qPrintable(messages.texts[0]));
+    const QString why = messages.texts[0].section(QLatin1Char('\n'), 1);
+    for (const char* english : {"broken", "the file", " ends ", "unknown", " where ", "expected", "points past"})
+        QVERIFY2(!why.contains(QLatin1String(english)), qPrintable(why));
+    QCOMPARE(input()->GetRowCount(), 30);
+    QCOMPARE(input()->GetColCount(), 2);
     // The open document, its name and path are untouched.
     QCOMPARE(m_app->Document()->m_pParam.get(), before);
     QCOMPARE(input()->GetParam(), before);
@@ -174,6 +189,52 @@ void TestDocument::commandLineFile() {
     m_app = std::make_unique<CBrumoraApp>();
     QVERIFY(!m_app->InitInstance({file("missing")}));
     QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].endsWith(QStringLiteral("\nil file non esiste")), qPrintable(messages.texts[0]));
+}
+
+void TestDocument::newRestoresFormGrids() {
+    test::MessageRecorder messages;
+    // A sound document of another shape: 3 rows by 1 column, a caption of
+    // its own.  It opens as it is.
+    gridkit::CGXGridParam other;
+    other.InitGridObjects();
+    other.SetRowCount(3);
+    other.SetColCount(1);
+    other.SetValue(1, 1, u"Altro", gridkit::ValueKind::Text);
+    const std::vector<uint8_t> bytes = gridkit::WriteDocument(other);
+    const QString path = file("narrow");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    QVERIFY(m_app->OpenDocumentFile(path));
+    QCOMPARE(input()->GetRowCount(), 3);
+    QCOMPARE(input()->GetColCount(), 1);
+    QCOMPARE(input()->GetValueRowCol(1, 1), QStringLiteral("Altro"));
+
+    // New brings back the form: 30 rows, 2 columns, the captions; what is
+    // typed into the value column then stays from one New to the next.
+    m_app->OnFileNew();
+    QCOMPARE(input()->GetRowCount(), 30);
+    QCOMPARE(input()->GetColCount(), 2);
+    QCOMPARE(input()->model()->rowCount(), 30);
+    QCOMPARE(input()->model()->columnCount(), 2);
+    QCOMPARE(input()->GetColWidth(0), 20);
+    QCOMPARE(input()->GetValueRowCol(1, 1), QStringLiteral("Duct width (mm)"));
+    QCOMPARE(input()->GetValueRowCol(21, 1), QStringLiteral("Inverse osmosis system (0: No - 1: Yes)"));
+    QCOMPARE(input()->GetValueRowCol(22, 1), QString());
+    QCOMPARE(input()->GetParam(), m_app->Document()->m_pParam.get());
+    TypeValues({"2000", "1500", "20000"});
+    input()->SetValueRange(30, 2, QStringLiteral("7.5"));
+    QCOMPARE(m_app->View()->ReadInputs()[0], 2000.0);
+    QCOMPARE(m_app->View()->ReadInputs()[29], 7.5);
+
+    // A second New keeps the values.
+    m_app->OnFileNew();
+    QCOMPARE(Values(3), QStringList({"2000", "1500", "20000"}));
+    QCOMPARE(input()->GetValueRowCol(30, 2), QStringLiteral("7.5"));
+    QVERIFY(messages.texts.isEmpty());
 }
 
 QTEST_MAIN(TestDocument)

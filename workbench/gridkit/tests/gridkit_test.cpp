@@ -234,13 +234,13 @@ TEST(ArchiveObjects, BadReferencesAreRejected) {
     const char* message;
   };
   const Case cases[] = {
-      {"past the objects read", B({0x03, 0x00}), "past the objects"},
-      {"at a class record", B({0x01, 0x00}), "class record"},
-      {"at the wrong kind", B({0x02, 0x00}), "CGXFont where CGXStyle"},
-      {"class number past", B({0x05, 0x80}), "past the classes"},
-      {"class number at object", B({0x02, 0x80}), "points at an object"},
-      {"big back-reference past", B({0xFF, 0x7F, 0x00, 0x01, 0x00, 0x00}), "past the objects"},
-      {"big class of wrong kind", B({0xFF, 0x7F, 0x01, 0x00, 0x00, 0x80}), "CGXFont where CGXStyle"},
+      {"past the objects read", B({0x03, 0x00}), "oltre gli oggetti letti"},
+      {"at a class record", B({0x01, 0x00}), "a un record di classe"},
+      {"at the wrong kind", B({0x02, 0x00}), "a CGXFont dove era atteso CGXStyle"},
+      {"class number past", B({0x05, 0x80}), "oltre le classi lette"},
+      {"class number at object", B({0x02, 0x80}), "punta a un oggetto"},
+      {"big back-reference past", B({0xFF, 0x7F, 0x00, 0x01, 0x00, 0x00}), "oltre gli oggetti letti"},
+      {"big class of wrong kind", B({0xFF, 0x7F, 0x01, 0x00, 0x00, 0x80}), "trovato CGXFont dove era atteso CGXStyle"},
   };
   for (const Case& c : cases) {
     Bytes b = good;
@@ -436,9 +436,16 @@ TEST(Document, GoldenFirstBytes) {
 
 TEST(Document, NullParameterObject) {
   EXPECT_EQ(WriteDocument(nullptr), B({0, 0}));
-  auto p = Open(B({0, 0}));
-  ASSERT_TRUE(p);
-  EXPECT_EQ(*p, CGXGridParam());
+  // A file whose root is the null reference holds no grid: it is refused
+  // like any other broken file, also when bytes follow.
+  for (const Bytes& b : {B({0, 0}), B({0, 0, 0xFF, 0xFF})}) {
+    std::string error;
+    std::unique_ptr<CGXGridParam> current = std::make_unique<CGXGridParam>();
+    current->SetValue(1, 2, u"1200", ValueKind::Text);
+    EXPECT_FALSE(ReadDocument(b, current, error));
+    EXPECT_EQ(error, "documento danneggiato al byte 2: il documento non contiene una griglia");
+    EXPECT_EQ(current->GetValue(1, 2), u"1200");
+  }
 }
 
 TEST(Document, WorkbenchFormRoundTrip) {
@@ -599,38 +606,39 @@ TEST(BrokenDocument, MalformedFilesGiveMessages) {
     const char* message;
   };
   const Case cases[] = {
-      {"empty file", [](Bytes& b) { b.clear(); }, "ends"},
-      {"unknown class", [](Bytes& b) { b[6 + 11] = 'X'; }, "unknown class \"CGXGridParaX\""},
+      {"empty file", [](Bytes& b) { b.clear(); }, "al byte 0: il file termina a metà di un valore"},
+      {"null root", [](Bytes& b) { b = B({0x00, 0x00}); }, "al byte 2: il documento non contiene una griglia"},
+      {"unknown class", [](Bytes& b) { b[6 + 11] = 'X'; }, "classe sconosciuta \"CGXGridParaX\""},
       {"root of wrong class",
        [](Bytes& b) {
          Bytes r = B({0xFF, 0xFF, 0x00, 0x00, 0x07, 0x00});
          AppendAscii(r, "CGXData");
          b = r;
        },
-       "CGXData where CGXGridParam"},
-      {"bad schema", [](Bytes& b) { b[2] = 2; }, "schema 2"},
-      {"class name too long", [](Bytes& b) { b[4] = 64; }, "too long"},
-      {"bad back-reference", [](Bytes& b) { b = B({0x05, 0x00}); }, "past the objects"},
-      {"bad class reference", [](Bytes& b) { b = B({0x01, 0x80}); }, "past the classes"},
-      {"parameter version too high", [param](Bytes& b) { b[param] = 12; }, "version 12"},
-      {"styles map version too high", [styles](Bytes& b) { b[styles] = 3; }, "version 3"},
-      {"data version", [data](Bytes& b) { b[data] = 2; }, "version 2"},
-      {"huge row count", [data](Bytes& b) { PutDWord(b, data + 2, 0xFFFFFFFFu); }, "row count"},
-      {"huge column count", [data](Bytes& b) { PutDWord(b, data + 6, 0x7FFFFFFFu); }, "column count"},
-      {"huge style table", [data](Bytes& b) { PutDWord(b, data + 12, 0xFFFFFFF0u); }, "too large"},
-      {"index outside the table", [data](Bytes& b) { PutDWord(b, data + 16, 31); }, "outside"},
+       "trovato CGXData dove era atteso CGXGridParam"},
+      {"bad schema", [](Bytes& b) { b[2] = 2; }, "la classe CGXGridParam ha lo schema 2, atteso 1"},
+      {"class name too long", [](Bytes& b) { b[4] = 64; }, "un nome di classe è troppo lungo"},
+      {"bad back-reference", [](Bytes& b) { b = B({0x05, 0x00}); }, "oltre gli oggetti letti"},
+      {"bad class reference", [](Bytes& b) { b = B({0x01, 0x80}); }, "oltre le classi lette"},
+      {"parameter version too high", [](Bytes& b) { b[param] = 12; }, "il record dei parametri ha la versione 12"},
+      {"styles map version too high", [styles](Bytes& b) { b[styles] = 3; }, "una mappa degli stili ha la versione 3"},
+      {"data version", [data](Bytes& b) { b[data] = 2; }, "un record dei dati delle celle ha la versione 2"},
+      {"huge row count", [data](Bytes& b) { PutDWord(b, data + 2, 0xFFFFFFFFu); }, "il numero di righe è troppo grande"},
+      {"huge column count", [data](Bytes& b) { PutDWord(b, data + 6, 0x7FFFFFFFu); }, "il numero di colonne è troppo grande"},
+      {"huge style table", [data](Bytes& b) { PutDWord(b, data + 12, 0xFFFFFFF0u); }, "una tabella di stili è troppo grande"},
+      {"index outside the table", [data](Bytes& b) { PutDWord(b, data + 16, 31); }, "fuori dalla tabella"},
       {"huge text",
        [data](Bytes& b) {
          size_t t = data + 50;  // the first caption's text
          b[t + 3] = b[t + 4] = b[t + 5] = 0xFF;
          PutDWord(b, t + 6, 0x7FFFFFFF);
        },
-       "too long"},
-      {"style version too high", [data](Bytes& b) { b[data + 44] = 8; }, "version 8"},
-      {"unknown style attribute", [data](Bytes& b) { b[data + 49] = 0x40; }, "unknown attributes"},
-      {"properties version too high", [props](Bytes& b) { b[props] = 5; }, "version 5"},
+       "caratteri è troppo lungo"},
+      {"style version too high", [data](Bytes& b) { b[data + 44] = 8; }, "un record di stile ha la versione 8"},
+      {"unknown style attribute", [data](Bytes& b) { b[data + 49] = 0x40; }, "un record di stile contiene attributi sconosciuti"},
+      {"properties version too high", [props](Bytes& b) { b[props] = 5; }, "un record delle proprietà ha la versione 5"},
       {"huge DWORD array", [props](Bytes& b) { b[props + 2] = 0xFF; b[props + 3] = 0xFF;
-                                                PutDWord(b, props + 4, 0x7FFFFFFF); }, "too long"},
+                                                PutDWord(b, props + 4, 0x7FFFFFFF); }, "un vettore di DWORD è troppo lungo"},
       {"huge map count",
        [](Bytes& b) {
          // The column-width map (two entries) ends 64 bytes before the end.
@@ -638,13 +646,15 @@ TEST(BrokenDocument, MalformedFilesGiveMessages) {
          b[at] = 0xFF;
          b[at + 1] = 0xFF;
        },
-       "exceeds the file"},
+       "il numero di una mappa delle dimensioni supera il file"},
   };
   for (const Case& c : cases) {
     Bytes b = good;
     c.damage(b);
     std::string error = ReadError(b);
     EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    // The message is the workbench's language throughout.
+    EXPECT_EQ(error.rfind("documento danneggiato al byte ", 0), 0u) << c.name << ": " << error;
   }
 }
 
@@ -655,9 +665,9 @@ TEST(BrokenDocument, BaseStyleLoopIsRejected) {
   bases[0].style.mask |= style_bit::kBaseStyle;
   bases[0].style.baseStyle = 3;  // 1 -> 3 -> 1
   bases[2].style.baseStyle = 1;
-  EXPECT_NE(ReadError(WriteDocument(p)).find("loop"), std::string::npos);
+  EXPECT_NE(ReadError(WriteDocument(p)).find("gli stili base formano un ciclo"), std::string::npos);
   bases[0].style.baseStyle = 1;  // 1 -> 1
-  EXPECT_NE(ReadError(WriteDocument(p)).find("loop"), std::string::npos);
+  EXPECT_NE(ReadError(WriteDocument(p)).find("gli stili base formano un ciclo"), std::string::npos);
   bases[0].style.baseStyle = 99;  // unknown: the style gets no base style
   auto back = Open(WriteDocument(p));
   ASSERT_TRUE(back);
@@ -702,6 +712,6 @@ TEST(BrokenDocument, BackReferenceCopiesAreBounded) {
     for (int i = 0; i < 2000; ++i) ReadStyleRef(r);
     ADD_FAILURE() << "copies were not bounded";
   } catch (const ArchiveError& e) {
-    EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("il documento è troppo grande"), std::string::npos) << e.what();
   }
 }
