@@ -37,7 +37,7 @@ using namespace rack;
 // Error numbers of the job, in the order in which it can raise them.
 enum : short {
     kErrLength = 1,
-    kErrNegative = 6,
+    kErrWholeNumber = 6,  // a whole-number field of the record out of its range
     kErrHeight = 3,
     kErrWidth = 2,
     kErrAirState = 31,
@@ -57,6 +57,9 @@ constexpr double kPumpStations[kStationRows][kStationColumns] = {
 enum { kRowCapacity, kRowPower, kRowSize, kRowMaxFlow };
 constexpr int kStationsPerFrequency = 6;
 
+// First station column of a frequency (60 Hz when sixtyHertz).
+constexpr int FirstStationOf(bool sixtyHertz) { return sixtyHertz ? kStationsPerFrequency : 0; }
+
 // One rack stands in every 3600 mm of section width.  A section needing more
 // racks than this is no duct the racks are made for.
 constexpr double kRackWidthStep = 3600;
@@ -70,6 +73,13 @@ constexpr double kMinWidth = 581;    // mm
 constexpr double kMaxOutletRH = 85;  // %
 constexpr double kMaxRH = 98;        // %
 constexpr double kMaxSpeed = 4;      // m/s
+
+// Layouts (which sections the job has) and drop eliminator codes.
+constexpr short kLayoutSection1 = 0;
+constexpr short kLayoutSection2 = 1;
+constexpr short kLayoutBoth = 2;
+constexpr short kMinEliminator = -1;  // none
+constexpr short kMaxEliminator = 3;
 
 // Demand factor of the stations at 60 Hz.
 constexpr double kSixtyHertzDemand = 2.2;
@@ -233,10 +243,28 @@ SectionFields Fields(CSelectionEngine& e, int i) {
                          e.m_dLoad2,      e.m_nRackEliminator2, e.m_nRackValveType2};
 }
 
+// The drop eliminator sizing reads the outlet humidity from m_dOutletRH;
+// while one lives, that field holds the outlet humidity of the section being
+// sized, and gets its own value back afterwards.
+class OutletRHFor {
+public:
+    OutletRHFor(CSelectionEngine& e, double outletRH) : e_(e), saved_(e.m_dOutletRH) { e_.m_dOutletRH = outletRH; }
+    ~OutletRHFor() { e_.m_dOutletRH = saved_; }
+    OutletRHFor(const OutletRHFor&) = delete;
+    OutletRHFor& operator=(const OutletRHFor&) = delete;
+
+private:
+    CSelectionEngine& e_;
+    double saved_;
+};
+
 class RackJob {
 public:
     explicit RackJob(CSelectionEngine& engine) : e_(engine) {}
 
+    // The solutions are built aside and replace the stored ones only when
+    // the whole job succeeds: a job that fails leaves the earlier solutions
+    // to be fetched.
     void Run() {
         LoadTables();
         e_.m_nError = 0;
@@ -246,7 +274,9 @@ public:
             if (present_[i] && !SizeSection(i)) return;
         ChooseStation();
         if (!ChooseModels()) return;
-        for (int s = 0; s < 2; ++s) WriteSolution(s);
+        std::vector<RIVALUMERis> solutions(2);
+        for (int s = 0; s < 2; ++s) WriteSolution(s, solutions[static_cast<std::size_t>(s)]);
+        e_.m_arRivalumeResults.swap(solutions);
     }
 
 private:
@@ -265,17 +295,26 @@ private:
     // 2. Input checks.  A value that is not a number fails the check it
     // belongs to.
     bool CheckInputs() {
-        const int layout = e_.m_nRackType;
-        present_[0] = layout == 0 || layout == 2;
-        present_[1] = layout == 1 || layout == 2;
+        const short layout = e_.m_nRackType;
+        present_[0] = layout == kLayoutSection1 || layout == kLayoutBoth;
+        present_[1] = layout == kLayoutSection2 || layout == kLayoutBoth;
         sixtyHertz_ = e_.m_nFrequency == 1;
 
         if (present_[0] && !(e_.m_dLength >= kMinLength1 && std::isfinite(e_.m_dLength))) return Fail(kErrLength);
         if (present_[1] && !(e_.m_dLength2 >= kMinLength2 && std::isfinite(e_.m_dLength2))) return Fail(kErrLength);
 
-        if (e_.m_nSteamTubeLength < 0) return Fail(kErrNegative);
+        // The whole-number fields: a layout without sections, a negative
+        // section 2 width (the section's own width, not its 16-bit copy, and
+        // only when the layout has section 2), a negative accessory quantity
+        // or an eliminator code the job does not know.
+        if (layout < kLayoutSection1 || layout > kLayoutBoth) return Fail(kErrWholeNumber);
+        if (present_[1] && e_.m_dWidth2 < 0) return Fail(kErrWholeNumber);
         for (short quantity : e_.m_nAccessories)
-            if (quantity < 0) return Fail(kErrNegative);
+            if (quantity < 0) return Fail(kErrWholeNumber);
+        for (int i = 0; i < 2; ++i) {
+            const short code = Fields(e_, i).eliminator;
+            if (present_[i] && (code < kMinEliminator || code > kMaxEliminator)) return Fail(kErrWholeNumber);
+        }
 
         for (int i = 0; i < 2; ++i) {
             const double h = Fields(e_, i).height;
@@ -298,7 +337,7 @@ private:
         return true;
     }
 
-    // 3. Preparation; from here on the previous solutions are gone.
+    // 3. Preparation.
     void Prepare() {
         for (short* code : {&e_.m_nRackEliminator, &e_.m_nRackEliminator2}) {
             if (*code == 0) *code = 2;
@@ -306,8 +345,6 @@ private:
         }
         e_.m_nRackValveType = 2;
         e_.m_nRackValveType2 = 2;
-        e_.m_arRivalumeResults.clear();
-        e_.m_arRivalumeResults.resize(2);
     }
 
     // 4. Racks side by side, air state, load, efficiency, water and air
@@ -315,6 +352,7 @@ private:
     bool SizeSection(int i) {
         const SectionFields f = Fields(e_, i);
         width_[i] = f.width;
+        airFlow_[i] = f.airFlow;
         racks_[i] = 1;
         if (f.width > kRackWidthStep) {
             racks_[i] = static_cast<int>(std::trunc(f.width / kRackWidthStep)) + 1;
@@ -333,15 +371,17 @@ private:
         if (!(f.outletRH >= 0 && f.outletRH <= kMaxRH)) return Fail(kErrAirState);
         if (!(f.inletRH >= 0 && f.inletRH <= kMaxRH)) return Fail(kErrAirState);
 
-        double load = f.load > 0 ? f.load
-                                 : 2938425 / ((f.outletTemp + 273.15) * 8313.6) * (dx * f.airFlow / 1000) /
-                                       (xOut / 1000 * 1.6078 + 1);
+        // A given load is the whole section's: each rack takes its share.
+        const double givenLoad = f.load > 0 ? f.load / racks_[i] : 0;
+        double load = givenLoad > 0 ? givenLoad
+                                    : 2938425 / ((f.outletTemp + 273.15) * 8313.6) * (dx * f.airFlow / 1000) /
+                                          (xOut / 1000 * 1.6078 + 1);
         double airMass = 0;
         const double efficiency =
             e_.GetEvaporationEfficiency(f.inletTemp, f.inletRH, p, f.airFlow, f.outletTemp, f.outletRH, load,
                                         airMass, f.width, f.height, true, false, false, f.length);
         if (efficiency < 0) return Fail(kErrAirState);
-        loadPerRack_[i] = f.load > 0 ? f.load : load;
+        loadPerRack_[i] = givenLoad > 0 ? givenLoad : load;
         waterPerRack_[i] = loadPerRack_[i] / efficiency;
         if (!std::isfinite(waterPerRack_[i])) return Fail(kErrAirState);
 
@@ -350,7 +390,7 @@ private:
         return true;
     }
 
-    int FirstStation() const { return sixtyHertz_ ? kStationsPerFrequency : 0; }
+    int FirstStation() const { return FirstStationOf(sixtyHertz_); }
     int LastStation() const { return FirstStation() + kStationsPerFrequency - 1; }
 
     // 5. The first station of the frequency whose maximum flow covers the
@@ -402,8 +442,7 @@ private:
     }
 
     // 8. One solution.
-    void WriteSolution(int s) {
-        RIVALUMERis record;
+    void WriteSolution(int s, RIVALUMERis& record) {
         SlotArray<400>& r = record.slot;
         r[kSlotEfficiency + kSection2Shift] = SlotValue::Number(-1);
 
@@ -478,19 +517,22 @@ private:
         r[kSlotSensorCode] = SlotValue::Text(codes::kTemperatureSensor);
         r[kSlotSensorQty] = SlotValue::Number(e_.m_nRackType == 2 ? 2 : 1);
 
-        // 8.7 Drop eliminators.
-        if (present_[0] && e_.m_nRackEliminator >= 0)
-            e_.SizeDropSeparator(r, e_.m_dWidth, e_.m_dHeight, e_.m_dAirFlow, e_.m_nRackEliminator, 1);
-        if (present_[1] && e_.m_nRackEliminator2 >= 0)
-            e_.SizeDropSeparator(r, e_.m_dWidth2, e_.m_dHeight2, e_.m_dAirFlow2, e_.m_nRackEliminator2, 2);
+        // 8.7 Drop eliminators.  An eliminator spans the whole section, so it
+        // is sized with the section's whole air flow and width, and with the
+        // section's own outlet humidity.
+        for (int i = 0; i < 2; ++i) {
+            const SectionFields f = Fields(e_, i);
+            if (present_[i] && f.eliminator >= 0) {
+                const OutletRHFor section(e_, f.outletRH);
+                e_.SizeDropSeparator(r, f.width, f.height, airFlow_[i], f.eliminator, i + 1);
+            }
+        }
 
         WriteAccessories(r);
         WriteValves(r);
         const bool osmosis = e_.m_nReverseOsmosis == 1 && e_.m_nMarket == 0;
         if (osmosis) WriteOsmosis(r);
         Price(r, osmosis);
-
-        e_.m_arRivalumeResults[static_cast<std::size_t>(s)] = std::move(record);
     }
 
     // Kind of section 1's first winner (i = 0) or of section 2's second
@@ -524,9 +566,12 @@ private:
         }
     }
 
-    // 11. Reverse-osmosis set.
+    // 11. Reverse-osmosis set, for the water required by every rack of the
+    // sections present.
     void WriteOsmosis(SlotArray<400>& r) const {
-        const double demand = present_[0] ? loadPerRack_[0] : 0;
+        double demand = 0;
+        for (int i = 0; i < 2; ++i)
+            if (present_[i]) demand += racks_[i] * loadPerRack_[i];
         const SistemaOsmosiInversa set = e_.SelectOsmosiSystem(Code(r[kSlotStationCode]), demand, 1);
         for (int k = 0; k < SistemaOsmosiInversa::kItemCount; ++k) {
             r[kSlotOsmosis + 2 * k] = SlotValue::Text(FixedText(set.items[k].code));
@@ -627,7 +672,8 @@ private:
     CSelectionEngine& e_;
     bool present_[2] = {false, false};
     bool sixtyHertz_ = false;
-    double width_[2] = {0, 0};  // section widths as entered, mm
+    double width_[2] = {0, 0};    // section widths as entered, mm
+    double airFlow_[2] = {0, 0};  // section air flows as entered, m3/h
     int racks_[2] = {0, 0};
     double loadPerRack_[2] = {0, 0};
     double waterPerRack_[2] = {0, 0};
@@ -659,7 +705,8 @@ int CSelectionEngine::SelectRackModels(int section, double width, double height,
             m_nError = kErrNoRack;
             return kErrNoRack;
         }
-        station = station < 0 ? 0 : station + 1;
+        // No station found: the smallest station of the frequency.
+        station = station < 0 ? FirstStationOf(m_nFrequency == 1) : station + 1;
         d = GetPumpStationData(kRowMaxFlow, station);
         candidates = FindCandidates(m_arRackModels, layout, B, H, water, d, station);
         if (candidates.empty()) {

@@ -118,8 +118,9 @@ public:
     // Chooses the two rack models of one section (0 or 1) of duct width and
     // height (mm, per rack) for the water of one rack (kg/h), against the
     // pump station of maximum flow stationMaxFlow and index station (-1 =
-    // none; raised by one when no model suits).  Fills the section's entries
-    // of choice.  0, or error 4 (also stored in m_nError).
+    // none; raised by one when no model suits, from none to the smallest
+    // station of m_nFrequency).  Fills the section's entries of choice.  0,
+    // or error 4 (also stored in m_nError).
     int SelectRackModels(int section, double width, double height, double water,
                          double stationMaxFlow, int& station, RackChoice& choice);
     // Pump-station table: row 0 nominal capacity, 1 electric power (kW),

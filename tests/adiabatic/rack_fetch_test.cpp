@@ -34,9 +34,9 @@ public:
     }
 };
 
-// Two sections (see rack_job_test.cpp), section 1 width w.
-int RunRack(double w) {
-    double in[40] = {w,    2100, 2000, 50000, 30, 25, 22, 60, 0, 1, 1500, 1200, 1500, 12000,
+// Two sections (see rack_job_test.cpp), section 1 width w and air flow.
+int RunRack(double w, double flow = 50000) {
+    double in[40] = {w,    2100, 2000, flow,  30, 25, 22, 60, 0, 1, 1500, 1200, 1500, 12000,
                      35,   20,   24,   65,    -1, 1,  1.013, 2, 0, 0, 0, 0, 0, 0, 0, 0,
                      1,    2,    5,    3,     0,  4,  1, 1, 1, 0};
     VARIANT results[400];
@@ -131,4 +131,21 @@ TEST(RackFetch, TextsAreSharedEngineStringsThatOutliveTheJob) {
     // A failed job leaves them alone as well.
     EXPECT_EQ(RunRack(100), -2);
     EXPECT_EQ(platform::BstrToAnsi(rackCode), "RK11920S60");
+
+    // A job that fails after its checks (7.8 m/s) keeps the stored
+    // solutions: a fetch gives the same strings and numbers as before it.
+    for (short index : {short(0), short(1)}) {
+        Row before, after;
+        ASSERT_EQ(before.Fetch(index), 1) << index;
+        EXPECT_EQ(RunRack(3400, 200000), -31);
+        ASSERT_EQ(after.Fetch(index), 1) << index;
+        for (int k = 0; k < 400; ++k) {
+            ASSERT_EQ(after.v[k].vt, before.v[k].vt) << k;
+            if (before.v[k].vt == VT_BSTR) {
+                EXPECT_EQ(after.v[k].bstrVal, before.v[k].bstrVal) << k;
+            } else if (before.v[k].vt == VT_R8) {
+                EXPECT_EQ(after.v[k].dblVal, before.v[k].dblVal) << k;
+            }
+        }
+    }
 }

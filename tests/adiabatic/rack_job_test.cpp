@@ -85,6 +85,36 @@ void ExpectFinite(const Solution& s) {
         }
 }
 
+// What a fetch of solution index shows, slot by slot (exact numbers and
+// texts); nothing when the fetch finds no solution.
+std::vector<std::string> Shown(short index) {
+    const Solution s(index);
+    std::vector<std::string> shown;
+    if (s.rc != 1) return shown;
+    for (int k = 0; k < 400; ++k) {
+        std::ostringstream slot;
+        if (s.v[k].vt == VT_R8) slot << "number " << std::hexfloat << s.v[k].dblVal;
+        else if (s.v[k].vt == VT_BSTR) slot << "text " << s.Text(k);
+        else slot << "type " << s.v[k].vt;
+        shown.push_back(slot.str());
+    }
+    return shown;
+}
+
+// A plain one-section job (layout 0, 50 Hz): section 1 2000 x 1500 mm, 2 m
+// long, 10000 m3/h, 35 degC / 20 % to 22 degC / 70 %, glass fibre
+// eliminator; section 2 (used by layouts 1 and 2) 1500 x 1200 mm, 1.5 m,
+// 6000 m3/h, 30 degC / 30 % to 22 degC / 75 %, stainless steel eliminator;
+// loads computed, no accessories, no reverse-osmosis set.
+RackInput Plain(std::initializer_list<std::pair<int, double>> changes = {}) {
+    const double base[23] = {2000, 1500, 2000, 10000, 35, 20, 22, 70, 0, 1, 1500, 1200,
+                             1500, 6000, 30,   30,   22, 75,    1,  1, 1.013, 0, 0};
+    RackInput input;
+    for (int k = 0; k < 40; ++k) input.v[k] = k < 23 ? base[k] : 0;
+    for (const auto& [field, value] : changes) input.v[field] = value;
+    return input;
+}
+
 }  // namespace
 
 // ---- Checks ---------------------------------------------------------------
@@ -106,7 +136,11 @@ TEST(RackJob, ChecksInOrderWithTheirBoundaries) {
         {"section 2 length 0.699 m", RackInput{{12, 699}}, -1},
         {"section 2 short, layout 0", RackInput{{12, 100}, {21, 0}}, 2},
         {"section 1 length not a number", RackInput{{2, nan}}, -1},
-        {"section 2 width negative, layout 0", RackInput{{10, -1}, {21, 0}}, -6},
+        {"section 2 width negative", RackInput{{10, -1}}, -6},
+        {"section 2 width negative, above -1", RackInput{{10, -0.5}}, -6},
+        {"section 2 width negative, layout 0", RackInput{{10, -1}, {21, 0}}, 2},
+        {"section 2 width 40000, layout 0", RackInput{{10, 40000}, {21, 0}}, 2},
+        {"section 2 width not a number", RackInput{{10, nan}}, -2},
         {"accessory negative", RackInput{{35, -1}}, -6},
         {"section 1 height 563", RackInput{{1, 563}}, -3},
         {"section 2 height 563", RackInput{{11, 563}}, -3},
@@ -141,20 +175,35 @@ TEST(RackJob, ChecksInOrderWithTheirBoundaries) {
     }
 }
 
-TEST(RackJob, AFailedCheckKeepsThePreviousSolutions) {
+// A job that fails, at a check or later, leaves the earlier job's solutions
+// to be fetched as they were.
+TEST(RackJob, AFailedJobKeepsThePreviousSolutions) {
     RackCatalogue catalogue;
     ASSERT_EQ(RunRack(RackInput{}), 2);
-    const std::string code = Solution(0).Text(2);
-    EXPECT_EQ(RunRack(RackInput{{1, 100}}), -3);
-    Solution kept(0);
-    EXPECT_EQ(kept.rc, 1);
-    EXPECT_EQ(kept.Text(2), code);
-    // A job that passes the checks and then finds no rack leaves two empty
-    // solutions.
-    EXPECT_EQ(RunRack(RackInput{{23, 1e6}}), -4);
-    Solution empty(1);
-    EXPECT_EQ(empty.rc, 1);
-    for (int k = 0; k < 400; ++k) EXPECT_TRUE(empty.Empty(k)) << k;
+    const std::vector<std::string> cheaper = Shown(0), efficient = Shown(1);
+    ASSERT_EQ(cheaper.size(), 400u);
+    ASSERT_EQ(efficient.size(), 400u);
+    EXPECT_EQ(Solution(0).Text(2), "RK11920S60");
+    struct Case {
+        const char* what;
+        RackInput input;
+        int result;
+    };
+    const Case cases[] = {
+        {"height check", RackInput{{1, 100}}, -3},
+        {"air speed 9.26 m/s", Plain({{3, 100000}}), -31},
+        {"section 2 air state", RackInput{{15, 99}}, -31},
+        {"no rack for the water", RackInput{{23, 1e6}}, -4},
+        {"layout 3", RackInput{{21, 3}}, -6},
+        {"eliminator code 4", RackInput{{8, 4}}, -6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RunRack(c.input), c.result);
+        EXPECT_TRUE(Shown(0) == cheaper);
+        EXPECT_TRUE(Shown(1) == efficient);
+        EXPECT_EQ(Solution(2).rc, 0);
+    }
 }
 
 // ---- Pump stations and rack choice ------------------------------------------
@@ -262,6 +311,15 @@ TEST(RackJob, SelectRackModelsRaisesTheStationOnce) {
     station = -1;
     ASSERT_EQ(e.SelectRackModels(0, 1200, 1100, 30, 0, station, choice), 0);
     EXPECT_EQ(station, 0);
+    EXPECT_EQ(choice[4], 2);
+    // At 60 Hz the smallest station of 60 Hz (92.4): the rack of 60 needs no
+    // caps.
+    e.m_nFrequency = 1;
+    station = -1;
+    ASSERT_EQ(e.SelectRackModels(0, 1200, 1100, 30, 0, station, choice), 0);
+    EXPECT_EQ(station, 6);
+    EXPECT_EQ(choice[4], 0);
+    e.m_nFrequency = 0;
     // The last station of the frequency cannot be raised.
     e.m_arRackModels = {Model("R", 10, 1000, 1000, 10, 400, 1)};
     e.m_nFrequency = 1;
@@ -305,8 +363,8 @@ TEST(RackJob, WholeTwoSectionJobByHand) {
         double rackPrice1, rackPrice2, total;
     };
     const Expected expected[2] = {
-        {"RK11920S60", 510, 0.26340117219850556, "RK10910S60", 192, 0.37760409104800385, 2519, 601, 20320.5},
-        {"RK11920S40", 340, 0.2881918707583649, "RK10910S40", 128, 0.5664061365720058, 2774, 649, 20593.7},
+        {"RK11920S60", 510, 0.26340117219850556, "RK10910S60", 192, 0.37760409104800385, 2519, 601, 23485.1},
+        {"RK11920S40", 340, 0.2881918707583649, "RK10910S40", 128, 0.5664061365720058, 2774, 649, 23758.3},
     };
     for (int s = 0; s < 2; ++s) {
         SCOPED_TRACE(s);
@@ -357,9 +415,10 @@ TEST(RackJob, WholeTwoSectionJobByHand) {
             EXPECT_TRUE(r.Empty(45));
             EXPECT_TRUE(r.Empty(48));
         }
-        // Section 1 eliminator (code 0 -> 2) over 4200 x 2100 at 25000 m3/h
-        // (0.787 m/s): 2 x 1 frames, steps 10 and 9, frame 13 x 12 units,
-        // modules of 5/5/3 by 5/4/3.
+        // Section 1 eliminator (code 0 -> 2) over the whole 4200 x 2100 at
+        // 50000 m3/h (1.575 m/s): 2 x 1 frames, steps 10 and 9, frame 13 x 12
+        // units, modules of 5/5/3 by 5/4/3; one layer (not above 3 m/s);
+        // 6.3928 v^2 + 1.1869 v + 4.2421 = 21.96 Pa.
         EXPECT_EQ(r.Num(61), 2);
         EXPECT_EQ(r.Num(62), 2);
         EXPECT_EQ(r.Num(71), 4);
@@ -369,7 +428,7 @@ TEST(RackJob, WholeTwoSectionJobByHand) {
         EXPECT_EQ(r.Num(82), 1972);
         EXPECT_EQ(r.Text(121), "DSFRAM1312");
         EXPECT_EQ(r.Text(131), "DSMOD55000");
-        EXPECT_EQ(r.Num(142), 10);
+        EXPECT_EQ(r.Num(142), 22);
         EXPECT_TRUE(r.Empty(206));  // section 2 has none
         // Accessories; flexible tube 10 m: 2 for both sections.
         const double accessories[8] = {1, 2, 2, 3, 0, 4, 1, 1};
@@ -379,13 +438,14 @@ TEST(RackJob, WholeTwoSectionJobByHand) {
         EXPECT_EQ(r.Num(117), 1);
         EXPECT_EQ(r.Text(118), "RKVALVE2");
         EXPECT_EQ(r.Num(119), 1);
-        // Reverse osmosis for 97.99 kg/h: HP_4 (80..150), hose 1 by length.
-        EXPECT_EQ(r.Text(300), "ROP0150");
+        // Reverse osmosis for the water of every rack, 2 x 97.99 + 72.50 =
+        // 268.47 kg/h: HP_5 (150..300), hose 1 by length.
+        EXPECT_EQ(r.Text(300), "ROP0300");
         EXPECT_EQ(r.Num(309), 1);
         EXPECT_EQ(r.Num(311), 5);
-        EXPECT_EQ(r.Num(318), 600);
+        EXPECT_EQ(r.Num(318), 700);
         EXPECT_EQ(r.Text(322), "400V 3ph 50Hz");
-        EXPECT_EQ(r.Num(323), 1.1);
+        EXPECT_EQ(r.Num(323), 2.2);
         // Prices.
         EXPECT_EQ(r.Num(230), 5495);
         EXPECT_EQ(r.Num(231), x.rackPrice1);
@@ -399,8 +459,8 @@ TEST(RackJob, WholeTwoSectionJobByHand) {
         EXPECT_EQ(r.Num(257), 64);
         EXPECT_TRUE(r.Empty(262));  // inox tube 1 m: quantity 0
         EXPECT_EQ(r.Num(264), 176);
-        EXPECT_EQ(r.Num(336), 4680);
-        EXPECT_EQ(r.Num(340), 4.1);
+        EXPECT_EQ(r.Num(336), 7350);
+        EXPECT_EQ(r.Num(340), 5.6);
         EXPECT_EQ(r.Num(270), x.total);
     }
 }
@@ -414,8 +474,8 @@ TEST(RackJob, DiscountAndSixtyHertz) {
     EXPECT_EQ(cheaper.Num(231), 2267.1);
     EXPECT_EQ(cheaper.Num(239), 159.12);
     EXPECT_EQ(cheaper.Num(267), 4.32);
-    EXPECT_EQ(cheaper.Num(270), 18288.45);
-    EXPECT_EQ(Solution(1).Num(270), 18534.33);
+    EXPECT_EQ(cheaper.Num(270), 21136.59);
+    EXPECT_EQ(Solution(1).Num(270), 21382.47);
 
     // 60 Hz: demand 218.56 x 2.2 = 480.8 -> column 9 (825, size 40); the
     // two uncapped racks of 510 (1020 > 825) raise it to column 10.
@@ -467,9 +527,172 @@ TEST(RackJob, LayoutOneUsesSectionTwoOnly) {
     // Stainless steel eliminator (1 -> 3) in the section 2 block.
     EXPECT_EQ(r.Text(221), "DSMOD43001");
     EXPECT_GE(r.Num(227), 10);
-    // Reverse osmosis: section 1 absent, demand 0, which no range takes:
-    // the last range system found.
-    EXPECT_EQ(r.Text(300), "ROP1600");
+    // Reverse osmosis for section 2's water, 72.50 kg/h: HP_3 (40..80).
+    EXPECT_EQ(r.Text(300), "ROP0080");
+}
+
+// ---- Sections wider than one rack -------------------------------------------
+
+// A given load is the section's: 3 racks of 2400 x 1500 mm (25920 m3/h,
+// 2 m/s each) share 100 kg/h, so the section requires 100 kg/h, as the same
+// section in one 3600 mm rack does, and sprays 3 x 33.33 / e.  The station
+// is sized for 100 / e = 152 kg/h: 180 (size 20); both winners are
+// RK21910S25 (130 kg/h, uncapped against 180), and three of them (390)
+// raise it to 375 for the Cheaper solution and from there to 770 for the
+// Efficient one.
+TEST(RackJob, AGivenLoadIsTheWholeSectionsLoad) {
+    RackCatalogue catalogue;
+    const char* const stations[2] = {"HP040RKST0", "HP080RKST0"};
+    double load = 0, airMass = 0;
+    const double e = theEngine.GetEvaporationEfficiency(35, 20, 1.013, 25920, 22, 70, load, airMass, 2400, 1500,
+                                                        true, false, false, 2.0);
+    ASSERT_GT(e, 0);
+    ASSERT_EQ(RunRack(Plain({{0, 7200}, {3, 77760}, {8, -1}, {23, 100}})), 2);
+    for (short s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        Solution r(s);
+        EXPECT_EQ(r.Num(3), 3);
+        EXPECT_NEAR(r.Num(8), 100, 1e-9);
+        EXPECT_NEAR(r.Num(9), 100 / e, 1e-9);
+        EXPECT_NEAR(r.Num(10), 2, 1e-12);
+        EXPECT_EQ(r.Text(2), "RK21910S25");
+        EXPECT_EQ(r.Num(6), 130);
+        EXPECT_NEAR(r.Num(7), 100.0 / 3 / 130, 1e-12);
+        EXPECT_TRUE(r.Empty(46));  // no caps
+        EXPECT_EQ(r.Text(0), stations[s]);
+    }
+
+    ASSERT_EQ(RunRack(Plain({{0, 3600}, {3, 38880}, {8, -1}, {23, 100}})), 2);
+    Solution one(0);
+    EXPECT_EQ(one.Num(3), 1);
+    EXPECT_NEAR(one.Num(8), 100, 1e-9);
+}
+
+// The eliminator spans the whole section: 7200 x 1500 mm at 116640 m3/h is
+// 3.0 m/s (every rack at 3.0 m/s too).  Stainless steel with support frame
+// (code 1 -> 3): margins 60 and 40; (7200 - 60) / 3 = 2380 gives 3 frames
+// at step 12 (2344, 15 units, split 3/0/0), 1460 one frame at step 5 (1326,
+// 8 units, split 1/0/1); R = 3.  Above 50/23 m/s: 2R = 6 support frames and
+// two layers, 2 x 3 x (3 x 3 x 1) = 54 modules 5x5 and 54 modules 5x3;
+// (2.0097 x 9 + 9.0914 x 3 - 13.308) x 2 = 64.107 Pa.
+TEST(RackJob, DropEliminatorSpansTheWholeSection) {
+    RackCatalogue catalogue;
+    struct Case {
+        const char* what;
+        RackInput input;
+        int shift;
+        int pressureSlot;
+    };
+    const Case cases[] = {
+        {"section 1", Plain({{0, 7200}, {3, 116640}, {8, 1}, {23, 100}}), 0, 142},
+        {"section 2", Plain({{21, 1}, {10, 7200}, {11, 1500}, {13, 116640}, {18, 1}, {24, 100}}), 85, 227},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(RunRack(c.input), 2);
+        Solution r(0);
+        const int s = c.shift;
+        EXPECT_EQ(r.Num(61 + s), 6);
+        EXPECT_EQ(r.Num(62 + s), 3);
+        const double modules[9] = {54, 0, 54, 0, 0, 0, 0, 0, 0};
+        for (int k = 0; k < 9; ++k) EXPECT_EQ(r.Num(71 + s + k), modules[k]) << k;
+        EXPECT_EQ(r.Num(81 + s), 2344);
+        EXPECT_EQ(r.Num(82 + s), 1326);
+        EXPECT_EQ(r.Text(121 + s), "DSFRAM1508");
+        EXPECT_EQ(r.Text(131 + s), "DSMOD55001");
+        EXPECT_EQ(r.Text(133 + s), "DSMOD53001");
+        EXPECT_EQ(r.Num(c.pressureSlot), 64.1);
+    }
+}
+
+// Section 2's eliminator follows section 2's own outlet humidity (75 %),
+// not section 1's (90 %, a section the layout does not have): 1500 x 1200
+// at 6000 m3/h (0.93 m/s), stainless steel with support frame, one frame
+// (steps 6 and 3, splits 1/1/0 and 0/0/2): R = 1 support frame and one
+// layer, 2 modules 5x3 and 2 modules 4x3.
+TEST(RackJob, SectionTwoEliminatorUsesItsOwnOutletHumidity) {
+    RackCatalogue catalogue;
+    ASSERT_EQ(RunRack(Plain({{21, 1}, {7, 90}})), 2);
+    Solution r(0);
+    EXPECT_EQ(r.Num(146), 1);
+    EXPECT_EQ(r.Num(147), 1);
+    const double modules[9] = {0, 0, 2, 0, 0, 2, 0, 0, 0};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(r.Num(156 + k), modules[k]) << k;
+    EXPECT_EQ(r.Num(227), 10);
+    EXPECT_EQ(theEngine.m_dOutletRH, 90);  // the engine field keeps its value
+}
+
+// The reverse-osmosis set serves the water required by every rack of the
+// sections present (HP_3 up to 80 kg/h, HP_4 up to 150, HP_5 up to 300).
+TEST(RackJob, ReverseOsmosisForTheWholeDemand) {
+    RackCatalogue catalogue;
+    struct Case {
+        const char* what;
+        RackInput input;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {"section 1, 60 kg/h", Plain({{23, 60}, {38, 1}}), "ROP0080"},
+        {"both sections, 60 + 50 kg/h", Plain({{21, 2}, {23, 60}, {24, 50}, {38, 1}}), "ROP0150"},
+        {"section 2 only, 50 kg/h", Plain({{21, 1}, {24, 50}, {38, 1}}), "ROP0080"},
+        {"3 racks sharing 100 kg/h", Plain({{0, 7200}, {3, 77760}, {23, 100}, {38, 1}}), "ROP0150"},
+        {"3 racks sharing 100 kg/h and 120 kg/h in section 2",
+         Plain({{21, 2}, {0, 7200}, {3, 77760}, {23, 100}, {24, 120}, {38, 1}}), "ROP0300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(RunRack(c.input), 2);
+        EXPECT_EQ(Solution(0).Text(300), c.unit);
+        EXPECT_EQ(Solution(1).Text(300), c.unit);
+    }
+}
+
+// ---- Layout and eliminator codes ---------------------------------------------
+
+// A layout outside 0..2 has no section to size, and an eliminator code
+// outside -1..3 names no eliminator: both are refused with the number of the
+// whole-number fields' check (6), after the length check and before the
+// others, and the stored solutions stay.
+TEST(RackJob, LayoutAndEliminatorCodesOutsideTheirListsAreRefused) {
+    RackCatalogue catalogue;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_EQ(RunRack(RackInput{}), 2);
+    const std::vector<std::string> kept = Shown(0);
+    struct Case {
+        const char* what;
+        RackInput input;
+        int result;
+    };
+    RackInput allNaN;
+    for (double& field : allNaN.v) field = nan;
+    allNaN.v[21] = 3;
+    const Case cases[] = {
+        {"layout 3", Plain({{21, 3}}), -6},
+        {"layout -1", Plain({{21, -1}}), -6},
+        {"layout 7", Plain({{21, 7}}), -6},
+        {"layout 70000 (4464 in 16 bits)", Plain({{21, 70000}}), -6},
+        {"layout 3, every other field not a number", allNaN, -6},
+        {"section 1 eliminator 4", Plain({{8, 4}}), -6},
+        {"section 1 eliminator 100", Plain({{8, 100}}), -6},
+        {"section 1 eliminator -2", Plain({{8, -2}}), -6},
+        {"section 2 eliminator 4, layout 1", Plain({{21, 1}, {18, 4}}), -6},
+        {"section 2 eliminator 100, layout 2", Plain({{21, 2}, {18, 100}}), -6},
+        {"eliminator 4 and a short section: the length check first", Plain({{8, 4}, {2, 500}}), -1},
+        {"eliminator 4 and a low section: this check first", Plain({{8, 4}, {1, 500}}), -6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RunRack(c.input), c.result);
+        EXPECT_TRUE(Shown(0) == kept);
+    }
+    // Codes that the job knows, and a code of a section the layout does not
+    // have, pass.
+    for (double code : {-1.0, 0.0, 1.0, 2.0, 3.0}) {
+        EXPECT_EQ(RunRack(Plain({{8, code}})), 2) << code;
+        EXPECT_EQ(RunRack(Plain({{21, 1}, {18, code}})), 2) << code;
+    }
+    EXPECT_EQ(RunRack(Plain({{18, 100}})), 2);
+    EXPECT_EQ(RunRack(Plain({{21, 1}, {8, 100}})), 2);
 }
 
 // ---- Prices without a list and with unlisted articles ------------------------
