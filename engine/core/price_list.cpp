@@ -491,12 +491,11 @@ std::shared_ptr<const PriceTable> PriceTable::ReadPadded(const char* data, std::
     table->index_.assign(slots, 0);
     table->entries_.reserve(text.size() / 20);
 
-    std::size_t rows = 0;
     std::size_t readable = 0;
     const char* p = text.data();
     const char* const end = p + text.size();
     // An empty line ends the list.
-    for (; !AtLineEnd(p, end); ++rows) {
+    while (!AtLineEnd(p, end)) {
         bool lineDone = false;
         std::string_view code = NextField(p, end, lineDone);
         if (!code.empty() && (static_cast<unsigned char>(code.front()) <= ' ' ||
@@ -544,12 +543,7 @@ std::shared_ptr<const PriceTable> PriceTable::ReadPadded(const char* data, std::
     }
     // Nothing of the text stays behind the last code.
     std::memset(table->codes_.get() + table->codesSize_, 0, kPadding);
-    if (readable == 0) {
-        auto empty = std::make_shared<PriceTable>();
-        empty->unreadable_ = rows > 0;
-        return empty;
-    }
-    return table;
+    return readable == 0 ? std::make_shared<PriceTable>() : table;
 }
 
 // ---- Maps ---------------------------------------------------------------
@@ -730,7 +724,7 @@ bool LoadPriceMaps(PriceMap& prices, PriceMap& weights) {
     OPENSSL_cleanse(password.data(), password.size());
     prices.Share(table, PriceMap::kPrice);
     weights.Update(table, PriceMap::kWeight);
-    if (table->Unreadable())
+    if (table->Empty())
         theEngine.Trace("No price list: the price list could not be read (wrong password or damaged file).");
     return true;
 }

@@ -49,8 +49,6 @@ public:
 
     std::size_t Size() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
-    // True when the list had rows but none could be read.
-    bool Unreadable() const { return unreadable_; }
     const Entry* Find(std::string_view code) const;
     std::string_view Code(const Entry& entry) const { return {codes_.get() + entry.offset, entry.length}; }
     const std::vector<Entry>& Entries() const { return entries_; }
@@ -63,7 +61,6 @@ private:
     std::size_t codesSize_ = 0;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> index_;  // entry number + 1; 0 = free
-    bool unreadable_ = false;
 };
 
 // A map from article code to a price or a weight.  A loaded map holds one
