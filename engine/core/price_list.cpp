@@ -627,29 +627,35 @@ struct Bytes {
 
 // Reads the whole price file.  opened: the file could be opened (nothing
 // is recorded when it could not); false with "Error reading ciphertext!"
-// recorded on a read error.
+// recorded on a read error or when the file is longer than kPriceFileLimit.
+// A pipe is not waited for.
 bool ReadPriceFile(Bytes& bytes, bool& opened) {
-    const int fd = ::open(kPriceFileName, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(kPriceFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     opened = fd >= 0;
     if (!opened) return false;
     struct stat st {};
     std::size_t capacity = 64 * 1024;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        capacity = static_cast<std::size_t>(st.st_size) + 1;
+        capacity = std::min(static_cast<std::size_t>(st.st_size), kPriceFileLimit) + 1;
     bytes.data.reset(new char[capacity]);
     bytes.size = 0;
     bool ok = true;
     for (;;) {
         if (bytes.size == capacity) {
             // The file grew, or its size was not known.
-            std::unique_ptr<char[]> larger(new char[capacity * 2]);
-            std::memcpy(larger.get(), bytes.data.get(), bytes.size);
-            bytes.data = std::move(larger);
-            capacity *= 2;
+            if (capacity > kPriceFileLimit) {
+                ok = false;
+                break;
+            }
+            const std::size_t larger = std::min(capacity * 2, kPriceFileLimit + 1);
+            std::unique_ptr<char[]> data(new char[larger]);
+            std::memcpy(data.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(data);
+            capacity = larger;
         }
         const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) ok = false;
+        if (got < 0 && errno != EAGAIN) ok = false;
         if (got <= 0) break;
         bytes.size += static_cast<std::size_t>(got);
     }

@@ -22,6 +22,10 @@ constexpr const char* kPriceFileName = "datapr.dat";
 // its article is not listed.  It keeps every price sum finite.
 constexpr double kPriceValueLimit = 1e12;
 
+// The largest price file that is read (the lists in circulation have a few
+// megabytes).
+constexpr std::size_t kPriceFileLimit = 64u << 20;
+
 // The longest first line of the password file (line end not counted).
 constexpr std::size_t kPasswordLineLimit = 4096;
 

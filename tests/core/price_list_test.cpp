@@ -613,3 +613,20 @@ TEST_F(TracedPriceFiles, PasswordFileFirstLineIsBounded) {
     EXPECT_FALSE(GetPricePassword(password, why));
     EXPECT_NE(why.find("is empty"), std::string::npos) << why;
 }
+
+TEST_F(TracedPriceFiles, PriceFileIsReadWithinALimit) {
+    // A price file that never ends is refused, not read until memory runs
+    // out.
+    fs::create_symlink("/dev/zero", kPriceFileName);
+    EXPECT_FALSE(theEngine.LoadPriceList());
+    EXPECT_EQ(g_strLastError, "Error reading ciphertext!");
+    EXPECT_TRUE(theEngine.m_mapPrice.empty());
+    ASSERT_EQ(g_traces.size(), 1u);
+    EXPECT_EQ(g_traces[0], "No price list: Error reading ciphertext!");
+
+    // Nor is a pipe nobody writes to waited for.
+    fs::remove(kPriceFileName);
+    ASSERT_EQ(mkfifo(kPriceFileName, 0600), 0);
+    EXPECT_TRUE(theEngine.LoadPriceList()) << "read, and empty";
+    EXPECT_TRUE(theEngine.m_mapPrice.empty());
+}
