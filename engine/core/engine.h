@@ -11,11 +11,10 @@
 #include "engine/adiabatic/rack_records.h"
 #include "engine/adiabatic/ultrasonic_catalogue.h"
 #include "engine/adiabatic/ultrasonic_records.h"
+#include "engine/core/price_list.h"
 #include "engine/core/records.h"
 #include "engine/core/slot_value.h"
 #include "engine/core/steam_result.h"
-
-using PriceMap = std::unordered_map<std::string, double>;
 
 class CSelectionEngine {
 public:

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
 #include "engine/core/price_list.h"
+#include "platform/system.h"
 #include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -368,4 +372,261 @@ TEST(SampleCatalogue, LoadsEveryTableWithoutAPlainCopyOnDisk) {
     EXPECT_STREQ(ro.name, "RO_3");
     EXPECT_GT(ro.dims[0].width, 0);
     EXPECT_EQ(ro.items[SistemaOsmosiInversa::kHumidifierHose1].qty, 12);
+}
+
+// ---- Read once, fast, and only what is a price list ------------------------
+
+namespace {
+
+std::vector<std::string> g_traces;
+void RecordTrace(const std::string& text, const std::string&) { g_traces.push_back(text); }
+
+// The trace of the loaders shown as message boxes and recorded.
+class TracedPriceFiles : public PriceFiles {
+protected:
+    void SetUp() override {
+        PriceFiles::SetUp();
+        g_traces.clear();
+        platform::SetMessageBoxHandler(RecordTrace);
+        theEngine.m_bTrace = 1;
+    }
+    void TearDown() override {
+        theEngine.m_bTrace = 0;
+        platform::SetMessageBoxHandler(nullptr);
+        unsetenv("OPENSSL_MODULES");
+        PriceFiles::TearDown();
+    }
+    static std::string Traces() {
+        std::string all;
+        for (const std::string& t : g_traces) all += t + "\n";
+        return all;
+    }
+};
+
+}  // namespace
+
+TEST_F(TracedPriceFiles, BothPairsOfMapsShareOneDecryption) {
+    WritePriceFile("QV0001;12.5;3\nQV0002;7;0.5\n");
+    const std::string other = Encrypt("QV0001;99;9\n", kPassword);
+    ASSERT_TRUE(theEngine.LoadPriceList());
+
+    // From here on the cipher cannot be set up: a loader that decrypts
+    // again fails.
+    setenv("OPENSSL_MODULES", dir_.c_str(), 1);
+    std::string probe = "x";
+    std::string error;
+    ASSERT_FALSE(ApplyPriceCipher(probe, kPassword, error)) << "the test needs a cipher that fails";
+
+    ASSERT_TRUE(LoadGlobalPriceList()) << "the list read by the engine's loader serves the library-wide maps";
+    EXPECT_EQ(GetGlobalPrice("QV0001"), 12.5);
+    EXPECT_EQ(GetGlobalWeight("QV0002"), 0.5);
+    EXPECT_EQ(g_mapPrice.size(), 2u);
+    theEngine.m_mapPrice.clear();
+    ASSERT_TRUE(theEngine.LoadPriceList()) << "and the engine's maps again once emptied";
+    EXPECT_EQ(theEngine.GetPrice("QV0002"), 7);
+
+    // A map changed key by key does not change the other pair.
+    theEngine.m_mapPrice["QV0003"] = 5;
+    EXPECT_EQ(theEngine.m_mapPrice.erase("QV0001"), 1u);
+    EXPECT_EQ(theEngine.GetPrice("QV0001"), kPriceNotListed);
+    EXPECT_EQ(theEngine.GetPrice("QV0003"), 5);
+    EXPECT_EQ(GetGlobalPrice("QV0001"), 12.5);
+    EXPECT_EQ(GetGlobalPrice("QV0003"), kPriceNotListed);
+
+    // Another password, or other bytes in the file, are read again (and
+    // here cannot be decrypted).
+    g_mapPrice.clear();
+    setenv("QUORVEL_PRICE_PASSWORD", "Other-Pass.word0123456789abc", 1);
+    EXPECT_FALSE(LoadGlobalPriceList());
+    setenv("QUORVEL_PRICE_PASSWORD", kPassword, 1);
+    WriteFile(kPriceFileName, other);
+    EXPECT_FALSE(LoadGlobalPriceList());
+    EXPECT_TRUE(g_mapPrice.empty());
+    unsetenv("OPENSSL_MODULES");
+    ASSERT_TRUE(LoadGlobalPriceList());
+    EXPECT_EQ(GetGlobalPrice("QV0001"), 99);
+}
+
+TEST(PlainPriceList, NumbersReadLikeTheCatalogueNumbers) {
+    // Fields of every shape, each read as CatalogueDouble reads it.
+    const std::vector<std::string> fields = {
+        "0", "-0", "7", "12.5", "1980.4", "48.58", ".5", "5.", "-.25", "0.1", "0.30000000000000004",
+        "9007199254740992", "9007199254740993", "12345678901234567890", "0.0000000000000000000001",
+        "9007199.254740992", "9007199.254740993", "12345678901.23456789", "0.1234567890123456789",
+        "1.00000000000000000000001", "1e5", "2.5E-3", "+3", "+-3", " 12.5", "12.5 ", "\t8", "1,5", "0x10",
+        "abc", "", "-", ".", "1e-400", "1e999", "inf", "nan", "12..5", "1.2.3", "--1", "007", "1e", "3;"};
+    std::string plain;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        plain += "P" + std::to_string(i) + ";" + fields[i] + ";1\nW" + std::to_string(i) + ";1;" + fields[i] + "\n";
+    // Random plain decimals, up to 19 digits and 22 decimals.
+    unsigned state = 12345;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    std::vector<std::string> decimals;
+    for (int i = 0; i < 20000; ++i) {
+        std::string number = next() % 4 == 0 ? "-" : "";
+        const int whole = static_cast<int>(next() % 12);
+        const int fraction = static_cast<int>(next() % 13);
+        for (int k = 0; k < whole; ++k) number += static_cast<char>('0' + next() % 10);
+        if (fraction > 0 || whole == 0) number += '.';
+        for (int k = 0; k < fraction || (whole == 0 && k == 0); ++k) number += static_cast<char>('0' + next() % 10);
+        decimals.push_back(number);
+        plain += "R" + std::to_string(i) + ";" + number + ";" + number + "\n";
+    }
+    PriceMap prices;
+    PriceMap weights;
+    ReadPlainPriceList(plain, prices, weights);
+
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const double expected = CatalogueDouble(fields[i]);
+        ASSERT_TRUE(std::isfinite(expected)) << fields[i];
+        const std::string p = "P" + std::to_string(i);
+        const std::string w = "W" + std::to_string(i);
+        if (std::fabs(expected) > kPriceValueLimit) {
+            EXPECT_EQ(prices.count(p) + weights.count(w), 0u) << "'" << fields[i] << "' is beyond the limit";
+            continue;
+        }
+        EXPECT_TRUE(same(prices.at(p), expected)) << "price '" << fields[i] << "'";
+        EXPECT_TRUE(same(weights.at(w), expected)) << "weight '" << fields[i] << "'";
+    }
+    for (std::size_t i = 0; i < decimals.size(); ++i) {
+        double expected = 0;
+        const std::string& d = decimals[i];
+        ASSERT_EQ(std::from_chars(d.data(), d.data() + d.size(), expected).ptr, d.data() + d.size()) << d;
+        const std::string code = "R" + std::to_string(i);
+        if (std::fabs(expected) > kPriceValueLimit) {
+            EXPECT_EQ(prices.count(code), 0u) << d;
+            continue;
+        }
+        EXPECT_TRUE(same(prices.at(code), expected)) << d;
+        EXPECT_TRUE(same(weights.at(code), expected)) << d;
+    }
+}
+
+TEST(PlainPriceList, ValuesBeyondTheLimitMakeARowMalformed) {
+    PriceMap prices;
+    PriceMap weights{{"HUGEW", 4}};
+    ReadPlainPriceList("HUGEP;1e308;1\n"
+                       "HUGEW;1;1e308\n"
+                       "NEG;-1e13;1\n"
+                       "EDGE;1e12;-1e12\n"
+                       "JUST;1000000000000.0001;1\n"
+                       "TWICE;5;2\n"
+                       "TWICE;1e300;3\n",
+                       prices, weights);
+    EXPECT_EQ(prices.count("HUGEP"), 0u) << "the article is not listed";
+    EXPECT_EQ(weights.count("HUGEP"), 0u);
+    EXPECT_EQ(prices.count("HUGEW"), 0u);
+    EXPECT_EQ(weights.at("HUGEW"), 4) << "a malformed row changes nothing";
+    EXPECT_EQ(prices.count("NEG"), 0u);
+    EXPECT_EQ(prices.count("JUST"), 0u);
+    EXPECT_EQ(prices.at("EDGE"), 1e12);
+    EXPECT_EQ(weights.at("EDGE"), -1e12);
+    EXPECT_EQ(prices.at("TWICE"), 5) << "the malformed later row is skipped";
+    EXPECT_EQ(weights.at("TWICE"), 2);
+}
+
+TEST(PlainPriceList, AListWithoutAReadableRowIsNoPriceList) {
+    PriceMap prices{{"OLD", 1}};
+    PriceMap weights{{"OLD", 2}};
+    // Bytes as a wrong password leaves them: no row with a printable code
+    // and a number for its price.
+    std::string noise;
+    unsigned state = 7;
+    for (int i = 0; i < 5000; ++i) noise += static_cast<char>((state = state * 1103515245u + 12345u) >> 23);
+    for (const std::string& text : {noise, std::string("\x01\x02;abc;1\nCODE;;2\n;5;1\nX\x7f;1;1\n"),
+                                    std::string("QV1;1e308;1\n")}) {
+        ReadPlainPriceList(text, prices, weights);
+        EXPECT_TRUE(prices.empty());
+        EXPECT_EQ(weights.size(), 1u) << "the weight map keeps what it had";
+    }
+    // One readable row makes it a list, with its odd rows as they come.
+    ReadPlainPriceList("CODE;;2\nQV1; 12.5 ;\n", prices, weights);
+    EXPECT_EQ(prices.size(), 2u);
+    EXPECT_EQ(prices.at("QV1"), 12.5);
+    EXPECT_EQ(prices.at("CODE"), 0);
+}
+
+TEST_F(TracedPriceFiles, WrongPasswordIsNoPriceList) {
+    std::string plain;
+    for (int i = 0; i < 500; ++i) plain += "QV" + std::to_string(1000 + i) + ";" + std::to_string(i) + ".5;1\r\n";
+    WritePriceFile(plain);
+    const std::vector<std::string> before = Listing(dir_);
+    setenv("QUORVEL_PRICE_PASSWORD", "wrongpassword", 1);
+    EXPECT_TRUE(theEngine.LoadPriceList()) << "the file was read";
+    EXPECT_TRUE(theEngine.m_mapPrice.empty()) << "so jobs write -3 and the next job tries again";
+    EXPECT_TRUE(theEngine.m_mapWeight.empty());
+    EXPECT_TRUE(LoadGlobalPriceList());
+    EXPECT_TRUE(g_mapPrice.empty());
+    ASSERT_EQ(g_traces.size(), 2u) << Traces();
+    EXPECT_NE(g_traces[0].find("price list could not be read"), std::string::npos) << Traces();
+    EXPECT_EQ(Traces().find("wrongpassword"), std::string::npos) << "the password is never shown";
+    EXPECT_EQ(Listing(dir_), before) << "nothing lands on disk";
+
+    // The right password afterwards: loaded.
+    setenv("QUORVEL_PRICE_PASSWORD", kPassword, 1);
+    ASSERT_TRUE(theEngine.LoadPriceList());
+    EXPECT_EQ(theEngine.GetPrice("QV1000"), 0.5);
+}
+
+TEST_F(TracedPriceFiles, PasswordFileFirstLineIsBounded) {
+    WritePriceFile("QV0001;1;1\n");
+    unsetenv("QUORVEL_PRICE_PASSWORD");
+    const std::string limit(kPasswordLineLimit, 'p');
+    struct Case {
+        const char* what;
+        std::string content;
+        bool accepted;
+        std::string password;
+    };
+    const Case cases[] = {
+        {"a line of the limit", limit + "\nsecond\n", true, limit},
+        {"a line of the limit with CR LF", limit + "\r\n", true, limit},
+        {"a line of the limit, no line end", limit, true, limit},
+        {"one byte more", limit + "p\n", false, ""},
+        {"one byte more, no line end", limit + "p", false, ""},
+        {"a long line", std::string(100000, 'p') + "\n", false, ""},
+    };
+    std::string password, why;
+    for (const Case& c : cases) {
+        WriteFile(dir_ / "pw.txt", c.content);
+        setenv("QUORVEL_PRICE_PASSWORD_FILE", (dir_ / "pw.txt").c_str(), 1);
+        EXPECT_EQ(GetPricePassword(password, why), c.accepted) << c.what;
+        if (c.accepted) {
+            EXPECT_EQ(password, c.password) << c.what;
+        } else {
+            EXPECT_NE(why.find("longer than 4096 bytes"), std::string::npos) << c.what << ": " << why;
+        }
+    }
+
+    // An endless first line is refused at once.
+    setenv("QUORVEL_PRICE_PASSWORD_FILE", "/dev/zero", 1);
+    EXPECT_FALSE(GetPricePassword(password, why));
+    EXPECT_NE(why.find("longer than 4096 bytes"), std::string::npos) << why;
+    EXPECT_FALSE(theEngine.LoadPriceList());
+    ASSERT_FALSE(g_traces.empty());
+    EXPECT_NE(g_traces.back().find("/dev/zero) is longer than 4096 bytes"), std::string::npos) << Traces();
+
+    // A pipe nobody writes to is not waited for.
+    ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    setenv("QUORVEL_PRICE_PASSWORD_FILE", (dir_ / "pipe").c_str(), 1);
+    EXPECT_FALSE(GetPricePassword(password, why));
+    EXPECT_NE(why.find("is empty"), std::string::npos) << why;
+}
+
+TEST_F(TracedPriceFiles, PriceFileIsReadWithinALimit) {
+    // A price file that never ends is refused, not read until memory runs
+    // out.
+    fs::create_symlink("/dev/zero", kPriceFileName);
+    EXPECT_FALSE(theEngine.LoadPriceList());
+    EXPECT_EQ(g_strLastError, "Error reading ciphertext!");
+    EXPECT_TRUE(theEngine.m_mapPrice.empty());
+    ASSERT_EQ(g_traces.size(), 1u);
+    EXPECT_EQ(g_traces[0], "No price list: Error reading ciphertext!");
+
+    // Nor is a pipe nobody writes to waited for.
+    fs::remove(kPriceFileName);
+    ASSERT_EQ(mkfifo(kPriceFileName, 0600), 0);
+    EXPECT_TRUE(theEngine.LoadPriceList()) << "read, and empty";
+    EXPECT_TRUE(theEngine.m_mapPrice.empty());
 }

@@ -1,0 +1,220 @@
+// The price list as the jobs see it: a list that cannot be read is no price
+// list, and no price, however large, makes a result non-finite.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/globals.h"
+#include "engine/core/price_list.h"
+#include "platform/variant.h"
+#include "quorvel.h"
+#include "support/sample_catalogue.h"
+
+namespace {
+
+using quorvel_test::ReadWhole;
+
+// The whole sample catalogue in a scratch folder, with a price list made
+// from the sample plain list line by line.
+class PricedCatalogue : public quorvel_test::SampleCatalogueDir {
+public:
+    explicit PricedCatalogue(const std::function<std::string(const std::string& line)>& edit = nullptr)
+        : SampleCatalogueDir({.stem = "quorvel-prices", .allFiles = true, .withPriceList = false}) {
+        std::istringstream plain(ReadWhole(std::filesystem::path(QUORVEL_DATA_DIR) / "datapr-plain.csv"));
+        std::string list;
+        for (std::string line; std::getline(plain, line);) list += (edit ? edit(line) : line) + "\n";
+        std::string error;
+        EXPECT_TRUE(ApplyPriceCipher(list, quorvel_test::SamplePassword(), error)) << error;
+        std::ofstream(Path() / kPriceFileName, std::ios::binary) << list;
+        // Each test reads its own catalogue, also when the tests share a process.
+        g_mapPrice.clear();
+        g_mapWeight.clear();
+        g_arValves.clear();
+        g_arBackPressure.clear();
+        theEngine.m_arInfoColl.clear();
+        theEngine.m_arSupportStructures.clear();
+        theEngine.m_arRackModels.clear();
+        theEngine.m_arSteamResults.clear();
+    }
+};
+
+// Every price of the list replaced by one value.
+std::function<std::string(const std::string&)> EveryPrice(const std::string& price) {
+    return [price](const std::string& line) {
+        const std::size_t a = line.find(';');
+        const std::size_t b = line.find(';', a + 1);
+        return line.substr(0, a + 1) + price + line.substr(b);
+    };
+}
+
+std::string Describe(const VARIANT& v) {
+    std::ostringstream s;
+    if (v.vt == VT_R8) s << v.dblVal;
+    else if (v.vt == VT_I2) s << v.iVal << " (short)";
+    else if (v.vt == VT_BSTR) s << '"' << platform::BstrToAnsi(v.bstrVal) << '"';
+    else s << "type " << v.vt;
+    return s.str();
+}
+
+// One result array, released at the end unless the engine owns its texts.
+struct Values {
+    std::vector<VARIANT> v;
+    bool owned = true;
+    explicit Values(std::size_t n) : v(n) {
+        for (VARIANT& x : v) VariantInit(&x);
+    }
+    ~Values() {
+        if (owned)
+            for (VARIANT& x : v) VariantClear(&x);
+    }
+    Values(const Values&) = delete;
+    Values& operator=(const Values&) = delete;
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> all;
+        for (const VARIANT& x : v) all.push_back(Describe(x));
+        return all;
+    }
+    void ExpectFinite(const std::string& what) const {
+        for (std::size_t k = 0; k < v.size(); ++k)
+            if (v[k].vt == VT_R8) {
+                EXPECT_TRUE(std::isfinite(v[k].dblVal)) << what << " slot " << k << " = " << v[k].dblVal;
+            }
+    }
+};
+
+// A 1200 x 900 mm duct, 10000 m3/h, 2.8 kg/h nozzles on 2 circuits, frame
+// type 6, pump 401, 30 degC / 30 % to 20 degC / 80 %, separator, osmosis.
+constexpr double kAtomiser[30] = {1200, 900, 10000, 2500, 1.013, 0, 1, 2, 6, 401, 1, 30, 30, 20, 80, 2, 0, 0, 0, 0, 1};
+// Both rack sections, with accessories and osmosis.
+constexpr double kRack[40] = {4200, 2100, 2000, 50000, 30, 25, 22, 60, 0, 1, 1500, 1200, 1500, 12000,
+                              35,   20,   24,   65,    -1, 1,  1.013, 2, 0, 0, 0, 0, 0, 0, 0, 0,
+                              1,    2,    5,    3,     0,  4,  1,  1, 1, 0};
+// A 2000 x 1600 mm chamber for ultrasonic units with support structure.
+constexpr double kUltrasonic[20] = {2000, 1600, 1800, 1.013, 9000, 26, 20, 18, 55, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+// A 1200 x 900 mm duct for an electric steam humidifier.
+constexpr double kSteam[30] = {1200, 900, 0, 1.013, 7500, 0, 6, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 20, 30, 22, 55, 0};
+// One distributor item whose only candidate is written whatever its price.
+constexpr char kDistributor[] =
+    "{\"inputdata\":[{\"input1\":{\"steamload\":95,\"depth\":600,\"height\":900,\"length\":5000,\"pressure\":0,"
+    "\"airvolume\":3888,\"tubesorientation\":3,\"valveposition\":0,\"siphon\":0,\"insulation\":1,"
+    "\"assemblytype\":0,\"inletkitshape\":0,\"inletkittype\":0,\"inletkittype1\":0,\"inletkittype2\":0,"
+    "\"steamhoselength\":2,\"bendsnumber\":0,\"market\":0,\"intemperature\":20,\"inrelhumidity\":30,"
+    "\"outtemperature\":20,\"outrelhumidity\":60,\"optimize\":1,\"steamhoselength80\":0,"
+    "\"accessoriesmaterial\":0,\"drainkit\":0,\"log\":0,\"yfilter\":0,\"ductcover\":0,"
+    "\"humidifierdistance\":2,\"seismickit\":2,\"steamtrap\":0,\"draintemperingkit\":0,"
+    "\"humidifierproducer\":1,\"airprovingswitch\":0,\"inletkittype3\":0,\"getprices\":1}}]}";
+
+struct AtomiserSheet : Values {
+    int rc;
+    AtomiserSheet() : Values(400) { rc = StartJobHum(kAtomiser, v.data(), nullptr); }
+};
+
+std::string Distributor(int& rc) {
+    std::vector<char> buffer(1 << 20, '\0');
+    rc = COMPUTE_QVEN(kDistributor, buffer.data(), static_cast<int>(buffer.size()));
+    return buffer.data();
+}
+
+// Every price of every record job and of the distributor calculation, in
+// their result arrays; each array is checked for non-finite numbers.
+std::vector<double> EveryJobsPrices() {
+    std::vector<double> prices;
+    {
+        AtomiserSheet sheet;
+        EXPECT_EQ(sheet.rc, 1);
+        sheet.ExpectFinite("atomiser");
+        prices.push_back(sheet.v[224].dblVal);
+    }
+    VARIANT ignored[400];
+    EXPECT_EQ(ClRivalume(kRack, ignored), 2);
+    for (short k = 0; k < 2; ++k) {
+        Values row(400);
+        row.owned = false;  // the rack fetch hands out the engine's texts
+        platform::SetShort(row.v[0], k);
+        EXPECT_EQ(GetRisRivalume(row.v.data()), 1);
+        row.ExpectFinite("rack " + std::to_string(k));
+    }
+    EXPECT_GT(ClVibralune(kUltrasonic), 0);
+    for (short k = 0;; ++k) {
+        Values row(200);
+        platform::SetShort(row.v[0], k);
+        if (GetRisVibralune(row.v.data()) != 1) break;
+        row.ExpectFinite("ultrasonic " + std::to_string(k));
+    }
+    EXPECT_GT(ClIsotherm(kSteam), 0);
+    for (short k = 0;; ++k) {
+        Values row(200);
+        platform::SetShort(row.v[0], k);
+        if (GetRisIsotherm(row.v.data()) != 1) break;
+        row.ExpectFinite("steam " + std::to_string(k));
+    }
+    int rc = 0;
+    const std::string response = Distributor(rc);
+    EXPECT_EQ(rc, 1) << response;
+    rapidjson::Document doc;
+    doc.Parse(response.c_str());
+    EXPECT_FALSE(doc.HasParseError()) << "every number of the response is finite: " << response;
+    if (!doc.HasParseError() && doc.IsObject()) {
+        const rapidjson::Value& solution = doc["results"][0]["group1"][0]["solution1"];
+        EXPECT_TRUE(solution.IsObject()) << response;
+        if (solution.IsObject()) prices.push_back(solution["prices"]["totalprice"].GetDouble());
+    }
+    return prices;
+}
+
+}  // namespace
+
+TEST(PriceListForJobs, WrongPasswordGivesTheSameResultsAsNoPassword) {
+    PricedCatalogue catalogue;
+    unsetenv("QUORVEL_PRICE_PASSWORD");
+    AtomiserSheet without;
+    int rc = 0;
+    const std::string withoutResponse = Distributor(rc);
+    ASSERT_EQ(rc, 1);
+    ASSERT_EQ(without.rc, 1);
+    ASSERT_EQ(without.v[224].dblVal, kNoPriceList);
+
+    setenv("QUORVEL_PRICE_PASSWORD", "wrongpassword", 1);
+    theEngine.m_mapPrice.clear();
+    theEngine.m_mapWeight.clear();
+    AtomiserSheet wrong;
+    EXPECT_EQ(wrong.rc, 1);
+    EXPECT_EQ(wrong.Texts(), without.Texts()) << "prices -3, as without a price list";
+    EXPECT_EQ(Distributor(rc), withoutResponse);
+    EXPECT_NE(withoutResponse.find("\"totalprice\":-3"), std::string::npos) << withoutResponse;
+}
+
+TEST(PriceListForJobs, HugePricesAreNotListed) {
+    // One article far beyond any price: it is not listed.
+    {
+        PricedCatalogue catalogue([](const std::string& line) {
+            return line.rfind("HP1500E501;", 0) == 0 ? std::string("HP1500E501;1e308;1e308") : line;
+        });
+        AtomiserSheet sheet;
+        ASSERT_EQ(sheet.rc, 1);
+        EXPECT_EQ(sheet.v[120].vt, VT_BSTR);
+        EXPECT_EQ(platform::BstrToAnsi(sheet.v[120].bstrVal), "HP1500E501");
+        EXPECT_EQ(sheet.v[224].dblVal, kPriceNotListed) << "the total is incomplete, not infinite";
+        sheet.ExpectFinite("atomiser");
+    }
+    // Every price far beyond: no row can be read, so there is no price list.
+    {
+        PricedCatalogue catalogue(EveryPrice("1e308"));
+        for (const double price : EveryJobsPrices()) EXPECT_EQ(price, kNoPriceList);
+    }
+    // Every price at the limit: every sum stays finite.
+    {
+        PricedCatalogue catalogue(EveryPrice("1e12"));
+        for (const double price : EveryJobsPrices()) EXPECT_GE(price, 1e12);
+    }
+}
