@@ -227,7 +227,7 @@ int DecryptPriceFile(const std::string& source, const std::string& destination, 
     const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     std::FILE* out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!out) {
-        const int error = errno;
+        const int error = platform::WindowsErrorFromErrno(errno);
         if (fd >= 0) ::close(fd);
         if (std::fclose(in) != 0) SetLastErrorText("Error closing source file");
         platform::SetLastSystemError(error);

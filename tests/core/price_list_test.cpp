@@ -236,6 +236,7 @@ TEST_F(PriceFiles, DecryptPriceFileBlocksAndMessages) {
     EXPECT_EQ(g_strLastError, "Error opening price file!");
     EXPECT_EQ(DecryptPriceFile("in.dat", (dir_ / "no-folder" / "out.csv").string(), kPassword), 0);
     EXPECT_EQ(g_strLastError, "Error opening temp file!ERR: N2");
+    EXPECT_EQ(platform::GetLastSystemError(), platform::kErrorFileNotFound);
 }
 
 TEST_F(PriceFiles, WithoutTheLegacyCipherThereIsNoPriceList) {
