@@ -266,7 +266,7 @@ bool CSelectionEngine::LoadOsmosiTables() {
 
 bool CSelectionEngine::LoadRackModels() {
     m_arRackModels.clear();
-    std::string stepDigit;  // carried from row to row
+    const char* stepDigit = "";  // carried from row to row
     return ReadCatalogueFile("RackRivalume.csv", false, [this, &stepDigit](const std::string& line) {
         FieldReader f(line);
         RivalumeRackModel row;
