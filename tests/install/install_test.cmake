@@ -44,10 +44,11 @@ foreach(f ${expected})
   endif()
 endforeach()
 
-# Nothing of the test frameworks nor of the static engine libraries.
+# Nothing of the test frameworks, the static engine libraries or the plain
+# price list.
 file(GLOB_RECURSE all RELATIVE ${STAGING} ${STAGING}/*)
 foreach(f ${all})
-  if(f MATCHES "gtest|gmock|GTest|benchmark|quorvel_engine|quorvel_platform|\\.a$")
+  if(f MATCHES "gtest|gmock|GTest|benchmark|quorvel_engine|quorvel_platform|\\.a$|datapr-plain")
     message(FATAL_ERROR "installed but should not be: ${f}")
   endif()
 endforeach()
