@@ -271,6 +271,22 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+// Wipes a buffer that holds a secret on every way out, an exception too.
+class WipeOnExit {
+public:
+    WipeOnExit(void* data, std::size_t size) : data_(data), size_(size) {}
+    explicit WipeOnExit(std::string& text) : WipeOnExit(text.data(), text.size()) {}
+    ~WipeOnExit() {
+        if (data_) OPENSSL_cleanse(data_, size_);
+    }
+    WipeOnExit(const WipeOnExit&) = delete;
+    WipeOnExit& operator=(const WipeOnExit&) = delete;
+
+private:
+    void* data_;
+    std::size_t size_;
+};
+
 std::uint64_t Load8(const char* p) {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
@@ -472,10 +488,9 @@ const PriceTable::Entry* PriceTable::Find(std::string_view code) const {
 std::shared_ptr<const PriceTable> PriceTable::Read(std::string_view text) {
     std::unique_ptr<char[]> padded(new char[text.size() + kPadding]);
     if (!text.empty()) std::memcpy(padded.get(), text.data(), text.size());
+    const WipeOnExit wipe(padded.get(), text.size());
     std::memset(padded.get() + text.size(), 0, kPadding);
-    auto table = ReadPadded(padded.get(), text.size());
-    OPENSSL_cleanse(padded.get(), text.size());
-    return table;
+    return ReadPadded(padded.get(), text.size());
 }
 
 std::shared_ptr<const PriceTable> PriceTable::ReadPadded(const char* data, std::size_t size) {
@@ -619,9 +634,6 @@ struct Bytes {
     std::size_t size = 0;
 
     std::string_view View() const { return {data.get(), size}; }
-    void Wipe() {
-        if (data) OPENSSL_cleanse(data.get(), size);
-    }
 };
 
 // Reads the whole price file.  opened: the file could be opened (nothing
@@ -701,8 +713,8 @@ bool LoadPriceMaps(PriceMap& prices, PriceMap& weights) {
         theEngine.Trace(why);
         return false;
     }
+    const WipeOnExit wipePassword(password);
     if (!read) {
-        OPENSSL_cleanse(password.data(), password.size());
         theEngine.Trace("No price list: " + g_strLastError);
         return false;
     }
@@ -713,20 +725,18 @@ bool LoadPriceMaps(PriceMap& prices, PriceMap& weights) {
         table = g_loadedPriceList->table;
     } else {
         Bytes plain{std::unique_ptr<char[]>(new char[encrypted.size + PriceTable::kPadding]), encrypted.size};
+        const WipeOnExit wipePlain(plain.data.get(), plain.size);
         std::memset(plain.data.get() + plain.size, 0, PriceTable::kPadding);
         std::string error;
         const bool decrypted = TransformPriceBytes(encrypted.data.get(), plain.data.get(), plain.size, password, error);
         if (decrypted) table = PriceTable::ReadPadded(plain.data.get(), plain.size);
-        plain.Wipe();
         if (!decrypted) {
-            OPENSSL_cleanse(password.data(), password.size());
             SetLastErrorText(error);
             theEngine.Trace("No price list: " + g_strLastError);
             return false;
         }
         if (!table->Empty()) g_loadedPriceList.reset(new LoadedPriceList{std::move(encrypted), tag, table});
     }
-    OPENSSL_cleanse(password.data(), password.size());
     prices.Share(table, PriceMap::kPrice);
     weights.Update(table, PriceMap::kWeight);
     if (table->Empty())
