@@ -483,7 +483,10 @@ TEST(PlainPriceList, NumbersReadLikeTheCatalogueNumbers) {
         ASSERT_TRUE(std::isfinite(expected)) << fields[i];
         const std::string p = "P" + std::to_string(i);
         const std::string w = "W" + std::to_string(i);
-        if (std::fabs(expected) > kPriceValueLimit) {
+        // The catalogue reads a number beyond every double as 0; the price
+        // list does not list its row.
+        const bool beyond = fields[i] == "1e999" || fields[i] == "inf";
+        if (beyond || std::fabs(expected) > kPriceValueLimit) {
             EXPECT_EQ(prices.count(p) + weights.count(w), 0u) << "'" << fields[i] << "' is beyond the limit";
             continue;
         }
@@ -513,7 +516,13 @@ TEST(PlainPriceList, ValuesBeyondTheLimitMakeARowMalformed) {
                        "EDGE;1e12;-1e12\n"
                        "JUST;1000000000000.0001;1\n"
                        "TWICE;5;2\n"
-                       "TWICE;1e300;3\n",
+                       "TWICE;1e300;3\n"
+                       "OVER;1e400;1\n"
+                       "OVERNEG; -1E+999 ;1\n"
+                       "OVERW;1;12345e99999\n"
+                       "INF;inf;1\n"
+                       "INFW;1;-Infinity\n"
+                       "TINY;1e-400;1\n",
                        prices, weights);
     EXPECT_EQ(prices.count("HUGEP"), 0u) << "the article is not listed";
     EXPECT_EQ(weights.count("HUGEP"), 0u);
@@ -525,6 +534,11 @@ TEST(PlainPriceList, ValuesBeyondTheLimitMakeARowMalformed) {
     EXPECT_EQ(weights.at("EDGE"), -1e12);
     EXPECT_EQ(prices.at("TWICE"), 5) << "the malformed later row is skipped";
     EXPECT_EQ(weights.at("TWICE"), 2);
+    // Beyond every double is beyond the limit too; below the smallest one
+    // is 0.
+    for (const char* code : {"OVER", "OVERNEG", "OVERW", "INF", "INFW"})
+        EXPECT_EQ(prices.count(code), 0u) << code << " is not listed";
+    EXPECT_EQ(prices.at("TINY"), 0);
 }
 
 TEST(PlainPriceList, AListWithoutAReadableRowIsNoPriceList) {
