@@ -134,6 +134,9 @@ void CBrumoraView::RestoreInputGrid() {
     if (grid.GetRowCount() != kInputRows) grid.SetRowCount(kInputRows);
     if (grid.GetColCount() != 2) grid.SetColCount(2);
     grid.SetColWidth(0, 0, 20);
+    // The value column gets the width that a new form gives it.
+    const int valueWidth = gridkit::CGXGridParam().GetColWidthPixels(2);
+    if (grid.GetColWidth(2) != valueWidth) grid.SetColWidth(2, 2, valueWidth);
     for (int r = 1; r <= kInputRows; ++r) {
         const QString caption = InputCaption(r);
         if (!caption.isEmpty() && grid.GetValueRowCol(r, 1) != caption)

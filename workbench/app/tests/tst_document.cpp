@@ -55,6 +55,7 @@ private slots:
     void failedSaveKeepsNameAndFile();
     void commandLineFile();
     void newRestoresFormGrids();
+    void newShowsTheValueColumnAgain();
 };
 
 void TestDocument::saveNewOpenBringsInputsBack() {
@@ -234,6 +235,34 @@ void TestDocument::newRestoresFormGrids() {
     m_app->OnFileNew();
     QCOMPARE(Values(3), QStringList({"2000", "1500", "20000"}));
     QCOMPARE(input()->GetValueRowCol(30, 2), QStringLiteral("7.5"));
+    QVERIFY(messages.texts.isEmpty());
+}
+
+// A document of the form's shape whose value column is hidden (width 0)
+// opens as it is; New gives the value column back its width, so that the
+// values can be seen and typed again.
+void TestDocument::newShowsTheValueColumnAgain() {
+    test::MessageRecorder messages;
+    const int width = input()->GetColWidth(2);
+    QVERIFY(width > 0);
+    gridkit::CGXGridParam hidden;
+    hidden.InitGridObjects();
+    hidden.SetRowCount(30);
+    hidden.SetColCount(2);
+    hidden.SetColWidthPixels(2, 0);
+    const std::vector<uint8_t> bytes = gridkit::WriteDocument(hidden);
+    const QString path = file("hidden");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    QVERIFY(m_app->OpenDocumentFile(path));
+    QCOMPARE(input()->GetColWidth(2), 0);
+
+    m_app->OnFileNew();
+    QCOMPARE(input()->GetColWidth(2), width);
+    QCOMPARE(input()->columnWidth(1), width);
     QVERIFY(messages.texts.isEmpty());
 }
 
