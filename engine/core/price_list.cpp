@@ -720,9 +720,10 @@ bool ReadPriceFile(Bytes& bytes, bool& opened) {
 std::uint64_t PasswordTag(const std::string& password) {
     static const std::string salt = [] {
         std::string s(16, '\0');
-        // Without randomness the salt stays zero; the tag is still no copy
+        // Without randomness (or before the system has gathered any: the
+        // call never waits) the salt stays zero; the tag is still no copy
         // of the password.
-        if (::getrandom(s.data(), s.size(), 0) != static_cast<ssize_t>(s.size())) s.assign(16, '\0');
+        if (::getrandom(s.data(), s.size(), GRND_NONBLOCK) != static_cast<ssize_t>(s.size())) s.assign(16, '\0');
         return s;
     }();
     std::string salted = salt + password;
