@@ -552,7 +552,7 @@ private:
     void SizeSeparatorAndOsmosis() {
         // The separator spans the whole duct, so it gets the whole duct's
         // width and air flow.
-        e_.SizeDropSeparator(sheet_, e_.m_dWidth, e_.m_dHeight, ductFlow_, e_.m_nEliminatorType, 0);
+        e_.SizeDropSeparator(sheet_, e_.m_dWidth, e_.m_dHeight, ductFlow_, e_.m_dOutletRH, e_.m_nEliminatorType, 0);
 
         if (!WantsOsmosis()) return;
         // One water-treatment set feeds every rack: it is chosen for the

@@ -67,7 +67,7 @@ double ModuleSpeedLimit(int type) {
 }  // namespace
 
 void CSelectionEngine::SizeDropSeparator(SlotArray<400>& results, double width, double height,
-                                         double airFlow, int type, int position) const {
+                                         double airFlow, double outletRH, int type, int position) const {
     const int s = position == 2 ? 85 : 0;
     const int pressureSlot = position == 1 ? 142 : position == 2 ? 227 : 219;
     const bool knownType = type >= kGlassFibre && type <= kStainlessSteelFramed;
@@ -93,7 +93,7 @@ void CSelectionEngine::SizeDropSeparator(SlotArray<400>& results, double width, 
         fits = frameWidth >= kMinFrameWidth && frameWidth <= kWidthLimit &&
                frameHeight >= kMinFrameHeight && frameHeight <= kHeightLimit;
     }
-    const bool wetOutlet = m_dOutletRH > kWetOutletRH;
+    const bool wetOutlet = outletRH > kWetOutletRH;
     const bool twoLayers = fits && (v > ModuleSpeedLimit(type) || wetOutlet);
 
     int widthSteps = 0;

@@ -243,21 +243,6 @@ SectionFields Fields(CSelectionEngine& e, int i) {
                          e.m_dLoad2,      e.m_nRackEliminator2, e.m_nRackValveType2};
 }
 
-// The drop eliminator sizing reads the outlet humidity from m_dOutletRH;
-// while one lives, that field holds the outlet humidity of the section being
-// sized, and gets its own value back afterwards.
-class OutletRHFor {
-public:
-    OutletRHFor(CSelectionEngine& e, double outletRH) : e_(e), saved_(e.m_dOutletRH) { e_.m_dOutletRH = outletRH; }
-    ~OutletRHFor() { e_.m_dOutletRH = saved_; }
-    OutletRHFor(const OutletRHFor&) = delete;
-    OutletRHFor& operator=(const OutletRHFor&) = delete;
-
-private:
-    CSelectionEngine& e_;
-    double saved_;
-};
-
 class RackJob {
 public:
     explicit RackJob(CSelectionEngine& engine) : e_(engine) {}
@@ -522,10 +507,8 @@ private:
         // section's own outlet humidity.
         for (int i = 0; i < 2; ++i) {
             const SectionFields f = Fields(e_, i);
-            if (present_[i] && f.eliminator >= 0) {
-                const OutletRHFor section(e_, f.outletRH);
-                e_.SizeDropSeparator(r, f.width, f.height, airFlow_[i], f.eliminator, i + 1);
-            }
+            if (present_[i] && f.eliminator >= 0)
+                e_.SizeDropSeparator(r, f.width, f.height, airFlow_[i], f.outletRH, f.eliminator, i + 1);
         }
 
         WriteAccessories(r);

@@ -97,11 +97,12 @@ public:
                                double tOut, double rhOut, double& load, double width,
                                double height, int dropletClass, double length) const;
     // Sizes the drop separator of a duct section (width/height mm, air flow
-    // m3/h, type -1..3) into its block of the result array.  Position 2
-    // shifts the block by 85 slots; the pressure drop goes to slot 142
-    // (position 1), 227 (position 2) or 219 (any other).  Reads m_dOutletRH.
+    // m3/h, the section's outlet relative humidity %, type -1..3) into its
+    // block of the result array.  Position 2 shifts the block by 85 slots;
+    // the pressure drop goes to slot 142 (position 1), 227 (position 2) or
+    // 219 (any other).
     void SizeDropSeparator(SlotArray<400>& results, double width, double height,
-                           double airFlow, int type, int position) const;
+                           double airFlow, double outletRH, int type, int position) const;
 
     // ---- Atomiser job (engine/adiabatic) ----
     // Labour cost of one rack from the component slots of a written sheet;

@@ -17,7 +17,7 @@ protected:
         return speed * (width / 1000 * height / 1000) * 3600;
     }
     void Size(double width, double height, double flow, int type, int position = 0) {
-        engine_.SizeDropSeparator(slots_, width, height, flow, type, position);
+        engine_.SizeDropSeparator(slots_, width, height, flow, engine_.m_dOutletRH, type, position);
     }
     double Num(int slot) const {
         EXPECT_TRUE(slots_[slot].IsNumber()) << "slot " << slot;
