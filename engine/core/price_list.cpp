@@ -769,13 +769,12 @@ bool LoadPriceMaps(PriceMap& prices, PriceMap& weights) {
         const WipeOnExit wipePlain(plain.data.get(), plain.size);
         std::memset(plain.data.get() + plain.size, 0, PriceTable::kPadding);
         std::string error;
-        const bool decrypted = TransformPriceBytes(encrypted.data.get(), plain.data.get(), plain.size, password, error);
-        if (decrypted) table = PriceTable::ReadPadded(plain.data.get(), plain.size);
-        if (!decrypted) {
+        if (!TransformPriceBytes(encrypted.data.get(), plain.data.get(), plain.size, password, error)) {
             SetLastErrorText(error);
             theEngine.Trace("No price list: " + g_strLastError);
             return false;
         }
+        table = PriceTable::ReadPadded(plain.data.get(), plain.size);
         if (!table->Empty()) g_loadedPriceList.reset(new LoadedPriceList{std::move(encrypted), tag, table});
     }
     prices.Share(table, PriceMap::kPrice);
