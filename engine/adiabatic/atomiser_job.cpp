@@ -7,8 +7,8 @@
 
 #include "engine/adiabatic/atomiser_codes.h"
 #include "engine/adiabatic/atomiser_sizing.h"
+#include "engine/adiabatic/osmosis_slots.h"
 #include "engine/core/engine.h"
-#include "engine/core/fixed_text.h"
 #include "engine/core/gas.h"
 #include "engine/core/price_list.h"
 #include "engine/core/rounding.h"
@@ -556,22 +556,10 @@ private:
 
         if (!WantsOsmosis()) return;
         // One water-treatment set feeds every rack: it is chosen for the
-        // whole duct's demand.
-        const SistemaOsmosiInversa system = e_.SelectOsmosiSystem(modelCode_, racks_ * sizingLoad_, 1);
-        for (int k = 0; k < SistemaOsmosiInversa::kItemCount; ++k) {
-            Text(kSlotOsmosis + 2 * k, FixedText(system.items[k].code));
-            Number(kSlotOsmosis + 2 * k + 1, RoundTo(system.items[k].qty, 2));
-        }
-        for (int b = 0; b < 3; ++b) {
-            const SistemaOsmosiInversa::Dims& d = system.dims[b];
-            const int base = 318 + 6 * b;
-            Number(base, RoundTo(d.width, 2));
-            Number(base + 1, RoundTo(d.height, 2));
-            Number(base + 2, RoundTo(d.depth, 2));
-            Number(base + 3, RoundTo(d.weight, 2));
-            Text(base + 4, FixedText(d.supply));
-            Number(base + 5, RoundTo(d.power, 2));
-        }
+        // whole duct's demand, a given load as it stands (n x its share can
+        // round past a range's maximum), else n x the computed load.
+        const double demand = wantedLoad_ > 0 ? e_.m_dLoad : racks_ * sizingLoad_;
+        WriteOsmosisSet(sheet_, e_.SelectOsmosiSystem(modelCode_, demand, 1));
     }
 
     bool WantsOsmosis() const { return e_.m_nReverseOsmosis == 1 && e_.m_nMarket == 0; }

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/adiabatic/osmosis_slots.h"
 #include "engine/adiabatic/rack_codes.h"
 #include "engine/core/engine.h"
-#include "engine/core/fixed_text.h"
 #include "engine/core/gas.h"
 #include "engine/core/price_list.h"
 #include "engine/core/rounding.h"
@@ -129,7 +129,6 @@ enum : int {
     kSlotCapsPrices = 266,       // 266..269
     kSlotTotal = 270,
     kSlotOsmosis = 300,
-    kSlotOsmosisDims = 318,
     kSlotOsmosisPrices = 336,
 };
 
@@ -257,8 +256,7 @@ public:
         Prepare();
         for (int i = 0; i < 2; ++i)
             if (present_[i] && !SizeSection(i)) return;
-        ChooseStation();
-        if (!ChooseModels()) return;
+        if (!ChooseStation() || !ChooseModels()) return;
         std::vector<RIVALUMERis> solutions(2);
         for (int s = 0; s < 2; ++s) WriteSolution(s, solutions[static_cast<std::size_t>(s)]);
         e_.m_arRivalumeResults.swap(solutions);
@@ -379,8 +377,9 @@ private:
     int LastStation() const { return FirstStation() + kStationsPerFrequency - 1; }
 
     // 5. The first station of the frequency whose maximum flow covers the
-    // demand; -1 when none does.
-    void ChooseStation() {
+    // demand.  None means a demand above the largest station of the
+    // frequency, which no raise can carry: error 4.
+    bool ChooseStation() {
         double demand = 0;
         for (int i = 0; i < 2; ++i)
             if (present_[i] && racks_[i] * waterPerRack_[i] > demand) demand = racks_[i] * waterPerRack_[i];
@@ -389,9 +388,10 @@ private:
         for (int k = FirstStation(); k <= LastStation(); ++k) {
             if (CSelectionEngine::GetPumpStationData(kRowMaxFlow, k) >= demand) {
                 station_ = k;
-                break;
+                return true;
             }
         }
+        return Fail(kErrNoRack);
     }
 
     // 6. Rack models of each section; then the section widths are restored
@@ -550,26 +550,15 @@ private:
     }
 
     // 11. Reverse-osmosis set, for the water required by every rack of the
-    // sections present.
+    // sections present: a section's given load as it stands (n x its share
+    // can round past a range's maximum), else n x the computed load.
     void WriteOsmosis(SlotArray<400>& r) const {
         double demand = 0;
-        for (int i = 0; i < 2; ++i)
-            if (present_[i]) demand += racks_[i] * loadPerRack_[i];
-        const SistemaOsmosiInversa set = e_.SelectOsmosiSystem(Code(r[kSlotStationCode]), demand, 1);
-        for (int k = 0; k < SistemaOsmosiInversa::kItemCount; ++k) {
-            r[kSlotOsmosis + 2 * k] = SlotValue::Text(FixedText(set.items[k].code));
-            r[kSlotOsmosis + 2 * k + 1] = SlotValue::Number(RoundTo(set.items[k].qty, 2));
+        for (int i = 0; i < 2; ++i) {
+            const double given = Fields(e_, i).load;
+            if (present_[i]) demand += given > 0 ? given : racks_[i] * loadPerRack_[i];
         }
-        for (int b = 0; b < 3; ++b) {
-            const SistemaOsmosiInversa::Dims& d = set.dims[b];
-            const int base = kSlotOsmosisDims + 6 * b;
-            r[base] = SlotValue::Number(RoundTo(d.width, 2));
-            r[base + 1] = SlotValue::Number(RoundTo(d.height, 2));
-            r[base + 2] = SlotValue::Number(RoundTo(d.depth, 2));
-            r[base + 3] = SlotValue::Number(RoundTo(d.weight, 2));
-            r[base + 4] = SlotValue::Text(FixedText(d.supply));
-            r[base + 5] = SlotValue::Number(RoundTo(d.power, 2));
-        }
+        WriteOsmosisSet(r, e_.SelectOsmosiSystem(Code(r[kSlotStationCode]), demand, 1));
     }
 
     // List price x quantity x (100 - discount) / 100, rounded to cents; an
@@ -683,13 +672,14 @@ int CSelectionEngine::SelectRackModels(int section, double width, double height,
 
     // 7.1/7.2 Candidates; once more with the next station when none suits.
     std::vector<Candidate> candidates = FindCandidates(m_arRackModels, layout, B, H, water, d, station);
+    // Without a station (-1) the demand is above every station of the
+    // frequency: no raise can carry it.
     if (candidates.empty()) {
-        if (station >= last) {
+        if (station < 0 || station >= last) {
             m_nError = kErrNoRack;
             return kErrNoRack;
         }
-        // No station found: the smallest station of the frequency.
-        station = station < 0 ? FirstStationOf(m_nFrequency == 1) : station + 1;
+        station = station + 1;
         d = GetPumpStationData(kRowMaxFlow, station);
         candidates = FindCandidates(m_arRackModels, layout, B, H, water, d, station);
         if (candidates.empty()) {

@@ -314,11 +314,12 @@ SistemaOsmosiInversa CSelectionEngine::SelectOsmosiSystem(const std::string& cod
         const auto it = m_mapOsmosiSystems.find(prefix + "_" + std::to_string(i));
         if (it == m_mapOsmosiSystems.end()) continue;
         system = it->second;
-        if (system.minCapacity < demand && demand <= system.maxCapacity) {
-            SistemaOsmosiInversa::Item& hose = system.items[SistemaOsmosiInversa::kHumidifierHose1];
-            if (hose.qty > 1000) hose.qty = static_cast<short>(length);
-            break;
-        }
+        if (system.minCapacity < demand && demand <= system.maxCapacity) break;
     }
+    // A set found by its range, or the last one found when no range holds the
+    // demand (the largest set): a humidifier hose quantity above 1000 is the
+    // catalogue's placeholder for the length the caller gives.
+    SistemaOsmosiInversa::Item& hose = system.items[SistemaOsmosiInversa::kHumidifierHose1];
+    if (hose.qty > 1000) hose.qty = static_cast<short>(length);
     return system;
 }

@@ -54,11 +54,12 @@ bool SaturationRatio(double t, double& xs) {
     return std::isfinite(xs);
 }
 
-// 3.26 / (ln y)^2 for y > 0 and y != 1; false otherwise.
+// 3.26 / (ln y)^2 for 0 < y < 1; false otherwise.  The correlation holds
+// below its pole at y = 1 only: beyond it the distance would shrink again as
+// the air gets less able to take the steam, so there is no distance.
 bool AbsorptionTerm(double y, double& term) {
-    if (!(y > 0) || !std::isfinite(y)) return false;
+    if (!(y > 0 && y < 1)) return false;
     const double l = std::log(y);
-    if (l == 0) return false;
     term = 3.26 / (l * l);
     return std::isfinite(term);
 }

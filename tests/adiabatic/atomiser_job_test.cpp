@@ -480,6 +480,60 @@ TEST(AtomiserJob, OsmosisSetServesAllTheRacks) {
     }
 }
 
+// A demand above the last range (HP_8, ROP1600, 1000..1700 kg/h) gets that
+// largest set, with the length argument (1) for the humidifier hose whose
+// catalogue quantity is the placeholder 9999: 6 racks of 20000 mm, so the
+// hose ROH20 (7.4 a piece) costs 7.4 whether the duct takes 1700 or 1800 kg/h.
+// At 1800 kg/h the placeholder priced 9999 x 7.4 = 73992.6 into slot 340 and
+// a total of 210005.0, so the real total is 210005.0 - 73992.6 + 7.4.
+TEST(AtomiserJob, OsmosisSetAboveEveryRangeHasRealQuantities) {
+    CatalogueDir dir;
+    struct Case {
+        double load;
+        double total;  // 0: not checked
+    };
+    const Case cases[] = {{1700, 0}, {1800, 210005.0 - 73992.6 + 7.4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.load);
+        const Sheet s(Record({20000, 2000, 360000, 3000, 1.013, 0, 2, 4, 0, 400, 0, 30, 20, 22, 55, 0, 0, c.load, 0,
+                              0, 1}));
+        // No pump station serves 6 racks of this much water: the warning
+        // keeps the sheet.
+        ASSERT_EQ(s.Error(), 4000);
+        EXPECT_EQ(s.Num(250), 6);
+        EXPECT_EQ(s.Text(300), "ROP1600");
+        EXPECT_EQ(s.Text(308), "ROH20");
+        EXPECT_EQ(s.Num(309), 1);
+        EXPECT_EQ(s.Num(340), 7.4);
+        for (int k = 301; k < 318; k += 2) EXPECT_LT(s.Num(k), 1000) << "slot " << k;
+        if (c.total != 0) {
+            EXPECT_NEAR(s.Num(224), c.total, 1e-6);
+        }
+    }
+}
+
+// A given load is the duct's own: the set is chosen for it, not for n x the
+// load of one rack, whose rounding can step over a range's maximum (15 x
+// (1000 / 15) is 1000.0000000000001).  1000 kg/h is the top of HP_7, ROP1000,
+// on any number of racks (duct 52000 mm: 15 racks; 48000: 14; 56000: 16).
+TEST(AtomiserJob, AGivenLoadAtARangesMaximumTakesThatRangesSet) {
+    CatalogueDir dir;
+    struct Case {
+        double width;
+        double flow;
+        int racks;
+    };
+    const Case cases[] = {{52000, 149760, 15}, {48000, 138240, 14}, {56000, 161280, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.racks);
+        const Sheet s(Record({c.width, 800, c.flow, 3000, 1.013, 0, 1, 4, 0, 400, 0, 30, 20, 22, 55, 0, 0, 1000, 0, 0,
+                              1}));
+        ASSERT_EQ(s.rc, 1) << s.Error();
+        EXPECT_EQ(s.Num(250), c.racks);
+        EXPECT_EQ(s.Text(300), "ROP1000");
+    }
+}
+
 // A load of 0 or less asks for the computed load, -inf included; a load
 // that is not a number is refused before the sheet is touched, and one
 // beyond every number cannot be reached (33 with the efficiency in slot 0).

@@ -194,6 +194,18 @@ TEST(RackJob, AFailedJobKeepsThePreviousSolutions) {
         {"air speed 9.26 m/s", Plain({{3, 100000}}), -31},
         {"section 2 air state", RackInput{{15, 99}}, -31},
         {"no rack for the water", RackInput{{23, 1e6}}, -4},
+        // A demand above the largest station of the frequency (1000 at 50 Hz,
+        // 2200 = 2.2 x 1000 at 60 Hz) has no station: an efficiency of at
+        // most 1 makes 1100 kg/h at least 1100 (2420 at 60 Hz).  The 885.1
+        // kg/h of 9 racks has no station at 50 Hz, and so none at 60 Hz.
+        {"no station for 1100 kg/h at 50 Hz",
+         Plain({{0, 100000}, {1, 600}, {2, 5000}, {3, 216000}, {8, -1}, {23, 1100}}), -4},
+        {"no station for 1100 kg/h at 60 Hz",
+         Plain({{22, 1}, {0, 100000}, {1, 600}, {2, 5000}, {3, 216000}, {8, -1}, {23, 1100}}), -4},
+        {"no station for 885.1 kg/h at 50 Hz",
+         Plain({{0, 29351.5}, {1, 694.5}, {2, 5872}, {3, 196160.2}, {8, -1}, {23, 885.1}}), -4},
+        {"no station for 885.1 kg/h at 60 Hz",
+         Plain({{22, 1}, {0, 29351.5}, {1, 694.5}, {2, 5872}, {3, 196160.2}, {8, -1}, {23, 885.1}}), -4},
         {"layout 3", RackInput{{21, 3}}, -6},
         {"eliminator code 4", RackInput{{8, 4}}, -6},
     };
@@ -304,21 +316,20 @@ TEST(RackJob, SelectRackModelsRaisesTheStationOnce) {
     e.m_nError = 0;
     EXPECT_EQ(e.SelectRackModels(0, 1200, 1100, 50, 42, station, choice), 4);
     EXPECT_EQ(e.m_nError, 4);
-    // No station found: the raise gives the smallest station of the table.
-    // (20 nozzles of 10 and 60: against 0 all 6 capped leave 14, against 42
+    // No station found means a demand above the largest station of the
+    // frequency: no raise, error 4 at either frequency, although the
+    // smallest station (42, or 92.4 at 60 Hz) would suit this rack.  (20
+    // nozzles of 10 and 60: against 0 all 6 capped leave 14, against 42
     // ceil(18 / 10) = 2 capped leave 18.)
     e.m_arRackModels = {Model("R", 10, 1000, 1000, 20, 60, 1)};
-    station = -1;
-    ASSERT_EQ(e.SelectRackModels(0, 1200, 1100, 30, 0, station, choice), 0);
-    EXPECT_EQ(station, 0);
-    EXPECT_EQ(choice[4], 2);
-    // At 60 Hz the smallest station of 60 Hz (92.4): the rack of 60 needs no
-    // caps.
-    e.m_nFrequency = 1;
-    station = -1;
-    ASSERT_EQ(e.SelectRackModels(0, 1200, 1100, 30, 0, station, choice), 0);
-    EXPECT_EQ(station, 6);
-    EXPECT_EQ(choice[4], 0);
+    for (short frequency : {0, 1}) {
+        e.m_nFrequency = frequency;
+        station = -1;
+        e.m_nError = 0;
+        EXPECT_EQ(e.SelectRackModels(0, 1200, 1100, 30, 0, station, choice), 4) << frequency;
+        EXPECT_EQ(e.m_nError, 4);
+        EXPECT_EQ(station, -1);
+    }
     e.m_nFrequency = 0;
     // The last station of the frequency cannot be raised.
     e.m_arRackModels = {Model("R", 10, 1000, 1000, 10, 400, 1)};
@@ -644,6 +655,43 @@ TEST(RackJob, ReverseOsmosisForTheWholeDemand) {
         ASSERT_EQ(RunRack(c.input), 2);
         EXPECT_EQ(Solution(0).Text(300), c.unit);
         EXPECT_EQ(Solution(1).Text(300), c.unit);
+    }
+}
+
+// The set is chosen for the given loads as they stand, not for n x a rack's
+// share, whose rounding can step over a range's maximum: 11 racks of
+// 38000 mm share 712 kg/h, and 11 x (712 / 11) is 712.0000000000001, so with
+// 288 kg/h in section 2 the demand passed HP_7's maximum of 1000.  A demand
+// above the last range (HP_8, up to 1700 kg/h; here 850 + 855) gets that set,
+// with the length argument 1 for the humidifier hose whose catalogue quantity
+// is the placeholder 9999 (ROH20 at 7.4 a piece).
+TEST(RackJob, ReverseOsmosisAtAndAboveTheRanges) {
+    RackCatalogue catalogue;
+    struct Case {
+        const char* what;
+        double load1;
+        double width2;
+        double load2;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {"712 kg/h on 11 racks and 288 kg/h", 712, 3000, 288, "ROP1000"},
+        {"850 kg/h on 11 racks and 855 kg/h on 2 racks", 850, 7200, 855, "ROP1600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Air speeds of about 1 m/s; both sections 2 m long.
+        const RackInput input = Plain({{21, 2}, {0, 38000}, {3, 205000}, {23, c.load1}, {10, c.width2}, {12, 2000},
+                                       {13, c.width2 / 1000 * 1.5 * 3600}, {24, c.load2}, {38, 1}});
+        ASSERT_EQ(RunRack(input), 2);
+        for (short s = 0; s < 2; ++s) {
+            const Solution solution(s);
+            EXPECT_EQ(solution.Num(3), 11);
+            EXPECT_EQ(solution.Text(300), c.unit);
+            EXPECT_EQ(solution.Text(308), "ROH20");
+            EXPECT_EQ(solution.Num(309), 1);
+            EXPECT_EQ(solution.Num(340), 7.4);
+        }
     }
 }
 

@@ -416,7 +416,7 @@ TEST_F(CatalogueFiles, SelectOsmosiSystemRanges) {
         {"RO_9", 0, "RO_4", 5},        // 0 is not above RO_1's minimum 0: last found
         {"ROX", 5, "ROX", 1001},       // exact, inverted range, demand below max
         {"ROX", 30, "RO_2", 7},        // exact exceeded: the family's ranges
-        {"ZZ", 11, "ZZ", 1500},        // exact exceeded, no ZZ_n system: itself, unchanged
+        {"ZZ", 11, "ZZ", 7},           // exact exceeded, no ZZ_n system: itself, hose replaced
         {"Q", 1, "", 0},               // nothing found
         {"", 1, "", 0},                // placeholder
         {"N.A.", 1, "", 0},            // placeholder, even though a system has the name

@@ -144,6 +144,32 @@ TEST(GetDistributorAbsorption, HandExamples) {
     EXPECT_NEAR(raw, 715.55212, 1e-3);
 }
 
+// The horizontal type's distance 3.26 / (ln y)^2 x 1000 has its pole at
+// y = 1; y grows with the load (as load^0.26; outlet air 25 degC / 60 %, one
+// tube of depth 662 mm): 0.118 at 20 kg/h, 0.595 at 10000, 0.905 at 50000,
+// 1.022 at 80000, 1.97 at 1000000.  From the pole on there is no distance.
+TEST(GetDistributorAbsorption, HorizontalTypeEndsAtThePoleOfItsCorrelation) {
+    const QVENModels qv7 = Candidate(Code("QV7", 'C', 'A', 0), 662, 160, 1);
+    struct Case {
+        double load;
+        double distance;
+        double raw;
+    };
+    const Case cases[] = {
+        {20, 716, 715.55212},
+        {10000, 12118, 12118.468},
+        {50000, 324643, 324643.22},
+        {80000, kAbsorptionFailed, kAbsorptionFailed},
+        {200000, kAbsorptionFailed, kAbsorptionFailed},
+        {1e6, kAbsorptionFailed, kAbsorptionFailed},
+    };
+    for (const Case& c : cases) {
+        double raw = 0;
+        EXPECT_EQ(GetDistributorAbsorption(Item(1000, 1000, 5000), c.load, qv7, raw), c.distance) << c.load;
+        EXPECT_NEAR(raw, c.raw, 1e-2) << c.load;
+    }
+}
+
 // With no load the outlet state equals the inlet state (w = 0), so raw is
 // the temperature factor times the curve's base value.
 TEST(GetDistributorAbsorption, TemperatureFactorAndClassCurves) {

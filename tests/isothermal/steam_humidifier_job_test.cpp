@@ -209,6 +209,31 @@ TEST(SteamHumidifierJob, NoAirFlowFailsTheAirSpeedCheck) {
     EXPECT_EQ(row.Text(0), "CX0450FAE3");
 }
 
+// The absorption distance D = (3.26 / (ln y)^2 + 0.05) x 110 grows towards
+// its pole at y = 1 as the air flow falls (y grows with the load spread over
+// less air: 0.16 at 20000 m3/h, 0.93 at 3000, 1.34 at 2000, 2.5 at 1000);
+// from the pole on the correlation gives no distance, so the job writes the
+// "no distance" value -1 instead of a distance that shrinks again.  One
+// electrode unit of 130 kg/h in a 1300 x 1000 mm chamber, 20 degC / 30 % to
+// 20 degC / 60 %.
+TEST(SteamHumidifierJob, AbsorptionDistanceEndsAtThePoleOfItsCorrelation) {
+    CatalogueDir dir;
+    struct Case {
+        double flow;
+        double distance;
+    };
+    const Case cases[] = {{20000, 1150}, {10000, 2660}, {3000, 672960}, {2000, -1}, {1000, -1}, {200, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flow);
+        ASSERT_EQ(RunJob({{kWidth, 1300}, {kHeight, 1000}, {kAirFlow, c.flow}, {kControl, 2}, {kInT, 20}, {kInRH, 30},
+                          {kOutT, 20}, {kOutRH, 60}, {kLoad, 130}}),
+                  1);
+        const Row row(0);
+        EXPECT_EQ(row.Num(14), 130);
+        EXPECT_EQ(row.Num(49), c.distance);
+    }
+}
+
 // Units and sizes of the electrode family (variants 0 and 4).
 TEST(SteamHumidifierJob, UnitCountAndSize) {
     CatalogueDir dir;
