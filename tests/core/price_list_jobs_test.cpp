@@ -15,6 +15,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
+#include "engine/core/price_cipher.h"
 #include "engine/core/price_list.h"
 #include "platform/variant.h"
 #include "quorvel.h"

@@ -1,0 +1,21 @@
+// What the catalogue files and the price list read alike: the number
+// conversions of their fields and the placeholder texts that stand where no
+// article applies.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Number conversions of the catalogue fields: leading blanks skipped, the
+// conversion stops at the first character that does not fit, no number
+// gives 0, "." is the decimal point whatever the process locale.  Doubles
+// also read hexadecimal numbers ("0x10" is 16, "0x1.8p1" is 3) like atof;
+// integers are decimal only ("0x10" is 0) like atoi.
+// Integers saturate at the int range; a value that is not finite reads 0.
+int CatalogueInt(std::string_view text);
+double CatalogueDouble(std::string_view text);
+// The text without blanks (space, tab, line-end characters) at both ends.
+std::string TrimBlanks(std::string_view text);
+
+// True for the six texts that stand where no article applies.
+bool IsPlaceholderCode(const std::string& code);
