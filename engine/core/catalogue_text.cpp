@@ -2,6 +2,7 @@
 // placeholder texts.
 #include "engine/core/catalogue_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -40,9 +41,42 @@ bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// For a number that std::from_chars found out of range, from its first
+// digit (sign and "0x" skipped) to where the conversion stopped: true when
+// it lies beyond every double, false when it lies below the smallest one.
+bool BeyondEveryDouble(const char* p, const char* end, bool hex) {
+    // Where the first significant digit stands against the point (1 for
+    // "5", -2 for "0.005"), in bits for a hexadecimal number, plus the
+    // exponent: positive for a number too large, negative for one too
+    // small (an out-of-range number lies far from 1 either way).
+    const auto isDigit = [hex](char c) { return hex ? IsHexDigit(c) : c >= '0' && c <= '9'; };
+    long long position = 0;
+    bool significant = false;
+    bool point = false;
+    for (; p < end && (isDigit(*p) || *p == '.'); ++p) {
+        if (*p == '.') {
+            point = true;
+            continue;
+        }
+        if (*p != '0') significant = true;
+        if (significant && !point) ++position;
+        else if (!significant && point) --position;
+    }
+    long long exponent = 0;
+    bool negative = false;
+    const char mark = hex ? 'p' : 'e';
+    if (p < end && (*p == mark || *p == mark - 'a' + 'A')) {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+        for (; p < end && *p >= '0' && *p <= '9'; ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1'000'000'000LL);
+    }
+    return position * (hex ? 4 : 1) + (negative ? -exponent : exponent) > 0;
+}
+
 }  // namespace
 
-double CatalogueDouble(std::string_view text) {
+CatalogueNumber ReadCatalogueNumber(std::string_view text) {
+    CatalogueNumber number;
     std::size_t i = SkipBlanks(text);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -57,13 +91,23 @@ double CatalogueDouble(std::string_view text) {
         first += 2;
         format = std::chars_format::hex;
     } else if (first < last && (*first == '+' || *first == '-')) {
-        return 0;  // a second sign: no number
+        return number;  // a second sign: no number
     }
     double value = 0;
     const auto result = std::from_chars(first, last, value, format);
-    if (result.ec != std::errc() || !std::isfinite(value)) return 0;
-    return negative ? -value : value;
+    if (result.ec == std::errc::invalid_argument) return number;
+    number.whole = SkipBlanks(std::string_view(result.ptr, static_cast<std::size_t>(last - result.ptr))) ==
+                   static_cast<std::size_t>(last - result.ptr);
+    if (result.ec == std::errc::result_out_of_range)
+        number.finite = !BeyondEveryDouble(first, result.ptr, format == std::chars_format::hex);
+    else if (!std::isfinite(value))
+        number.finite = false;
+    else
+        number.value = negative ? -value : value;
+    return number;
 }
+
+double CatalogueDouble(std::string_view text) { return ReadCatalogueNumber(text).value; }
 
 std::string TrimBlanks(std::string_view text) {
     std::size_t first = SkipBlanks(text);

@@ -14,6 +14,15 @@
 // Integers saturate at the int range; a value that is not finite reads 0.
 int CatalogueInt(std::string_view text);
 double CatalogueDouble(std::string_view text);
+// A number field as CatalogueDouble reads it, with what the reading met.
+struct CatalogueNumber {
+    double value = 0;    // what CatalogueDouble gives
+    bool whole = false;  // a number takes the whole text, blanks at both ends aside
+    // False for an infinity, a NaN or a number beyond every double (all of
+    // which read 0); a number below the smallest double is finite and 0.
+    bool finite = true;
+};
+CatalogueNumber ReadCatalogueNumber(std::string_view text);
 // The text without blanks (space, tab, line-end characters) at both ends.
 std::string TrimBlanks(std::string_view text);
 

@@ -97,65 +97,25 @@ constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     return true;
 }
 
-// For a number that std::from_chars read (result, value): true when it
-// lies beyond every double, an infinity or an exponent out of range upward.
-// Out of range downward (below the smallest double) is not beyond: it
-// reads 0.
-bool BeyondEveryDouble(std::string_view number, std::from_chars_result result, double value) {
-    if (result.ec == std::errc()) return std::isinf(value);
-    if (result.ec != std::errc::result_out_of_range) return false;
-    // Where the first significant digit stands against the point (1 for
-    // "5", -2 for "0.005"), then the exponent: the sum is positive for a
-    // number too large and negative for one too small.
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    long long position = 0;
-    bool significant = false;
-    bool point = false;
-    const char* p = number.data();
-    const char* const end = result.ptr;
-    if (p < end && *p == '-') ++p;
-    for (; p < end && (isDigit(*p) || *p == '.'); ++p) {
-        if (*p == '.') {
-            point = true;
-            continue;
-        }
-        if (*p != '0') significant = true;
-        if (significant && !point) ++position;
-        else if (!significant && point) --position;
-    }
-    long long exponent = 0;
-    bool negative = false;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-        for (; p < end && isDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1'000'000'000LL);
-    }
-    return position + (negative ? -exponent : exponent) > 0;
-}
-
-// A number field read like the catalogue's numbers (CatalogueDouble):
-// std::from_chars when it takes the whole field, else CatalogueDouble
-// itself, so the value is always the same, except for a number beyond
-// every double, which gives an infinity.  wellFormed: the field (blanks and
-// a leading '+' aside) is one finite decimal number.
+// A number field read like the catalogue's numbers (ReadCatalogueNumber):
+// std::from_chars when it takes the whole field, else the catalogue's own
+// reading, so the value is always the same, except for a value that is not
+// finite (an infinity, a NaN, a number beyond every double, whatever its
+// spelling and whatever follows it), which gives an infinity: its row is
+// malformed.  wellFormed: the field (blanks aside) is one finite number.
 double PlainNumber(std::string_view field, bool& wellFormed) {
     const char* const end = field.data() + field.size();
     double value = 0;
-    auto result = std::from_chars(field.data(), end, value);
+    const auto result = std::from_chars(field.data(), end, value);
     if (result.ec == std::errc() && result.ptr == end && std::isfinite(value)) {
         wellFormed = true;
         return value;
     }
-    std::string_view number = Trimmed(field);
-    if (number.size() > 1 && number[0] == '+' && number[1] != '-') number.remove_prefix(1);
-    double checked = 0;
-    result = std::from_chars(number.data(), number.data() + number.size(), checked);
-    const bool whole = !number.empty() && result.ptr == number.data() + number.size();
-    wellFormed = whole && result.ec == std::errc() && std::isfinite(checked);
-    // The catalogue reads such a number as 0; a price or weight beyond every
-    // double is beyond any sane one, and its row is malformed.
-    if (whole && BeyondEveryDouble(number, result, checked)) return HUGE_VAL;
-    return CatalogueDouble(field);
+    const CatalogueNumber number = ReadCatalogueNumber(field);
+    wellFormed = number.whole && number.finite;
+    // The catalogue reads such a value as 0; a price or weight that is no
+    // finite number is no price, and its row is malformed.
+    return number.finite ? number.value : HUGE_VAL;
 }
 
 bool IsPrintableCode(std::string_view code) {

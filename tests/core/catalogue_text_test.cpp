@@ -35,3 +35,34 @@ TEST(CatalogueNumbers, HexadecimalLikeAtofButNotAtoi) {
     for (const char* text : {"0x10", "0X1f", "-0x10", "0x1.8p1"})
         EXPECT_EQ(CatalogueInt(text), 0) << text;
 }
+
+TEST(CatalogueNumbers, ReadingTellsAWholeNumberAndAValueThatIsNotFinite) {
+    struct Case {
+        const char* text;
+        double value;
+        bool whole, finite;
+    };
+    for (const Case& c : std::vector<Case>{{" 12.5 ", 12.5, true, true},
+                                           {"+0x10", 16, true, true},
+                                           {"12.5kg", 12.5, false, true},
+                                           {"", 0, false, true},
+                                           {"abc", 0, false, true},
+                                           {"+-3", 0, false, true},
+                                           {"1e-400", 0, true, true},
+                                           {"0x1p-1080x", 0, false, true},
+                                           {"1e400", 0, true, false},
+                                           {"-1e400,5", 0, false, false},
+                                           {"0.0001e400", 0, true, false},
+                                           {"1000e-310", 1e-307, true, true},
+                                           {"0x1p1024", 0, true, false},
+                                           {"0x0.001p1036kg", 0, false, false},
+                                           {"0x0.001p1030", 0x0.001p1030, true, true},
+                                           {"nan", 0, true, false},
+                                           {"-infinity", 0, true, false}}) {
+        const CatalogueNumber number = ReadCatalogueNumber(c.text);
+        EXPECT_EQ(number.value, c.value) << c.text;
+        EXPECT_EQ(number.whole, c.whole) << c.text;
+        EXPECT_EQ(number.finite, c.finite) << c.text;
+        EXPECT_EQ(CatalogueDouble(c.text), c.value) << c.text;
+    }
+}

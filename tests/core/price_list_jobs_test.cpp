@@ -219,3 +219,45 @@ TEST(PriceListForJobs, HugePricesAreNotListed) {
         for (const double price : EveryJobsPrices()) EXPECT_GE(price, 1e12);
     }
 }
+
+TEST(PriceListForJobs, PricesBeyondEveryDoubleAreNotListedWhateverTheirSpelling) {
+    // A 1200 x 900 mm duct, 10000 m3/h, 28 degC / 35 % to 19 degC / 75 %,
+    // osmosis: the sheet lists the HP1500E500 station.
+    constexpr double kRecord[30] = {1200, 900, 10000, 2500, 1.013, 0, 1, 2, 0, 400, 0, 28, 35, 19, 75, 0, 0, 0, 0, 0, 1};
+    for (const char* price : {"5200", "0x1p1024", "-0x1p1024", "1e400x", "1e400,5", "nan", "1e400", "inf"}) {
+        PricedCatalogue catalogue([price](const std::string& line) {
+            return line.rfind("HP1500E500;", 0) == 0 ? "HP1500E500;" + std::string(price) + ";68" : line;
+        });
+        Values sheet(400);
+        ASSERT_EQ(StartJobHum(kRecord, sheet.v.data(), nullptr), 1) << price;
+        ASSERT_EQ(sheet.v[120].vt, VT_BSTR);
+        ASSERT_EQ(platform::BstrToAnsi(sheet.v[120].bstrVal), "HP1500E500");
+        // Slot 225: the pump station's price; slot 224: the total.
+        if (std::string(price) == "5200") {
+            EXPECT_GT(sheet.v[225].dblVal, 0) << "the listed station is priced";
+            EXPECT_GT(sheet.v[224].dblVal, sheet.v[225].dblVal);
+        } else {
+            EXPECT_EQ(sheet.v[225].dblVal, kPriceNotListed) << "'" << price << "' is not listed, not free";
+            EXPECT_EQ(sheet.v[224].dblVal, kPriceNotListed) << price;
+        }
+        sheet.ExpectFinite(price);
+    }
+}
+
+TEST(PriceListForJobs, PricesReadLikeTheCatalogueNumbers) {
+    // One readable row makes the list a price list; every other price is
+    // beyond every double, in hexadecimal or followed by other characters.
+    for (const char* price : {"0x1p1024", "1e400x"}) {
+        bool first = true;
+        const auto everyPrice = EveryPrice(price);
+        PricedCatalogue catalogue([&first, &everyPrice](const std::string& line) {
+            if (!first) return everyPrice(line);
+            first = false;
+            return line;
+        });
+        for (const double total : EveryJobsPrices()) EXPECT_EQ(total, kPriceNotListed) << price;
+    }
+    // Every price in hexadecimal, as the catalogue reads it: a price list.
+    PricedCatalogue catalogue(EveryPrice("0x1p4"));
+    for (const double total : EveryJobsPrices()) EXPECT_GE(total, 16);
+}

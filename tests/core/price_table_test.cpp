@@ -73,9 +73,9 @@ TEST(PlainPriceList, NumbersReadLikeTheCatalogueNumbers) {
         ASSERT_TRUE(std::isfinite(expected)) << fields[i];
         const std::string p = "P" + std::to_string(i);
         const std::string w = "W" + std::to_string(i);
-        // The catalogue reads a number beyond every double as 0; the price
-        // list does not list its row.
-        const bool beyond = fields[i] == "1e999" || fields[i] == "inf";
+        // The catalogue reads a number beyond every double, and a NaN, as 0;
+        // the price list does not list its row.
+        const bool beyond = fields[i] == "1e999" || fields[i] == "inf" || fields[i] == "nan";
         if (beyond || std::fabs(expected) > kPriceValueLimit) {
             EXPECT_EQ(prices.count(p) + weights.count(w), 0u) << "'" << fields[i] << "' is beyond the limit";
             continue;
@@ -150,4 +150,85 @@ TEST(PlainPriceList, AListWithoutAReadableRowIsNoPriceList) {
     EXPECT_EQ(prices.size(), 2u);
     EXPECT_EQ(prices.at("QV1"), 12.5);
     EXPECT_EQ(prices.at("CODE"), 0);
+}
+
+TEST(PlainPriceList, EverySpellingOfAValueBeyondEveryDoubleMakesARowMalformed) {
+    // Each field as a price and as a weight, after a row of the same code
+    // that a malformed row must leave as it is.
+    struct Case {
+        const char* field;
+        bool malformed;
+        double value;  // when read
+    };
+    const std::vector<Case> cases = {
+        {"0x1p1024", true, 0},          // hexadecimal beyond every double
+        {"-0x1p1024", true, 0},
+        {" 0X1P+99999 ", true, 0},
+        {"0x1p1024kg", true, 0},        // an overflow followed by other characters
+        {"1e400x", true, 0},
+        {"1e400,5", true, 0},
+        {"-1E999 kg", true, 0},
+        {"1e400;", true, 0},
+        {"nan", true, 0},               // not a number
+        {"-nan", true, 0},
+        {"NaN", true, 0},
+        {"nan(1)", true, 0},
+        {"nanx", true, 0},
+        {"+nan", true, 0},
+        {"infinity", true, 0},
+        {"infx", true, 0},
+        {"0x1p40", true, 0},            // finite, beyond the bound
+        {"0x1p-1080", false, 0},        // below the smallest double reads 0
+        {"1e-400x", false, 0},
+        {"0x1p-2", false, 0.25},        // ordinary hexadecimal reads like atof
+        {"0x1.8p1kg", false, 3},
+        {"0x10", false, 16},
+        {"0x1p39", false, 549755813888},
+        {"12.5x", false, 12.5},
+    };
+    std::string plain;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string n = std::to_string(i);
+        plain += "P" + n + ";1;2\nP" + n + ";" + cases[i].field + ";3\n";
+        plain += "W" + n + ";1;2\nW" + n + ";4;" + cases[i].field + "\n";
+    }
+    PriceMap prices;
+    PriceMap weights;
+    ReadPlainPriceList(plain, prices, weights);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string p = "P" + std::to_string(i);
+        const std::string w = "W" + std::to_string(i);
+        ASSERT_EQ(prices.count(p) + prices.count(w), 2u) << c.field;
+        if (c.malformed) {
+            EXPECT_EQ(prices.at(p), 1) << "price '" << c.field << "' makes its row malformed";
+            EXPECT_EQ(weights.at(p), 2) << c.field;
+            EXPECT_EQ(prices.at(w), 1) << "weight '" << c.field << "' makes its row malformed";
+            EXPECT_EQ(weights.at(w), 2) << c.field;
+        } else {
+            EXPECT_EQ(prices.at(p), c.value) << "price '" << c.field << "'";
+            EXPECT_EQ(weights.at(p), 3) << c.field;
+            EXPECT_EQ(prices.at(w), 4) << c.field;
+            EXPECT_EQ(weights.at(w), c.value) << "weight '" << c.field << "'";
+        }
+    }
+}
+
+TEST(PlainPriceList, ListsWrittenInHexadecimalArePriceLists) {
+    // Numbers read as the catalogue reads them: a list whose every number
+    // is hexadecimal is a price list, not a wrong password.
+    PriceMap prices;
+    PriceMap weights;
+    ReadPlainPriceList("QV1;0x10;0x1p1\nQV2; 0x1.8p1 ;0x.8\n", prices, weights);
+    ASSERT_EQ(prices.size(), 2u);
+    EXPECT_EQ(prices.at("QV1"), 16);
+    EXPECT_EQ(weights.at("QV1"), 2);
+    EXPECT_EQ(prices.at("QV2"), 3);
+    EXPECT_EQ(weights.at("QV2"), 0.5);
+
+    // But a list none of whose rows can be read is none.
+    for (const char* text : {"QV1;0x1p1024;1\n", "QV1;nan;1\n", "QV1;1e400x;1\n", "QV1;0x10kg;1\n"}) {
+        ReadPlainPriceList(text, prices, weights);
+        EXPECT_TRUE(prices.empty()) << text;
+    }
 }
