@@ -117,20 +117,17 @@ struct LoadSecrets {
     }
 };
 
-// The common loader of both pairs of maps.
-bool LoadPriceMaps(PriceMap& prices, PriceMap& weights) {
+// The common loader of both pairs of maps.  Shows nothing: when no price
+// list could be read, why says so (empty when there is no "datapr.dat").
+bool LoadPriceMaps(PriceMap& prices, PriceMap& weights, std::string& why) {
     Bytes encrypted;
     bool opened = false;
     const bool read = ReadPriceFile(encrypted, opened);
     if (!opened) return false;
     LoadSecrets secrets;
-    std::string why;
-    if (!GetPricePassword(secrets.password, why)) {
-        theEngine.Trace(why);
-        return false;
-    }
+    if (!GetPricePassword(secrets.password, why)) return false;
     if (!read) {
-        theEngine.Trace("No price list: " + g_strLastError);
+        why = "No price list: " + g_strLastError;
         return false;
     }
     const std::uint64_t tag = PasswordTag(secrets.password);
@@ -146,7 +143,7 @@ bool LoadPriceMaps(PriceMap& prices, PriceMap& weights) {
         std::string error;
         if (!TransformPriceBytes(encrypted.data.get(), plain.data.get(), plain.size, secrets.password, error)) {
             SetLastErrorText(error);
-            theEngine.Trace("No price list: " + g_strLastError);
+            why = "No price list: " + g_strLastError;
             return false;
         }
         table = PriceTable::ReadPadded(plain.data.get(), plain.size);
@@ -154,8 +151,7 @@ bool LoadPriceMaps(PriceMap& prices, PriceMap& weights) {
     }
     prices.Share(table, PriceMap::kPrice);
     weights.Update(table, PriceMap::kWeight);
-    if (table->Empty())
-        theEngine.Trace("No price list: the price list could not be read (wrong password or damaged file).");
+    if (table->Empty()) why = "No price list: the price list could not be read (wrong password or damaged file).";
     return true;
 }
 
@@ -173,8 +169,20 @@ double LookUpWeight(const PriceMap& weights, const std::string& code) {
 
 }  // namespace
 
-bool CSelectionEngine::LoadPriceList() { return LoadPriceMaps(m_mapPrice, m_mapWeight); }
-bool LoadGlobalPriceList() { return LoadPriceMaps(g_mapPrice, g_mapWeight); }
+// The engine's record jobs show why there is no price list in their trace;
+// the distributor calculation and InitDLL, which use the library-wide maps,
+// show nothing.
+bool CSelectionEngine::LoadPriceList() {
+    std::string why;
+    const bool loaded = LoadPriceMaps(m_mapPrice, m_mapWeight, why);
+    if (!why.empty()) Trace(why);
+    return loaded;
+}
+
+bool LoadGlobalPriceList() {
+    std::string why;
+    return LoadPriceMaps(g_mapPrice, g_mapWeight, why);
+}
 
 double CSelectionEngine::GetPrice(const std::string& code) const { return LookUpPrice(m_mapPrice, code); }
 double CSelectionEngine::GetWeight(const std::string& code) const { return LookUpWeight(m_mapWeight, code); }

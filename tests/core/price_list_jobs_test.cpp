@@ -2,6 +2,7 @@
 // list, and no price, however large, makes a result non-finite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -17,6 +19,8 @@
 #include "engine/core/globals.h"
 #include "engine/core/price_cipher.h"
 #include "engine/core/price_list.h"
+#include "isothermal/qven_test_support.h"
+#include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/sample_catalogue.h"
@@ -260,4 +264,45 @@ TEST(PriceListForJobs, PricesReadLikeTheCatalogueNumbers) {
     // Every price in hexadecimal, as the catalogue reads it: a price list.
     PricedCatalogue catalogue(EveryPrice("0x1p4"));
     for (const double total : EveryJobsPrices()) EXPECT_GE(total, 16);
+}
+
+TEST(PriceListForJobs, TheDistributorCalculationShowsNoTraceBoxes) {
+    PricedCatalogue catalogue;
+    unsetenv("QUORVEL_PRICE_PASSWORD_FILE");
+    using qven_record_test::Boxes;
+    platform::SetMessageBoxHandler(qven_record_test::RecordBox);
+    const auto record = qven_record_test::RealisticRecord();
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"COMPUTE_QVEN", [] { int rc = 0; Distributor(rc); }},
+        {"ClQVEN", [&record] { ClQVEN(record.data()); }},
+        {"InitDLL", [] { InitDLL(nullptr); }},
+    };
+    // No price list: no password, or a password that reads nothing.
+    for (const char* password : {"", "wrongpassword"}) {
+        if (*password) setenv("QUORVEL_PRICE_PASSWORD", password, 1);
+        else unsetenv("QUORVEL_PRICE_PASSWORD");
+        // An atomiser job with its trace on (field 19 = 11) leaves it on;
+        // the engine's own load shows why there is no price list.
+        double atomiser[30];
+        std::copy(std::begin(kAtomiser), std::end(kAtomiser), atomiser);
+        atomiser[19] = 11;
+        theEngine.m_mapPrice.clear();
+        Boxes().clear();
+        Values sheet(400);
+        ASSERT_EQ(StartJobHum(atomiser, sheet.v.data(), nullptr), 1);
+        ASSERT_EQ(theEngine.m_bTrace, 1);
+        EXPECT_EQ(sheet.v[224].dblVal, kNoPriceList);
+        EXPECT_EQ(std::count_if(Boxes().begin(), Boxes().end(),
+                                [](const std::string& box) { return box.rfind("No price list", 0) == 0; }),
+                  1)
+            << "the job keeps its trace";
+        for (const auto& [name, call] : calls) {
+            g_mapPrice.clear();
+            Boxes().clear();
+            call();
+            EXPECT_TRUE(g_mapPrice.empty()) << name;
+            EXPECT_TRUE(Boxes().empty()) << name << " showed \"" << (Boxes().empty() ? "" : Boxes()[0]) << "\"";
+        }
+    }
+    platform::SetMessageBoxHandler(nullptr);
 }

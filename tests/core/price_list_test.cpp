@@ -274,7 +274,7 @@ TEST_F(TracedPriceFiles, WrongPasswordIsNoPriceList) {
     EXPECT_TRUE(theEngine.m_mapWeight.empty());
     EXPECT_TRUE(LoadGlobalPriceList());
     EXPECT_TRUE(g_mapPrice.empty());
-    ASSERT_EQ(g_traces.size(), 2u) << Traces();
+    ASSERT_EQ(g_traces.size(), 1u) << "the engine's load shows why; the library-wide one shows nothing\n" << Traces();
     EXPECT_NE(g_traces[0].find("price list could not be read"), std::string::npos) << Traces();
     EXPECT_EQ(Traces().find("wrongpassword"), std::string::npos) << "the password is never shown";
     EXPECT_EQ(Listing(dir_), before) << "nothing lands on disk";
