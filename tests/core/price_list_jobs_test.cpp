@@ -227,7 +227,8 @@ TEST(PriceListForJobs, HugePricesAreNotListed) {
 TEST(PriceListForJobs, PricesBeyondEveryDoubleAreNotListedWhateverTheirSpelling) {
     // A 1200 x 900 mm duct, 10000 m3/h, 28 degC / 35 % to 19 degC / 75 %,
     // osmosis: the sheet lists the HP1500E500 station.
-    constexpr double kRecord[30] = {1200, 900, 10000, 2500, 1.013, 0, 1, 2, 0, 400, 0, 28, 35, 19, 75, 0, 0, 0, 0, 0, 1};
+    constexpr double kRecord[30] = {1200, 900, 10000, 2500, 1.013, 0, 1, 2, 0, 400, 0,
+                                    28,   35,  19,    75,   0,     0, 0, 0, 0, 0,   1};
     for (const char* price : {"5200", "0x1p1024", "-0x1p1024", "1e400x", "1e400,5", "nan", "1e400", "inf"}) {
         PricedCatalogue catalogue([price](const std::string& line) {
             return line.rfind("HP1500E500;", 0) == 0 ? "HP1500E500;" + std::string(price) + ";68" : line;
