@@ -1,6 +1,6 @@
-// Catalogue files: the field reader, the common line reader, the number
-// conversions of every catalogue and price-list field, the library-wide
-// loaders and lookups.  The engine's own loaders are members of
+// Catalogue files: the field reader, the common line reader, the library-wide
+// loaders and lookups (the number conversions of the fields are in
+// catalogue_text.h).  The engine's own loaders are members of
 // CSelectionEngine.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/catalogue_text.h"
 #include "engine/core/records.h"
 
 // The field that starts at pos in line; advances pos past the separator.
@@ -20,17 +21,6 @@ std::string NextField(const std::string& line, int& pos, const std::string& sepa
 // False (and no call) when the file cannot be opened.
 bool ReadCatalogueFile(const char* fileName, bool skipHeader,
                        const std::function<void(const std::string& line)>& row);
-
-// Number conversions of the catalogue fields: leading blanks skipped, the
-// conversion stops at the first character that does not fit, no number
-// gives 0, "." is the decimal point whatever the process locale.  Doubles
-// also read hexadecimal numbers ("0x10" is 16, "0x1.8p1" is 3) like atof;
-// integers are decimal only ("0x10" is 0) like atoi.
-// Integers saturate at the int range; a value that is not finite reads 0.
-int CatalogueInt(std::string_view text);
-double CatalogueDouble(std::string_view text);
-// The text without blanks (space, tab, line-end characters) at both ends.
-std::string TrimBlanks(std::string_view text);
 
 bool LoadBackPressureTable();
 bool LoadValveTable();

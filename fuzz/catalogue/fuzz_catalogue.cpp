@@ -17,7 +17,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
+#include "engine/core/price_cipher.h"
 #include "engine/core/price_list.h"
+#include "engine/core/price_password.h"
 #include "fuzz_support.h"
 #include "job_records.h"
 

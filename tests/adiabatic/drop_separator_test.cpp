@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/adiabatic/drop_separator.h"
+#include "engine/core/catalogue_text.h"
 #include "engine/core/engine.h"
-#include "engine/core/price_list.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // list, and no price, however large, makes a result non-finite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -9,13 +10,17 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
+#include "engine/core/price_cipher.h"
 #include "engine/core/price_list.h"
+#include "isothermal/qven_test_support.h"
+#include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/sample_catalogue.h"
@@ -217,4 +222,88 @@ TEST(PriceListForJobs, HugePricesAreNotListed) {
         PricedCatalogue catalogue(EveryPrice("1e12"));
         for (const double price : EveryJobsPrices()) EXPECT_GE(price, 1e12);
     }
+}
+
+TEST(PriceListForJobs, PricesBeyondEveryDoubleAreNotListedWhateverTheirSpelling) {
+    // A 1200 x 900 mm duct, 10000 m3/h, 28 degC / 35 % to 19 degC / 75 %,
+    // osmosis: the sheet lists the HP1500E500 station.
+    constexpr double kRecord[30] = {1200, 900, 10000, 2500, 1.013, 0, 1, 2, 0, 400, 0,
+                                    28,   35,  19,    75,   0,     0, 0, 0, 0, 0,   1};
+    for (const char* price : {"5200", "0x1p1024", "-0x1p1024", "1e400x", "1e400,5", "nan", "1e400", "inf"}) {
+        PricedCatalogue catalogue([price](const std::string& line) {
+            return line.rfind("HP1500E500;", 0) == 0 ? "HP1500E500;" + std::string(price) + ";68" : line;
+        });
+        Values sheet(400);
+        ASSERT_EQ(StartJobHum(kRecord, sheet.v.data(), nullptr), 1) << price;
+        ASSERT_EQ(sheet.v[120].vt, VT_BSTR);
+        ASSERT_EQ(platform::BstrToAnsi(sheet.v[120].bstrVal), "HP1500E500");
+        // Slot 225: the pump station's price; slot 224: the total.
+        if (std::string(price) == "5200") {
+            EXPECT_GT(sheet.v[225].dblVal, 0) << "the listed station is priced";
+            EXPECT_GT(sheet.v[224].dblVal, sheet.v[225].dblVal);
+        } else {
+            EXPECT_EQ(sheet.v[225].dblVal, kPriceNotListed) << "'" << price << "' is not listed, not free";
+            EXPECT_EQ(sheet.v[224].dblVal, kPriceNotListed) << price;
+        }
+        sheet.ExpectFinite(price);
+    }
+}
+
+TEST(PriceListForJobs, PricesReadLikeTheCatalogueNumbers) {
+    // One readable row makes the list a price list; every other price is
+    // beyond every double, in hexadecimal or followed by other characters.
+    for (const char* price : {"0x1p1024", "1e400x"}) {
+        bool first = true;
+        const auto everyPrice = EveryPrice(price);
+        PricedCatalogue catalogue([&first, &everyPrice](const std::string& line) {
+            if (!first) return everyPrice(line);
+            first = false;
+            return line;
+        });
+        for (const double total : EveryJobsPrices()) EXPECT_EQ(total, kPriceNotListed) << price;
+    }
+    // Every price in hexadecimal, as the catalogue reads it: a price list.
+    PricedCatalogue catalogue(EveryPrice("0x1p4"));
+    for (const double total : EveryJobsPrices()) EXPECT_GE(total, 16);
+}
+
+TEST(PriceListForJobs, TheDistributorCalculationShowsNoTraceBoxes) {
+    PricedCatalogue catalogue;
+    unsetenv("QUORVEL_PRICE_PASSWORD_FILE");
+    using qven_record_test::Boxes;
+    platform::SetMessageBoxHandler(qven_record_test::RecordBox);
+    const auto record = qven_record_test::RealisticRecord();
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"COMPUTE_QVEN", [] { int rc = 0; Distributor(rc); }},
+        {"ClQVEN", [&record] { ClQVEN(record.data()); }},
+        {"InitDLL", [] { InitDLL(nullptr); }},
+    };
+    // No price list: no password, or a password that reads nothing.
+    for (const char* password : {"", "wrongpassword"}) {
+        if (*password) setenv("QUORVEL_PRICE_PASSWORD", password, 1);
+        else unsetenv("QUORVEL_PRICE_PASSWORD");
+        // An atomiser job with its trace on (field 19 = 11) leaves it on;
+        // the engine's own load shows why there is no price list.
+        double atomiser[30];
+        std::copy(std::begin(kAtomiser), std::end(kAtomiser), atomiser);
+        atomiser[19] = 11;
+        theEngine.m_mapPrice.clear();
+        Boxes().clear();
+        Values sheet(400);
+        ASSERT_EQ(StartJobHum(atomiser, sheet.v.data(), nullptr), 1);
+        ASSERT_EQ(theEngine.m_bTrace, 1);
+        EXPECT_EQ(sheet.v[224].dblVal, kNoPriceList);
+        EXPECT_EQ(std::count_if(Boxes().begin(), Boxes().end(),
+                                [](const std::string& box) { return box.rfind("No price list", 0) == 0; }),
+                  1)
+            << "the job keeps its trace";
+        for (const auto& [name, call] : calls) {
+            g_mapPrice.clear();
+            Boxes().clear();
+            call();
+            EXPECT_TRUE(g_mapPrice.empty()) << name;
+            EXPECT_TRUE(Boxes().empty()) << name << " showed \"" << (Boxes().empty() ? "" : Boxes()[0]) << "\"";
+        }
+    }
+    platform::SetMessageBoxHandler(nullptr);
 }

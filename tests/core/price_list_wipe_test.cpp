@@ -12,7 +12,9 @@
 #include <string>
 
 #include "engine/core/globals.h"
+#include "engine/core/price_cipher.h"
 #include "engine/core/price_list.h"
+#include "engine/core/price_map.h"
 #include "support/sample_catalogue.h"
 
 namespace {

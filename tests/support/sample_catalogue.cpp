@@ -11,7 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
-#include "engine/core/price_list.h"
+#include "engine/core/price_cipher.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/core/price_list.h"
+#include "engine/core/price_cipher.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,8 @@
 #include <iterator>
 #include <string>
 
-#include "engine/core/price_list.h"
+#include "engine/core/price_cipher.h"
+#include "engine/core/price_password.h"
 
 namespace {
 

@@ -1,0 +1,72 @@
+// The price password setting and its file.
+#include "engine/core/price_password.h"
+
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The first line of the password file, line end excluded; false with why
+// set when the file cannot be read or its first line is empty or longer
+// than kPasswordLineLimit.  Reads at most kPasswordLineLimit + 2 bytes, and
+// never waits for a writer (a pipe without one reads as empty).
+bool ReadPasswordLine(const char* fileName, std::string& password, std::string& why) {
+    const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        why = std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
+              ") cannot be read.";
+        return false;
+    }
+    // Room for a line of the limit and its line end.
+    char buffer[kPasswordLineLimit + 2];
+    std::size_t length = 0;
+    bool failed = false;
+    while (length < sizeof buffer && !std::memchr(buffer, '\n', length)) {
+        const ssize_t got = ::read(fd, buffer + length, sizeof buffer - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno != EAGAIN) failed = true;
+        if (got <= 0) break;
+        length += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    const char* newline = static_cast<const char*>(std::memchr(buffer, '\n', length));
+    std::size_t lineLength = newline ? static_cast<std::size_t>(newline - buffer) : length;
+    while (lineLength > 0 && buffer[lineLength - 1] == '\r') --lineLength;
+    bool ok = false;
+    if (failed) {
+        why = std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
+              ") cannot be read.";
+    } else if ((!newline && length == sizeof buffer) || lineLength > kPasswordLineLimit) {
+        why = std::string("No price list: the first line of the password file (") + fileName + ") is longer than " +
+              std::to_string(kPasswordLineLimit) + " bytes.";
+    } else if (lineLength == 0) {
+        why = std::string("No price list: the first line of the password file (") + fileName + ") is empty.";
+    } else {
+        password.assign(buffer, lineLength);
+        ok = true;
+    }
+    OPENSSL_cleanse(buffer, sizeof buffer);
+    return ok;
+}
+
+}  // namespace
+
+bool GetPricePassword(std::string& password, std::string& why) {
+    password.clear();
+    const char* value = std::getenv("QUORVEL_PRICE_PASSWORD");
+    if (value && *value) {
+        password = value;
+        return true;
+    }
+    const char* fileName = std::getenv("QUORVEL_PRICE_PASSWORD_FILE");
+    if (!fileName || !*fileName) {
+        why = "No price list: neither QUORVEL_PRICE_PASSWORD nor QUORVEL_PRICE_PASSWORD_FILE is set.";
+        return false;
+    }
+    return ReadPasswordLine(fileName, password, why);
+}

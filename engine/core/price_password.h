@@ -1,0 +1,14 @@
+// The price password setting, from the environment or from a file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The longest first line of the password file (line end not counted).
+constexpr std::size_t kPasswordLineLimit = 4096;
+
+// The price password setting: QUORVEL_PRICE_PASSWORD, else the first line
+// (without its line end) of the file named by QUORVEL_PRICE_PASSWORD_FILE,
+// of at most kPasswordLineLimit bytes.  False when there is none; why then
+// says what is missing (never the password itself).
+bool GetPricePassword(std::string& password, std::string& why);
