@@ -13,7 +13,7 @@
 #include "engine/core/globals.h"
 #include "platform/variant.h"
 #include "quorvel.h"
-#include "support/sample_catalogue.h"
+#include "support/sample_steam_job.h"
 
 namespace {
 
@@ -44,42 +44,35 @@ Fetched FetchWith(Fetch fetch, const VARIANT& index) {
     return out;
 }
 
-VARIANT Short(short n) {
-    VARIANT v;
-    VariantInit(&v);
-    platform::SetShort(v, n);
-    return v;
-}
-VARIANT Long(int32_t n) {
-    VARIANT v;
-    v.vt = VT_I4;
-    v.llVal = 0;
-    v.lVal = n;
-    return v;
-}
-VARIANT Double(double d) {
-    VARIANT v;
-    VariantInit(&v);
-    platform::SetNumber(v, d);
-    return v;
-}
+// Slot-0 values of each type.
 VARIANT Raw(VARTYPE type, int64_t bits) {
     VARIANT v;
     v.vt = type;
     v.llVal = bits;
     return v;
 }
+VARIANT Short(short n) {
+    VARIANT v = Raw(VT_I2, 0);
+    v.iVal = n;
+    return v;
+}
+VARIANT Long(int32_t n) {
+    VARIANT v = Raw(VT_I4, 0);
+    v.lVal = n;
+    return v;
+}
+VARIANT Double(double d) {
+    VARIANT v = Raw(VT_R8, 0);
+    v.dblVal = d;
+    return v;
+}
 
 }  // namespace
 
-// The steam humidifier duct of the steam humidifier job tests: 1200 x 900 mm,
-// 7500 m3/h, electrode units, 20 degC / 30 % to 22 degC / 55 %: 8 solutions.
+// After a steam humidifier job with 8 solutions.
 TEST(FetchIndex, ReadByTheTypeOfSlotZero) {
-    quorvel_test::SampleCatalogueDir dir({.stem = "quorvel-fetchindex", .files = {"DimOsmosi.csv", "OsmosiInversa.csv"}});
-    theEngine.m_arSteamResults.clear();
-    const double input[30] = {1200, 900, 0, 1.013, 7500, 0, 6, 1, 0, 0, 2, 0, 0, 0, 0,
-                              0,    0,   20, 30, 22, 55, 0};
-    ASSERT_EQ(ClIsotherm(input), 8);
+    const quorvel_test::SampleSteamJob job("quorvel-fetchindex");
+    ASSERT_EQ(job.result, 8);
 
     constexpr int kNone = -1;
     struct Case {

@@ -19,6 +19,7 @@
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/sample_catalogue.h"
+#include "support/sample_steam_job.h"
 
 namespace fs = std::filesystem;
 
@@ -74,14 +75,10 @@ TEST_F(CommaLocale, DiscountSettingsReadTheDecimalPoint) {
     unsetenv("QUORVEL_DISCOUNT");
 }
 
-// The electrode unit of the steam humidifier job tests' duct (1200 x 900 mm,
-// 7500 m3/h, 20 degC / 30 % to 22 degC / 55 %): 33.8 kW.
+// The first solution of the sample steam job: an electrode unit of 33.8 kW.
 TEST_F(CommaLocale, SteamHumidifierTextsWriteTheDecimalPoint) {
-    quorvel_test::SampleCatalogueDir dir({.stem = "quorvel-locale-steam", .files = {"DimOsmosi.csv", "OsmosiInversa.csv"}});
-    theEngine.m_arSteamResults.clear();
-    const double input[30] = {1200, 900, 0, 1.013, 7500, 0, 6, 1, 0, 0, 2, 0, 0, 0, 0,
-                              0,    0,   20, 30, 22, 55, 0};
-    ASSERT_EQ(ClIsotherm(input), 8);
+    const quorvel_test::SampleSteamJob job("quorvel-locale-steam");
+    ASSERT_EQ(job.result, 8);
     VARIANT row[QUORVEL_ROW_RESULT_SIZE];
     platform::SetShort(row[0], 0);
     ASSERT_EQ(GetRisIsotherm(row), 1);
