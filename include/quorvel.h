@@ -43,6 +43,7 @@ typedef uint16_t VARTYPE;
 enum {
     VT_EMPTY = 0,
     VT_I2 = 2,
+    VT_I4 = 3,
     VT_R8 = 5,
     VT_BSTR = 8
 };
@@ -55,6 +56,7 @@ typedef struct tagVARIANT {
     union {
         double dblVal;   /* VT_R8 */
         int16_t iVal;    /* VT_I2 */
+        int32_t lVal;    /* VT_I4 */
         BSTR bstrVal;    /* VT_BSTR */
         int64_t llVal;   /* raw storage */
     };
@@ -135,7 +137,9 @@ QUORVEL_API int StartJobHum(const double* input, VARIANT* results, void* reserve
 QUORVEL_API int ClQVEN(const double* input);
 
 /* Ordinal 4: fetch one steam distributor or steam humidifier solution.
-   row[0] carries the wanted index on entry (first 16 bits, signed).
+   row[0] carries the wanted index on entry: a VT_I2 or VT_I4 value, or a
+   VT_R8 holding a whole number (any other value: its first 16 bits, signed).
+   The same holds for every fetch function below.
    200 values; returns 1 when filled, 0 when there is no such solution. */
 QUORVEL_API int GetRisQVEN(VARIANT* row);
 

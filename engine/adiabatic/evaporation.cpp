@@ -9,12 +9,12 @@
 // simulated outlet humidity matches the wanted one (20 simulations at most).
 #include <cmath>
 #include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/gas.h"
 #include "engine/core/globals.h"
+#include "platform/c_locale.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ double DropletDiameter(int dropletClass) {
 
 bool FiniteAndPositive(double v) { return std::isfinite(v) && v > 0; }
 
-// Appends a printf-formatted text.
+// Appends a printf-formatted text, numbers with a decimal point.
 void AppendF(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void AppendF(std::string& out, const char* format, ...) {
     char buffer[256];
@@ -65,7 +65,7 @@ void AppendF(std::string& out, const char* format, ...) {
     va_start(args, format);
     va_list again;
     va_copy(again, args);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    const int n = platform::VsnprintfC(buffer, sizeof buffer, format, args);
     va_end(args);
     if (n < 0) {
         va_end(again);
@@ -75,7 +75,7 @@ void AppendF(std::string& out, const char* format, ...) {
         out.append(buffer, static_cast<std::size_t>(n));
     } else {
         std::string big(static_cast<std::size_t>(n) + 1, '\0');
-        std::vsnprintf(big.data(), big.size(), format, again);
+        platform::VsnprintfC(big.data(), big.size(), format, again);
         big.resize(static_cast<std::size_t>(n));
         out += big;
     }

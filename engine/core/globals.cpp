@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/c_locale.h"
+
 // Built in this order at load, destroyed in reverse at unload.  Keeping
 // them in one translation unit fixes the order.
 std::vector<valbackpressureinfo> g_arBackPressure;
@@ -28,7 +30,7 @@ double ReadDiscountSetting(const char* variable) {
     const char* text = std::getenv(variable);
     if (!text || !*text) return 0;
     char* end = nullptr;
-    const double value = std::strtod(text, &end);
+    const double value = platform::StrtodC(text, &end);
     while (end && (*end == ' ' || *end == '\t')) ++end;
     if (!end || *end != '\0' || !std::isfinite(value) || value < 0 || value > 100) return 0;
     return value;

@@ -13,7 +13,8 @@ void WriteSlots(const SlotValue* values, std::size_t count, VARIANT* out);
 // Sets every slot to VT_EMPTY without releasing what it held.
 void InitSlots(VARIANT* out, std::size_t count);
 
-// Common start of every fetch: reads the wanted index from the first 16 bits
-// of slot 0, empties the whole array, and checks the index against the
-// number stored.  Returns the index, or -1 when there is no such solution.
+// Common start of every fetch: reads the wanted index from slot 0 (a VT_I2
+// or VT_I4 value, a whole VT_R8 number, else the first 16 bits of the
+// value), empties the whole array, and checks the index against the number
+// stored.  Returns the index, or -1 when there is no such solution.
 int BeginFetch(VARIANT* row, std::size_t slots, std::size_t stored);

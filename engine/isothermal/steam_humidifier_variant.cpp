@@ -2,7 +2,6 @@
 #include "engine/isothermal/steam_humidifier_variant.h"
 
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "engine/core/fixed_text.h"
 #include "engine/core/price_list.h"
 #include "engine/isothermal/steam_humidifier_codes.h"
+#include "platform/c_locale.h"
 
 using namespace steam;
 
@@ -196,7 +196,7 @@ void FillSteamDescription(const SteamVariant& v, QVENModels& b) {
     if (v.units <= 0) return;
 
     char energy[96];
-    std::snprintf(energy, sizeof energy, "ENERGY SOURCE: ELECTRICITY, %.1f kW", b.electricPower);
+    platform::SnprintfC(energy, sizeof energy, "ENERGY SOURCE: ELECTRICITY, %.1f kW", b.electricPower);
 
     if (v.family == kElectrode) {
         const std::string code = FixedText(b.code);

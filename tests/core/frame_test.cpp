@@ -36,12 +36,16 @@ protected:
     void TearDown() override { platform::SetMessageBoxHandler(nullptr); }
 };
 
+// A caller's array.  The texts a fetch puts into it are the caller's to
+// free, except those of GetRisRivalume, which stay the engine's.
 struct Results {
     VARIANT v[400];
+    bool callerOwnsTexts = true;
     Results() {
         for (auto& s : v) { s.vt = 0x7777; s.dblVal = 123; }
     }
     ~Results() {
+        if (!callerOwnsTexts) return;
         for (auto& s : v) if (s.vt == VT_BSTR) VariantClear(&s);
     }
 };
@@ -137,10 +141,11 @@ TEST_F(Frame, NullPointersAreRefused) {
 
 TEST_F(Frame, FetchBeforeAnyJobReturnsZeroAndEmptiesTheRow) {
     using Fetch = int (*)(VARIANT*);
-    struct Case { Fetch fetch; int slots; };
-    for (const Case& c : {Case{GetRisQVEN, 200}, Case{GetRisIsotherm, 200}, Case{GetRisVibralune, 200},
-                          Case{GetRisRivalume, 400}}) {
+    struct Case { Fetch fetch; int slots; bool callerOwnsTexts; };
+    for (const Case& c : {Case{GetRisQVEN, 200, true}, Case{GetRisIsotherm, 200, true},
+                          Case{GetRisVibralune, 200, true}, Case{GetRisRivalume, 400, false}}) {
         Results r;
+        r.callerOwnsTexts = c.callerOwnsTexts;
         platform::SetShort(r.v[0], 0);
         EXPECT_EQ(c.fetch(r.v), 0);
         for (int k = 0; k < c.slots; ++k) EXPECT_EQ(r.v[k].vt, VT_EMPTY) << k;
