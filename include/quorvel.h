@@ -292,8 +292,9 @@ QUORVEL_API int COMPUTE_QVEN(const char* request, char* response, int capacity);
 /* The response did not fit into the caller's buffer (it needs more than
    capacity - 1 characters); the buffer is left untouched.  Call again with
    a larger buffer (e.g. double it): the result does not depend on the
-   capacity.  A response takes about 4 KB per solution; 1 MiB is plenty for
-   a request of a few items. */
+   capacity.  A solution takes about 2.2 KB of response text (with prices)
+   and an item has at most three solutions, so 8 KB per item is ample; a
+   64 KiB buffer that doubles on -18 serves any request. */
 #define QVEN_ERR_BUFFER_TOO_SMALL (-18)
 
 /* Ordinal 15: loads the price list used by COMPUTE_QVEN and ClQVEN
