@@ -330,37 +330,32 @@ TEST_F(ReferenceDocSlots, GetRisRivalume) {
     ExpectTableMatches("GetRisRivalume", runs);
 }
 
-// Fetches every stored row of fetch into runs; the texts are the caller's.
-void FetchAll(int count, const std::function<int(VARIANT*)>& fetch,
-              std::vector<SlotKinds<QUORVEL_ROW_RESULT_SIZE>>& runs) {
+// Fetches each of the count stored rows with fetch (freeing the caller's
+// texts) and checks them against the slot table name.
+void ExpectFetchedRowsMatch(const std::string& name, int count, const std::function<int(VARIANT*)>& fetch) {
+    ASSERT_GT(count, 0) << name;
+    std::vector<SlotKinds<QUORVEL_ROW_RESULT_SIZE>> runs;
     for (short s = 0; s < count; ++s) {
         VARIANT row[QUORVEL_ROW_RESULT_SIZE];
         row[0].vt = VT_I2;
         row[0].iVal = s;
-        ASSERT_EQ(fetch(row), 1);
+        ASSERT_EQ(fetch(row), 1) << name << " " << s;
         runs.push_back(KindsOfRow<QUORVEL_ROW_RESULT_SIZE>(row));
         for (VARIANT& v : row) VariantClear(&v);
     }
+    ExpectTableMatches(name, runs);
 }
 
 TEST_F(ReferenceDocSlots, GetRisVibralune) {
     const double input[QUORVEL_VIBRALUNE_INPUT_SIZE] = {3000, 2500, 1500, 0, 20000, 24, 20, 17, 60, 0,
                                                         1,    0,    0,    1, 0,     0,  0,  0,  0,  0};
-    const int rows = ClVibralune(input);
-    ASSERT_GT(rows, 0);
-    std::vector<SlotKinds<QUORVEL_ROW_RESULT_SIZE>> runs;
-    FetchAll(rows, GetRisVibralune, runs);
-    ExpectTableMatches("GetRisVibralune", runs);
+    ExpectFetchedRowsMatch("GetRisVibralune", ClVibralune(input), GetRisVibralune);
 }
 
 TEST_F(ReferenceDocSlots, GetRisIsotherm) {
     const double input[QUORVEL_ISOTHERM_INPUT_SIZE] = {1200, 900, 0, 1.013, 7500, 0, 6, 1, 0, 0, 2,
                                                        1,    0,   0, 0,     0,    0, 20, 30, 22, 55};
-    const int solutions = ClIsotherm(input);
-    ASSERT_GT(solutions, 0);
-    std::vector<SlotKinds<QUORVEL_ROW_RESULT_SIZE>> runs;
-    FetchAll(solutions, GetRisIsotherm, runs);
-    ExpectTableMatches("GetRisIsotherm", runs);
+    ExpectFetchedRowsMatch("GetRisIsotherm", ClIsotherm(input), GetRisIsotherm);
 }
 
 TEST_F(ReferenceDocSlots, GetRisQVEN) {
@@ -369,11 +364,7 @@ TEST_F(ReferenceDocSlots, GetRisQVEN) {
                                              {14, 2},   {17, 20},  {18, 30},  {19, 20},  {20, 60}, {21, 1},
                                              {25, 40},  {32, 2},   {33, 2},   {36, 1}};
     for (const auto& [field, value] : fields) input[field] = value;
-    const int solutions = ClQVEN(input);
-    ASSERT_GT(solutions, 0);
-    std::vector<SlotKinds<QUORVEL_ROW_RESULT_SIZE>> runs;
-    FetchAll(solutions, GetRisQVEN, runs);
-    ExpectTableMatches("GetRisQVEN", runs);
+    ExpectFetchedRowsMatch("GetRisQVEN", ClQVEN(input), GetRisQVEN);
 }
 
 }  // namespace
