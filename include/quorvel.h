@@ -1,12 +1,58 @@
 /*
  * quorvel.h - public interface of the Quorvel selection and pricing engine.
  *
- * Everything a caller needs: the exported functions, the input records they
- * read (arrays of doubles), and the value-array ABI used for results.
+ * Everything a caller needs: the exported functions and their contracts,
+ * the input records they read (arrays of doubles), the value arrays they
+ * fill, and the frame codes.  The slot-by-slot layout of every input record
+ * and result array, every error number of every job and the JSON of
+ * COMPUTE_QVEN are listed in docs/reference.md; examples/ holds one small
+ * C program per job family.
  *
- * The engine has one state per process and no locks: run one engine call at
- * a time.  Data files (catalogue tables, "datapr.dat") are read from the
- * process's current directory.
+ * Language: C11 or later (char16_t from <uchar.h>, an anonymous union), or
+ * C++11 or later.  The header declares C functions only (extern "C").
+ *
+ * Calling rules that hold for every function:
+ *
+ *  - One call at a time.  The engine has one state per process and no
+ *    locks: never run two calls of this library at the same time, from any
+ *    threads.  Calls run synchronously on the caller's thread.
+ *  - Catalogue directory.  Every job reads its catalogue files (see
+ *    data/README.md), the result template "JSONTemplate.txt" and the
+ *    encrypted price list "datapr.dat" from the process's current
+ *    directory, on first use; a table once filled is kept until the library
+ *    is unloaded (a file that was missing is looked for again by the next
+ *    job).  What a missing file does to each job is in docs/reference.md
+ *    ("Catalogue files"); in short: no price list gives prices of -3, a
+ *    missing article -2; no "collinfo.txt" makes StartJobHum fail with
+ *    error 100; no "RackRivalume.csv" makes ClRivalume fail with -4; no
+ *    "JSONTemplate.txt" makes ClQVEN return -17.
+ *  - Settings come from the environment: QUORVEL_PRICE_PASSWORD (the price
+ *    list's password; without it, or with a wrong one, there is no price
+ *    list), QUORVEL_PRICE_PASSWORD_FILE (a file whose first line is the
+ *    password, used when the variable is unset), QUORVEL_DISCOUNT and
+ *    QUORVEL_QVEN_DISCOUNT (discount percentages 0..100 on the record jobs'
+ *    and on the distributor prices; read once, when the library loads).
+ *  - Input records are read only, during the call; the library keeps no
+ *    pointer to anything the caller passes.
+ *  - Result arrays belong to the caller.  A job or fetch first sets every
+ *    slot of the array empty WITHOUT freeing what the slot held: an array
+ *    that still holds texts of an earlier call must be emptied with
+ *    VariantClear on every slot first, or those texts leak (GetRisRivalume
+ *    rows excepted: their texts are the library's, see there).
+ *  - Texts put into result arrays are BSTRs (UTF-16).  Those of StartJobHum,
+ *    GetRisQVEN, GetRisIsotherm and GetRisVibralune are new texts that the
+ *    caller owns and frees with VariantClear (or SysFreeString); those of
+ *    GetRisRivalume belong to the library and are never freed by the
+ *    caller.  No exported function hands out any other memory.
+ *  - Trace and logs.  The log field of a record (JOBHUM_EDITION 11 or 21,
+ *    field 29 of the rack, steam humidifier and distributor records, field
+ *    19 of the ultrasonic record; 1 = trace boxes, 21 = evaporation log)
+ *    switches on trace message boxes and the log "TavexHumDll.log" in the
+ *    current directory, rotated into "LOGFILE/" there.  A trace box goes to
+ *    the host's function
+ *        void QuorvelShowMessageBox(const char* utf8Text, const char* utf8Caption)
+ *    when the program exports one (looked up at run time), else to stderr
+ *    without waiting.  With the log fields at 0 nothing is shown or written.
  */
 #ifndef QUORVEL_H
 #define QUORVEL_H
@@ -18,6 +64,14 @@
 #include <stddef.h>
 #include <uchar.h>
 #endif
+
+/* Version of this interface.  The major number is the shared library's
+   SONAME number (libQuorvel.so.1) and changes only when a change of this
+   header breaks callers; the build checks that these equal the project's
+   version. */
+#define QUORVEL_VERSION_MAJOR 1
+#define QUORVEL_VERSION_MINOR 0
+#define QUORVEL_VERSION_PATCH 0
 
 #ifdef __cplusplus
 extern "C" {
@@ -34,7 +88,8 @@ extern "C" {
  *
  * A VARIANT is 16 bytes: the 16-bit type tag at offset 0, the value at
  * offset 8.  A BSTR points at UTF-16 code units, preceded by a 32-bit byte
- * length and followed by a zero unit.
+ * length and followed by a zero unit.  Result slots hold one of VT_EMPTY,
+ * VT_R8 (a number), VT_BSTR (a text) or VT_I2 (a small integer).
  * ---------------------------------------------------------------------- */
 typedef char16_t OLECHAR;
 typedef OLECHAR* BSTR;
@@ -64,18 +119,22 @@ typedef struct tagVARIANT {
 
 /* Sets the type to VT_EMPTY without releasing anything. */
 QUORVEL_API void VariantInit(VARIANT* v);
-/* Frees a held text and sets the type to VT_EMPTY; returns 0. */
+/* Frees a held text (VT_BSTR) and sets the type to VT_EMPTY; returns 0.
+   Never call it on a slot filled by GetRisRivalume. */
 QUORVEL_API int32_t VariantClear(VARIANT* v);
-/* New text of len UTF-16 units copied from s (zeros when s is null). */
+/* New text of len UTF-16 units copied from s (zeros when s is null); the
+   caller frees it with SysFreeString.  Null when out of memory. */
 QUORVEL_API BSTR SysAllocStringLen(const OLECHAR* s, uint32_t len);
-/* Frees a text made by SysAllocStringLen; a null pointer is ignored. */
+/* Frees a text made by this library; a null pointer is ignored. */
 QUORVEL_API void SysFreeString(BSTR s);
 /* Number of UTF-16 units of a text; 0 for a null pointer. */
 QUORVEL_API uint32_t SysStringLen(BSTR s);
 
 /* ------------------------------------------------------------------------
  * Input records (arrays of doubles; integer options are passed as doubles
- * and truncated toward zero).  Field indexes:
+ * and truncated toward zero; a value that is not a number or lies outside
+ * the 32-bit range reads as -2147483648, and 16-bit options keep the low 16
+ * bits).  Every field of every record: docs/reference.md.
  * ---------------------------------------------------------------------- */
 #define QUORVEL_JOBHUM_INPUT_SIZE    30  /* JobHumInput, StartJobHum      */
 #define QUORVEL_QVEN_INPUT_SIZE      39  /* QVENInput, ClQVEN             */
@@ -93,19 +152,19 @@ enum {
     JOBHUM_DUCTWIDTH = 0,          /* mm */
     JOBHUM_DUCTHEIGHT = 1,         /* mm */
     JOBHUM_AIRFLOW = 2,            /* m3/h */
-    JOBHUM_DUCTLENGTH = 3,         /* mm */
+    JOBHUM_DUCTLENGTH = 3,         /* mm, at least 700 */
     JOBHUM_PRESSURE = 4,           /* bar */
-    JOBHUM_OVERLAP = 5,            /* %, 0 = automatic */
-    JOBHUM_NOZZLETYPE = 6,
-    JOBHUM_CIRCUITS = 7,
-    JOBHUM_FRAMETYPE = 8,
-    JOBHUM_PUMPTYPE = 9,
-    JOBHUM_CONNECTIONSIDE = 10,
-    JOBHUM_INTEMPERATURE = 11,     /* deg C */
-    JOBHUM_INRELHUMIDITY = 12,     /* % */
-    JOBHUM_OUTTEMPERATURE = 13,    /* deg C */
-    JOBHUM_OUTRELHUMIDITY = 14,    /* % */
-    JOBHUM_DROPELIMINATORTYPE = 15,
+    JOBHUM_OVERLAP = 5,            /* %, 0 = automatic, else 10..30 */
+    JOBHUM_NOZZLETYPE = 6,         /* 0 1.45 kg/h, 1 2.8 kg/h, 2 4 kg/h */
+    JOBHUM_CIRCUITS = 7,           /* 1..4 */
+    JOBHUM_FRAMETYPE = 8,          /* 0..6 */
+    JOBHUM_PUMPTYPE = 9,           /* 400, 401, 402, 410, 411, 412 */
+    JOBHUM_CONNECTIONSIDE = 10,    /* 0 or 1 */
+    JOBHUM_INTEMPERATURE = 11,     /* deg C, 0..70 */
+    JOBHUM_INRELHUMIDITY = 12,     /* %, 0..98 */
+    JOBHUM_OUTTEMPERATURE = 13,    /* deg C, not above the inlet */
+    JOBHUM_OUTRELHUMIDITY = 14,    /* %, 0..98 */
+    JOBHUM_DROPELIMINATORTYPE = 15,/* -1 none, 0..3 */
     JOBHUM_MARKET = 16,            /* 0 non-USA, 1 USA */
     JOBHUM_HUMIDIFICATIONLOAD = 17,/* kg/h, 0 = computed */
     JOBHUM_MANIFOLDARRANGEMENT = 18,/* 0 automatic, 1 vertical, 2 horizontal */
@@ -114,76 +173,139 @@ enum {
 };
 
 /* Slots of JobHumRis that every caller reads. */
-#define JOBHUM_RIS_STATUS       24 /* 11300 or -99 after an exception */
-#define JOBHUM_RIS_ERRORNUMBER  25 /* engine error number, 0 = none */
+#define JOBHUM_RIS_STATUS       24 /* 11300 or -99 after an exception
+                                      (else the pump's power, kW) */
+#define JOBHUM_RIS_ERRORNUMBER  25 /* engine error number, 0 = none; empty
+                                      or -1 after an exception */
 
-/* Frame codes of the compute functions. */
+/* Frame codes of the compute functions (all but the fetches and
+   FreeString): an exception inside the call (for instance running out of
+   memory, or a null input record) ends it with -99, or with 11300 when the
+   thread's last system error was "module not found" at that moment.  What
+   the call had changed before stays changed. */
 #define QUORVEL_ERR_EXCEPTION   (-99)
 #define QUORVEL_ERR_MOD_NOT_FOUND 11300
 
 /* ------------------------------------------------------------------------
  * Exported functions.  ELF has no export ordinals; the ordinal that each
  * function carries in the engine's export table is given for reference.
+ *
+ * The record jobs return the negated error number of the job (ClRivalume
+ * -4: no rack fits) or the number of solutions; StartJobHum puts the error
+ * number into its result array.  Every error number of every job, with its
+ * meaning: docs/reference.md.  A job that stops at an error keeps the
+ * solutions of the previous job of its family (a steam humidifier job with
+ * error 7 excepted), so a later fetch still returns them.
  * ---------------------------------------------------------------------- */
 
-/* Ordinal 2: atomising-system job.  input: 30 doubles; results: 400
-   values, all initialised by the engine; reserved: not read.  Returns 1
-   when the job ended with error number 0, else 0 (the error number is in
-   results[25]). */
+/* Ordinal 2: atomising-system job.
+   input: 30 doubles (JobHumInput); results: 400 values (JobHumRis);
+   reserved: not read, pass NULL.
+   Sets every result slot empty (without freeing it), then writes the whole
+   result sheet: numbers and new texts that the caller owns and frees with
+   VariantClear.  results[25] holds the job's error number (0 = none, 4000
+   = warning: the pump station is too small, the sheet is complete) as a
+   number.  Returns 1 when that number is 0, else 0.
+   After an exception (or a null input) the function returns 0, results[24]
+   holds -99 or 11300 as a number and results[25] is not given the error
+   number: it stays empty or holds -1 (what the job had written there); the
+   slots written before the exception stay written.  So: results[25] a
+   number of 0 or more = the job ran to its end; otherwise results[24] is
+   the frame code.  A null results pointer returns -99 and writes nothing.
+   Stores nothing in the library: every result is in the caller's array. */
 QUORVEL_API int StartJobHum(const double* input, VARIANT* results, void* reserved);
 
-/* Ordinal 3: steam distributor job from a 39-double record.  Returns the
-   number of solutions held, or a negative error. */
+/* Ordinal 3: steam distributor job from a 39-double record (QVENInput).
+   Builds the COMPUTE_QVEN request of one item from the record, runs it,
+   and stores every solution of the response through the result template
+   "JSONTemplate.txt" (current directory).  Returns the number of solutions
+   now held (0 or more; fetch them with GetRisQVEN or GetRisIsotherm), or a
+   negative error (the distributor errors of COMPUTE_QVEN, -16 for a field
+   that is not a finite number, -13/-14/-15/-17 for the template); on an
+   error the solutions held before stay.  The solutions replace those of an
+   earlier ClQVEN or ClIsotherm call (the two share one store). */
 QUORVEL_API int ClQVEN(const double* input);
 
-/* Ordinal 4: fetch one steam distributor or steam humidifier solution.
-   row[0] carries the wanted index on entry: a VT_I2 or VT_I4 value, or a
-   VT_R8 holding a whole number (any other value: its first 16 bits, signed).
-   The same holds for every fetch function below.
-   200 values; returns 1 when filled, 0 when there is no such solution. */
+/* Ordinal 4: fetch one solution of the last ClQVEN or ClIsotherm call,
+   laid out as a distributor solution (QVENRisRow).
+   row: 200 values; row[0] carries the wanted index (0-based) on entry: a
+   VT_I2 or VT_I4 value, or a VT_R8 holding a whole number, is read as its
+   number; any other value by its first 16 bits as a signed integer.  The
+   same holds for every fetch function below.  Every slot is then set empty
+   (without freeing) and the row is filled.  Returns 1 when filled, 0 when
+   there is no such solution (the row stays all empty) or row is null.  The
+   texts are new: the caller frees them with VariantClear.  Prices carry the
+   QUORVEL_QVEN_DISCOUNT. */
 QUORVEL_API int GetRisQVEN(VARIANT* row);
 
-/* Ordinal 5: steam humidifier job (30 doubles).  Number of solutions, or
-   the negated error number. */
+/* Ordinal 5: steam humidifier job (30 doubles, IsothermInput).  Returns the
+   number of solutions (fetch them with GetRisIsotherm), or the negated
+   error number.  The solutions replace those of an earlier ClQVEN or
+   ClIsotherm call. */
 QUORVEL_API int ClIsotherm(const double* input);
 
-/* Ordinal 6: fetch one steam humidifier solution (200 values). */
+/* Ordinal 6: fetch one solution of the last ClIsotherm or ClQVEN call, laid
+   out as a steam humidifier solution (IsothermRisRow, 200 values).  Index
+   in row[0] and return value as GetRisQVEN; the texts are new and the
+   caller's.  Prices carry the QUORVEL_DISCOUNT. */
 QUORVEL_API int GetRisIsotherm(VARIANT* row);
 
-/* Ordinal 7: rack job (40 doubles); results: 400 values that are only
-   initialised.  Number of solutions, or the negated error number. */
+/* Ordinal 7: rack job (40 doubles, RivalumeInput).  results: 400 values
+   that are only set empty (nothing is written there; pass any array of 400
+   values that holds no text of yours).  Returns the number of solutions
+   (2: "Cheaper" and "Efficient"; fetch them with GetRisRivalume), or the
+   negated error number.  A null argument returns -99. */
 QUORVEL_API int ClRivalume(const double* input, VARIANT* results);
 
-/* Ordinal 8: fetch one rack solution (400 values).  The texts put into the
-   row still belong to the engine: do not free them (no VariantClear or
-   SysFreeString on them) and do not change them.  They are shared engine
-   strings (equal texts may be the same string) that stay valid until the
-   library is unloaded, also after later rack jobs have replaced the stored
-   solutions. */
+/* Ordinal 8: fetch one rack solution (400 values).  Index in row[0] as
+   GetRisQVEN; returns 1 when filled, 0 when there is no such solution.
+   The texts put into the row still belong to the engine: do not free them
+   (no VariantClear or SysFreeString on them) and do not change them.  They
+   are shared engine strings (equal texts may be the same string) that stay
+   valid until the library is unloaded, also after later rack jobs have
+   replaced the stored solutions.  To reuse the row, simply fetch again. */
 QUORVEL_API int GetRisRivalume(VARIANT* row);
 
-/* Ordinal 10: ultrasonic job (20 doubles).  Number of rows of the chosen
-   result, -99 when none is stored, or the negated error number. */
+/* Ordinal 10: ultrasonic job (20 doubles, VibraluneInput).  Returns the
+   number of rows of the chosen result (fetch them with GetRisVibralune),
+   -99 when no result is stored (no combination fits, or the first job of
+   the process stopped at an error), or the negated error number (a result
+   of an earlier job is still stored and fetchable). */
 QUORVEL_API int ClVibralune(const double* input);
 
-/* Ordinal 11: fetch one ultrasonic result row (200 values). */
+/* Ordinal 11: fetch one row of the chosen ultrasonic result (200 values).
+   Index in row[0] and return value as GetRisQVEN; the texts are new and
+   the caller's.  Prices carry the QUORVEL_DISCOUNT. */
 QUORVEL_API int GetRisVibralune(VARIANT* row);
 
-/* Ordinal 13: does nothing, returns 0. */
+/* Ordinal 13: does nothing, returns 0.  Nothing the library hands out is
+   freed with it. */
 QUORVEL_API int FreeString(void* p);
 
 /* Ordinal 14: steam distributor calculation, JSON text in and out.
-   request: zero-terminated 8-bit JSON; response: caller's buffer of
-   capacity characters.  Returns the number of request items, or a
-   negative error; the buffer is written only on success. */
+   request: zero-terminated UTF-8 JSON ({"inputdata":[{"input1":{...}}]},
+   keys in docs/reference.md); response: the caller's buffer of capacity
+   characters.  Returns the number of elements of "inputdata", or a
+   negative error number.  On success the whole response (UTF-8 JSON) and
+   its terminating zero are in the buffer, the rest of it zero-filled; on
+   any error the buffer is left untouched.  The library keeps nothing of
+   either text.  A null request returns -16; a null response or a capacity
+   below 1 returns -18. */
 QUORVEL_API int COMPUTE_QVEN(const char* request, char* response, int capacity);
 
-/* The response did not fit into the caller's buffer (capacity - 1
-   characters); the buffer is left untouched. */
+/* The response did not fit into the caller's buffer (it needs more than
+   capacity - 1 characters); the buffer is left untouched.  Call again with
+   a larger buffer (e.g. double it): the result does not depend on the
+   capacity.  A solution takes about 2.2 KB of response text (with prices)
+   and an item has at most three solutions, so 8 KB per item is ample; a
+   64 KiB buffer that doubles on -18 serves any request. */
 #define QVEN_ERR_BUFFER_TOO_SMALL (-18)
 
-/* Ordinal 15: loads the library-wide price list; the text is not used.
-   Returns 0. */
+/* Ordinal 15: loads the price list used by COMPUTE_QVEN and ClQVEN
+   ("datapr.dat", current directory) when it is not loaded yet; the text is
+   not used (pass ""; NULL is fine).  Returns 0, also when there is no
+   price list (the distributor calculation then tries again itself).
+   Calling it is optional. */
 QUORVEL_API int InitDLL(const char* text);
 
 #ifdef __cplusplus

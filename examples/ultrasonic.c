@@ -1,0 +1,44 @@
+/* Ultrasonic humidifiers: ClVibralune on a 1500 x 1500 mm chamber, then
+   every row of the chosen result with GetRisVibralune.  Run it with the
+   catalogue folder as the current directory. */
+#include <stdio.h>
+
+#include "example_support.h"
+
+int main(void) {
+    double input[QUORVEL_VIBRALUNE_INPUT_SIZE] = {0};
+    input[0] = 1500;  /* chamber width, mm */
+    input[1] = 1500;  /* height, mm */
+    input[2] = 1500;  /* length, mm */
+    input[3] = 0;     /* air pressure: 0 = 1.013 bar */
+    input[4] = 6000;  /* air flow, m3/h */
+    input[5] = 24;    /* inlet temperature, deg C */
+    input[6] = 20;    /* inlet relative humidity, % */
+    input[7] = 17;    /* outlet temperature, deg C */
+    input[8] = 60;    /* outlet relative humidity, % */
+    input[9] = 0;     /* 230 V 50 Hz */
+    input[10] = 1;    /* with support structure */
+    input[11] = 0;    /* glass-fibre drop separator */
+
+    const int rows = ClVibralune(input);
+    printf("ClVibralune returned %d\n", rows);
+    if (rows <= 0) return 1;
+
+    VARIANT row[QUORVEL_ROW_RESULT_SIZE];
+    for (int k = 0; k < QUORVEL_ROW_RESULT_SIZE; ++k) VariantInit(&row[k]);
+    for (short r = 0; r < rows; ++r) {
+        ask_for(row, r);
+        if (GetRisVibralune(row) != 1) return 1;
+        printf("row %d:\n", r);
+        print_slot("load (kg/h)", row, 0);
+        print_slot("units", row, 4);
+        print_slot("unit code", row, 23);
+        print_slot("supply", row, 21);
+        print_slot("support structure", row, 28);
+        print_slot("row total price", row, 59);
+        /* The texts are the caller's: free them before the array is
+           used again. */
+        clear_slots(row, QUORVEL_ROW_RESULT_SIZE);
+    }
+    return 0;
+}
