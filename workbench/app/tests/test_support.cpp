@@ -1,9 +1,15 @@
 #include "test_support.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QSettings>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "workbench/app/message_box.h"
 
@@ -34,6 +40,34 @@ void PrepareEnvironment(QTemporaryDir& settingsDir) {
             }
         }
     }
+}
+
+bool NeededAWriter(const QString& fifo, const std::function<void()>& call) {
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    const QByteArray name = QFile::encodeName(fifo);
+    std::thread releaser([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (std::chrono::steady_clock::now() < deadline) continue;
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                released = true;
+            }
+        }
+    });
+    struct Join {
+        std::atomic<bool>& done;
+        std::thread& thread;
+        ~Join() {
+            done = true;
+            thread.join();
+        }
+    } join{done, releaser};
+    call();
+    return released;
 }
 
 }  // namespace brumora::test

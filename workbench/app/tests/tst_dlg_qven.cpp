@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -637,6 +638,16 @@ void TestDlgQVEN::templateWalks() {
     folder.WriteTemplate("{\r\n\"a\": 1\r\n}");
     QCOMPARE(ReadTemplateText(), std::string("{\n\"a\": 1\n}\n"));
     folder.RemoveTemplate();
+    QCOMPARE(ReadTemplateText(), std::string());
+    // A FIFO without a writer and a link to a device read as no template, at
+    // once.
+    const QString templatePath = folder.dir.filePath(QStringLiteral("JSONTemplate.txt"));
+    QCOMPARE(::mkfifo(QFile::encodeName(templatePath).constData(), 0600), 0);
+    std::string text = "left over";
+    QVERIFY2(!test::NeededAWriter(templatePath, [&] { text = ReadTemplateText(); }), "the read waited for a writer");
+    QCOMPARE(text, std::string());
+    folder.RemoveTemplate();
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), templatePath));
     QCOMPARE(ReadTemplateText(), std::string());
 }
 
