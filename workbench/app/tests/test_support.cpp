@@ -3,14 +3,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTest>
+#include <QToolTip>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "workbench/app/grid_wnd.h"
 #include "workbench/app/message_box.h"
 
 namespace brumora::test {
@@ -68,6 +75,20 @@ bool NeededAWriter(const QString& fifo, const std::function<void()>& call) {
     } join{done, releaser};
     call();
     return released;
+}
+
+QString HeaderToolTipOf(CGridWnd* grid, int col) {
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("(a tool tip stays)");
+    QHeaderView* header = grid->horizontalHeader();
+    const int section = col - 1;
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollMode() == QAbstractItemView::ScrollPerItem
+                                              ? header->visualIndex(section)
+                                              : header->sectionPosition(section));
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+    QHelpEvent event(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 }  // namespace brumora::test

@@ -139,6 +139,7 @@ private slots:
     void editBoxesAndCheckBoxes();
     void comboBoxes();
     void resultGridCaptions();
+    void cutCaptionsShowAsToolTips();
     void defaultRecordAndRequest();
     void rules();
     void invalidNumberKeepsLaterMembers();
@@ -291,6 +292,18 @@ void TestDlgQVEN::resultGridCaptions() {
     // whose caption is empty, shows nothing (not the grid's own letters).
     for (int c = 1; c <= 107; ++c)
         QCOMPARE(grid()->model()->headerData(c - 1, Qt::Horizontal, Qt::DisplayRole).toString(), Cell(grid(), 0, c));
+}
+
+// A caption wider than its 150-pixel column shows whole as the header's
+// tool tip; a caption that fits, or an empty one, shows none.
+void TestDlgQVEN::cutCaptionsShowAsToolTips() {
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+    for (int col : {66, 76, 77}) {
+        QVERIFY(Cell(grid(), 0, col).size() > 30);
+        QCOMPARE(test::HeaderToolTipOf(grid(), col), Cell(grid(), 0, col));
+    }
+    for (int col : {1, 64, 78, 107}) QCOMPARE(test::HeaderToolTipOf(grid(), col), QString());
 }
 
 void TestDlgQVEN::defaultRecordAndRequest() {
