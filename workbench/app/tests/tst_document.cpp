@@ -40,6 +40,17 @@ class TestDocument : public QObject {
         for (int r = 1; r <= rows; ++r) v << input()->GetValueRowCol(r, 2);
         return v;
     }
+    // After a refused open: the document open before (the grid object
+    // before, "2222" and "1500" typed, saved as good) is untouched, its name
+    // and path too, and the refused file is not among the recent files.
+    void ExpectDocumentKept(gridkit::CGXGridParam* before, const QString& good, const QString& refused) {
+        QCOMPARE(m_app->Document()->m_pParam.get(), before);
+        QCOMPARE(input()->GetParam(), before);
+        QCOMPARE(Values(2), QStringList({"2222", "1500"}));
+        QCOMPARE(title(), QStringLiteral("good - Brumora"));
+        QCOMPARE(m_app->Document()->GetPathName(), QFileInfo(good).absoluteFilePath());
+        QVERIFY(!m_app->RecentFiles().contains(QFileInfo(refused).absoluteFilePath()));
+    }
 
 private slots:
     void initTestCase() {
@@ -146,13 +157,8 @@ void TestDocument::brokenFileKeepsOpenDocument() {
         QVERIFY2(!why.contains(QLatin1String(english)), qPrintable(why));
     QCOMPARE(input()->GetRowCount(), 30);
     QCOMPARE(input()->GetColCount(), 2);
-    // The open document, its name and path are untouched.
-    QCOMPARE(m_app->Document()->m_pParam.get(), before);
-    QCOMPARE(input()->GetParam(), before);
-    QCOMPARE(Values(2), QStringList({"2222", "1500"}));
-    QCOMPARE(title(), QStringLiteral("good - Brumora"));
-    QCOMPARE(m_app->Document()->GetPathName(), QFileInfo(good).absoluteFilePath());
-    QVERIFY(!m_app->RecentFiles().contains(QFileInfo(broken).absoluteFilePath()));
+    ExpectDocumentKept(before, good, broken);
+    if (QTest::currentTestFailed()) return;
     // The program goes on: computing and saving still work.
     QVERIFY(m_app->DoSave(good));
 }
@@ -191,13 +197,8 @@ void TestDocument::deviceOrFifoIsRefused() {
     QCOMPARE(messages.texts.size(), 1);
     QCOMPARE(messages.texts[0],
              QStringLiteral("Impossibile aprire il documento \"%1\".\n%2").arg(QDir::toNativeSeparators(path), reason));
-    // The open document, its name and path are untouched.
-    QCOMPARE(m_app->Document()->m_pParam.get(), before);
-    QCOMPARE(input()->GetParam(), before);
-    QCOMPARE(Values(2), QStringList({"2222", "1500"}));
-    QCOMPARE(title(), QStringLiteral("good - Brumora"));
-    QCOMPARE(m_app->Document()->GetPathName(), QFileInfo(good).absoluteFilePath());
-    QVERIFY(!m_app->RecentFiles().contains(QFileInfo(path).absoluteFilePath()));
+    ExpectDocumentKept(before, good, path);
+    if (QTest::currentTestFailed()) return;
 
     // Named on the command line, it ends start-up after the same message.
     m_app = std::make_unique<CBrumoraApp>();
