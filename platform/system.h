@@ -38,8 +38,8 @@ std::string GetTempFolder();
 // Reading a whole data file that must be a regular file.
 enum class FileReadResult {
     kRead,        // contents holds the whole file
-    kCannotOpen,  // missing, not accessible, a folder, ...: errno tells why
-    kNotRegular,  // a FIFO, a device, a socket (also behind a symbolic link)
+    kCannotOpen,  // missing, not accessible, ...: errno tells why
+    kNotRegular,  // a folder, a FIFO, a device, a socket (also behind a link)
     kTooLarge,    // longer than the limit
     kReadError,   // the read failed: errno tells why
 };
