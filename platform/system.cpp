@@ -1,10 +1,15 @@
 #include "platform/system.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "platform/codepage.h"
 
@@ -57,6 +62,59 @@ std::string GetTempFolder() {
     std::string folder = (dir && *dir) ? dir : "/tmp";
     if (folder.back() != '/') folder += '/';
     return folder;
+}
+
+FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string& contents) {
+    contents.clear();
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return FileReadResult::kCannotOpen;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return FileReadResult::kReadError;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileReadResult::kNotRegular;
+    }
+    // The size is a hint only: the file may change while it is read.
+    const std::size_t bound = limit == static_cast<std::size_t>(-1) ? limit : limit + 1;
+    std::size_t capacity = std::min<std::size_t>(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096, bound);
+    FileReadResult result = FileReadResult::kRead;
+    int error = 0;
+    std::size_t length = 0;
+    try {
+        for (;;) {
+            if (length == capacity) {
+                if (capacity == bound) break;
+                capacity = std::min(bound, std::max<std::size_t>(capacity * 2, 4096));
+            }
+            contents.resize(capacity);
+            const ssize_t got = ::read(fd, contents.data() + length, capacity - length);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                error = errno;
+                result = FileReadResult::kReadError;
+                break;
+            }
+            if (got == 0) break;
+            length += static_cast<std::size_t>(got);
+        }
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+        result = FileReadResult::kReadError;
+    }
+    ::close(fd);
+    if (result == FileReadResult::kRead && length > limit) result = FileReadResult::kTooLarge;
+    if (result != FileReadResult::kRead) {
+        std::string().swap(contents);
+        errno = error;
+        return result;
+    }
+    contents.resize(length);
+    return result;
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { g_handler = handler; }

@@ -1,8 +1,9 @@
 // What the engine needs of the operating system beyond the C++ library:
-// the thread's last system error, the temporary folder, message boxes and
-// the framework's module-state switch.
+// the thread's last system error, the temporary folder, reading a data file
+// within a bound, message boxes and the framework's module-state switch.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -33,6 +34,21 @@ void SetLastSystemErrorFromErrno(int errnoValue);
 
 // The user's temporary folder: $TMPDIR, else /tmp; ends with '/'.
 std::string GetTempFolder();
+
+// Reading a whole data file that must be a regular file.
+enum class FileReadResult {
+    kRead,        // contents holds the whole file
+    kCannotOpen,  // missing, not accessible, ...: errno tells why
+    kNotRegular,  // a folder, a FIFO, a device, a socket (also behind a link)
+    kTooLarge,    // longer than the limit
+    kReadError,   // the read failed: errno tells why
+};
+// Reads the file at path into contents (emptied on every failure).  Never
+// waits: the file is opened non-blocking, so a FIFO without a writer does
+// not hold the call, and anything but a regular file is refused before a
+// byte is read, so a device such as /dev/zero is never read.  At most
+// limit + 1 bytes are read, also when the file grows meanwhile.
+FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string& contents);
 
 // Modal message box with one OK button.  A program installs a handler;
 // without one, a host program may define the C function

@@ -7,12 +7,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/install-deps.sh
 source scripts/sample-settings.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The workbench is asked for explicitly: an earlier configuration of build/
+# may have left it out.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WORKBENCH=ON >/dev/null
 cmake --build build -j "$(nproc)"
 app="$root/build/workbench/Brumora"
 if [ ! -x "$app" ]; then
-  echo "Built libQuorvel.so (build/engine); the Brumora workbench is not part of this build yet."
-  exit 0
+  echo "The Brumora workbench was not built: $app is missing (see the build output above)." >&2
+  exit 1
 fi
 cd "$root/data"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

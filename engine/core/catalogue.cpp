@@ -1,16 +1,13 @@
 // The seven catalogue tables: loaders, field reader and lookups.
 #include "engine/core/catalogue.h"
 
-#include <charconv>
-#include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "engine/core/catalogue_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
+#include "platform/system.h"
 
 std::string NextField(const std::string& line, int& pos, const std::string& separator) {
     if (pos < 0 || static_cast<std::size_t>(pos) >= line.size()) return std::string();
@@ -28,14 +25,19 @@ std::string NextField(const std::string& line, int& pos, const std::string& sepa
 
 bool ReadCatalogueFile(const char* fileName, bool skipHeader,
                        const std::function<void(const std::string& line)>& row) {
-    std::ifstream file(fileName, std::ios::in | std::ios::binary);
-    if (!file.is_open()) return false;
+    std::string text;
+    if (platform::ReadRegularFile(fileName, kCatalogueFileLimit, text) != platform::FileReadResult::kRead) return false;
+    std::size_t next = 0;
     std::string line;
     auto readLine = [&] {
-        if (!std::getline(file, line)) {
+        if (next >= text.size()) {
             line.clear();
             return;
         }
+        std::size_t end = text.find('\n', next);
+        if (end == std::string::npos) end = text.size();
+        line.assign(text, next, end - next);
+        next = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
     };
     readLine();

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -20,11 +19,14 @@
 #include "engine/core/globals.h"
 #include "engine/isothermal/distributor.h"
 #include "platform/codepage.h"
+#include "platform/system.h"
 #include "quorvel.h"
 
 namespace {
 
 constexpr const char* kTemplateFile = "JSONTemplate.txt";
+// Largest template that is read; the template is a few kilobytes.
+constexpr std::size_t kTemplateFileLimit = 64 * 1024 * 1024;
 // The response buffer of the calculation; grown when a response does not
 // fit, up to the largest capacity the calculation takes.
 constexpr int kResponseCapacity = 2097152;
@@ -200,16 +202,23 @@ std::string BuildQVENRequest(const double* input) {
 }
 
 int LoadJSONTemplate(QvenTemplateMap& map) {
-    std::ifstream file(kTemplateFile);
-    if (!file.is_open()) return kQvenErrTemplateMissing;
+    // Only a regular file within the bound is read: a FIFO or a device
+    // counts as a template that cannot be opened.
+    std::string raw;
+    if (platform::ReadRegularFile(kTemplateFile, kTemplateFileLimit, raw) != platform::FileReadResult::kRead)
+        return kQvenErrTemplateMissing;
+    // Line by line, each line followed by one line feed.
     std::string text;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        text += line;
+    text.reserve(raw.size() + 1);
+    for (std::size_t start = 0; start < raw.size();) {
+        std::size_t end = raw.find('\n', start);
+        if (end == std::string::npos) end = raw.size();
+        std::size_t lineEnd = end;
+        if (lineEnd > start && raw[lineEnd - 1] == '\r') --lineEnd;
+        text.append(raw, start, lineEnd - start);
         text += '\n';
+        start = end + 1;
     }
-    file.close();
 
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str());

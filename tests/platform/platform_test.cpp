@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/codepage.h"
@@ -103,4 +109,40 @@ TEST(System, ErrnoValuesBecomeWindowsCodes) {
     for (int e = -4096; e <= 65536; ++e)
         ASSERT_NE(WindowsErrorFromErrno(e), kErrorModNotFound) << e;
     ASSERT_NE(WindowsErrorFromErrno(INT_MIN), kErrorModNotFound);
+}
+
+// Only a regular file within the limit is read; nothing else is waited for
+// or read.
+TEST(System, ReadRegularFileOnlyWithinTheLimit) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/quorvel-read-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir(pattern);
+    std::ofstream(dir / "ten", std::ios::binary) << "0123456789";
+    std::ofstream(dir / "empty", std::ios::binary);
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    fs::create_directory(dir / "folder");
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        FileReadResult result;
+        const char* contents;
+    };
+    const Case cases[] = {
+        {"ten", 10, FileReadResult::kRead, "0123456789"},
+        {"ten", 100, FileReadResult::kRead, "0123456789"},
+        {"ten", 9, FileReadResult::kTooLarge, ""},
+        {"empty", 0, FileReadResult::kRead, ""},
+        {"missing", 10, FileReadResult::kCannotOpen, ""},
+        {"folder", 10, FileReadResult::kNotRegular, ""},
+        {"fifo", 10, FileReadResult::kNotRegular, ""},
+        {"zero", 10, FileReadResult::kNotRegular, ""},
+    };
+    for (const Case& c : cases) {
+        std::string contents = "left over";
+        EXPECT_EQ(ReadRegularFile((dir / c.name).c_str(), c.limit, contents), c.result) << c.name << " " << c.limit;
+        EXPECT_EQ(contents, c.contents) << c.name << " " << c.limit;
+    }
+    fs::remove_all(dir);
 }

@@ -8,13 +8,14 @@
 #include <span>
 
 #include "workbench/app/grid_wnd.h"
+#include "platform/system.h"
 #include "workbench/gridkit/archive.h"
 
 namespace brumora {
 
 // Largest document file that Open reads; a document of the form is a few
 // kilobytes.
-constexpr qint64 kMaxDocumentBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxDocumentBytes = 64 * 1024 * 1024;
 
 namespace {
 
@@ -62,23 +63,25 @@ void CBrumoraDoc::SetPathName(const QString& path) {
 }
 
 bool CBrumoraDoc::OnOpenDocument(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = OpenReason(path);
-        return false;
-    }
-    if (file.size() > kMaxDocumentBytes) {
-        error = QStringLiteral("il file è troppo grande per essere un documento");
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("errore di lettura del file");
-        return false;
+    // Only a regular file is a document: a device or a FIFO is neither read
+    // nor waited for, and no more than the limit and one byte is read.
+    std::string bytes;
+    switch (platform::ReadRegularFile(QFile::encodeName(path).constData(), kMaxDocumentBytes, bytes)) {
+        case platform::FileReadResult::kRead: break;
+        case platform::FileReadResult::kCannotOpen: error = OpenReason(path); return false;
+        case platform::FileReadResult::kNotRegular:
+            error = QFileInfo(path).isDir() ? QStringLiteral("il percorso indica una cartella")
+                                            : QStringLiteral("il percorso non indica un file ordinario "
+                                                             "(è un dispositivo, una FIFO o un socket)");
+            return false;
+        case platform::FileReadResult::kTooLarge:
+            error = QStringLiteral("il file è troppo grande per essere un documento");
+            return false;
+        case platform::FileReadResult::kReadError: error = QStringLiteral("errore di lettura del file"); return false;
     }
     std::string reason;
     std::unique_ptr<gridkit::CGXGridParam> loaded = gridkit::ReadDocument(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())),
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
         reason);
     if (!loaded) {
         error = QString::fromStdString(reason);

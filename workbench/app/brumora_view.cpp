@@ -1,5 +1,6 @@
 #include "workbench/app/brumora_view.h"
 
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -144,17 +146,26 @@ void CBrumoraView::RestoreInputGrid() {
     }
     grid.LockUpdate(wasLocked);
     grid.Redraw();
+    // The window gets the width it starts with, which shows both columns.
+    ResizeParentToFit(true);
     // Column 1 follows the window again.
     if (isVisible()) OnSize(width(), height());
 }
 
-void CBrumoraView::ResizeParentToFit() {
+void CBrumoraView::ResizeParentToFit(bool startWidth) {
     auto* frame = qobject_cast<QMainWindow*>(window());
     if (!frame || static_cast<QWidget*>(frame) == this) return;
     if (frame->layout()) frame->layout()->activate();
     const QSize want = frame->size() - size() + DefaultSize();
     const QSize now = frame->size();
-    const QSize target(std::min(now.width(), want.width()), std::min(now.height(), want.height()));
+    QSize target(std::min(now.width(), want.width()), std::min(now.height(), want.height()));
+    // The width the window starts with: the form's, as far as the screen
+    // allows (the frame starts as large as the screen's available area).
+    // A maximised or full-screen window keeps its size.
+    if (startWidth && !(frame->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QScreen* screen = frame->screen() ? frame->screen() : QGuiApplication::primaryScreen();
+        target.setWidth(screen ? std::min(want.width(), screen->availableGeometry().width()) : want.width());
+    }
     if (target != now) frame->resize(target);
 }
 

@@ -42,7 +42,8 @@ public:
     void OnInitialUpdate();
     // New: the input grid gets the form's shape back (30 rows, 2 columns,
     // the captions, the header column's width and the layout's column
-    // width) whatever document was open; the values typed stay.
+    // width) whatever document was open; the values typed stay.  The window
+    // gets its start-up width back.
     void RestoreInputGrid();
 
     // Command 32771: reads the inputs, runs the job, shows the results or
@@ -73,7 +74,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void ResizeParentToFit();
+    // Shrinks the window to the form's size; with startWidth it also gives
+    // the window the width it starts with.
+    void ResizeParentToFit(bool startWidth = false);
     static void PrintPages(QPrinter& printer);
 
     bool m_bInitialized = false;

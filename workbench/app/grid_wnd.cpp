@@ -156,10 +156,40 @@ CGridWnd::CGridWnd(QWidget* parent)
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
     // Column widths follow the parameter object when the user drags them.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int newSize) {
         if (m_param && !m_applyingSizes) m_param->SetColWidthPixels(uint32_t(section + 1), newSize);
     });
+}
+
+bool CGridWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QTableView::eventFilter(watched, event);
+    QHeaderView* header = nullptr;
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()})
+        if (watched == h->viewport()) header = h;
+    if (!header) return QTableView::eventFilter(watched, event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int section = header->logicalIndexAt(help->pos());
+    const QString caption =
+        section < 0 ? QString() : model()->headerData(section, header->orientation(), Qt::DisplayRole).toString();
+    // The room the style draws the caption in: the section as far as the
+    // header shows it, less the header's margins.
+    const bool horizontal = header->orientation() == Qt::Horizontal;
+    const QRect sectionRect =
+        horizontal ? QRect(header->sectionViewportPosition(section), 0, header->sectionSize(section), header->height())
+                   : QRect(0, header->sectionViewportPosition(section), header->width(), header->sectionSize(section));
+    const QRect shown = sectionRect.intersected(header->viewport()->rect());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const bool cut = !caption.isEmpty() &&
+                     header->fontMetrics().horizontalAdvance(caption) > shown.width() - 2 * margin;
+    if (!cut) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), caption, header->viewport(), shown);
+    return true;
 }
 
 CGridWnd::~CGridWnd() {

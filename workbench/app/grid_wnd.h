@@ -60,6 +60,11 @@ public:
     bool IsLockUpdate() const { return m_locked; }
     void Redraw();
 
+protected:
+    // A header section whose caption is cut shows the whole caption as its
+    // tool tip, as a cut cell does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ApplySizes();
 

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
+
+#include "platform/system.h"
 
 namespace brumora {
 namespace {
@@ -79,16 +79,9 @@ void FillSlotsFromJson(const rapidjson::Value& value, std::string prefix, const 
 }
 
 std::string ReadTemplateText(const char* fileName) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName, "rb"), &std::fclose);
-    if (!file) return {};
+    // A FIFO or a device is not a template: it is neither waited for nor read.
     std::string raw;
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        if (raw.size() + got > kQvenMaxTemplateBytes) return {};
-        raw.append(chunk, got);
-    }
-    if (std::ferror(file.get())) return {};
+    if (platform::ReadRegularFile(fileName, kQvenMaxTemplateBytes, raw) != platform::FileReadResult::kRead) return {};
     // Line by line, each line followed by one line feed.
     std::string text;
     text.reserve(raw.size() + 1);

@@ -50,7 +50,8 @@ void FillSlotsFromJson(const rapidjson::Value& value, std::string prefix, const 
 
 // Reads "JSONTemplate.txt" from the current directory: its lines, each
 // followed by one line feed (a line's CR LF ending counts as its end).
-// Empty when the file does not open or is larger than kQvenMaxTemplateBytes.
+// Empty when the file does not open, is not a regular file or is larger than
+// kQvenMaxTemplateBytes.
 std::string ReadTemplateText(const char* fileName = "JSONTemplate.txt");
 
 // The template map of a template text: empty when the text is not JSON, or

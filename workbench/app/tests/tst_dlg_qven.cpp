@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -138,6 +139,7 @@ private slots:
     void editBoxesAndCheckBoxes();
     void comboBoxes();
     void resultGridCaptions();
+    void cutCaptionsShowAsToolTips();
     void defaultRecordAndRequest();
     void rules();
     void invalidNumberKeepsLaterMembers();
@@ -290,6 +292,18 @@ void TestDlgQVEN::resultGridCaptions() {
     // whose caption is empty, shows nothing (not the grid's own letters).
     for (int c = 1; c <= 107; ++c)
         QCOMPARE(grid()->model()->headerData(c - 1, Qt::Horizontal, Qt::DisplayRole).toString(), Cell(grid(), 0, c));
+}
+
+// A caption wider than its 150-pixel column shows whole as the header's
+// tool tip; a caption that fits, or an empty one, shows none.
+void TestDlgQVEN::cutCaptionsShowAsToolTips() {
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+    for (int col : {66, 76, 77}) {
+        QVERIFY(Cell(grid(), 0, col).size() > 30);
+        QCOMPARE(test::HeaderToolTipOf(grid(), col), Cell(grid(), 0, col));
+    }
+    for (int col : {1, 64, 78, 107}) QCOMPARE(test::HeaderToolTipOf(grid(), col), QString());
 }
 
 void TestDlgQVEN::defaultRecordAndRequest() {
@@ -637,6 +651,16 @@ void TestDlgQVEN::templateWalks() {
     folder.WriteTemplate("{\r\n\"a\": 1\r\n}");
     QCOMPARE(ReadTemplateText(), std::string("{\n\"a\": 1\n}\n"));
     folder.RemoveTemplate();
+    QCOMPARE(ReadTemplateText(), std::string());
+    // A FIFO without a writer and a link to a device read as no template, at
+    // once.
+    const QString templatePath = folder.dir.filePath(QStringLiteral("JSONTemplate.txt"));
+    QCOMPARE(::mkfifo(QFile::encodeName(templatePath).constData(), 0600), 0);
+    std::string text = "left over";
+    QVERIFY2(!test::NeededAWriter(templatePath, [&] { text = ReadTemplateText(); }), "the read waited for a writer");
+    QCOMPARE(text, std::string());
+    folder.RemoveTemplate();
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), templatePath));
     QCOMPARE(ReadTemplateText(), std::string());
 }
 

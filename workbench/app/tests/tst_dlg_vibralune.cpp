@@ -74,6 +74,7 @@ private slots:
 
     void controls();
     void resultGrid();
+    void cutCaptionsShowAsToolTips();
     void recordFromDefaults();
     void recordFromChoices_data();
     void recordFromChoices();
@@ -149,6 +150,20 @@ void TestDlgVibralune::resultGrid() {
         {121, "Osmosis UV price"},
     };
     for (const auto& c : cols) QCOMPARE(grid()->GetValueRowCol(0, c.col), QString::fromUtf8(c.caption));
+}
+
+// The module columns are 30 pixels wide: their captions are cut, and the
+// header shows each whole caption as its tool tip; a caption that fits
+// shows none.
+void TestDlgVibralune::cutCaptionsShowAsToolTips() {
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+    for (int col = 41; col <= 49; ++col)
+        QCOMPARE(test::HeaderToolTipOf(grid(), col), grid()->GetValueRowCol(0, col));
+    QCOMPARE(test::HeaderToolTipOf(grid(), 45), QStringLiteral("4x4 module qty"));
+    // A long caption of a wide column is cut too; short ones are not.
+    QCOMPARE(test::HeaderToolTipOf(grid(), 27), QStringLiteral("Master/slave board code = UVCTRLB001"));
+    for (int col : {1, 9, 59, 121}) QCOMPARE(test::HeaderToolTipOf(grid(), col), QString());
 }
 
 void TestDlgVibralune::recordFromDefaults() {

@@ -2,9 +2,12 @@
 // reported and leaves the open document as it was; a failed save keeps the
 // document's name.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -37,6 +40,17 @@ class TestDocument : public QObject {
         for (int r = 1; r <= rows; ++r) v << input()->GetValueRowCol(r, 2);
         return v;
     }
+    // After a refused open: the document open before (the grid object
+    // before, "2222" and "1500" typed, saved as good) is untouched, its name
+    // and path too, and the refused file is not among the recent files.
+    void ExpectDocumentKept(gridkit::CGXGridParam* before, const QString& good, const QString& refused) {
+        QCOMPARE(m_app->Document()->m_pParam.get(), before);
+        QCOMPARE(input()->GetParam(), before);
+        QCOMPARE(Values(2), QStringList({"2222", "1500"}));
+        QCOMPARE(title(), QStringLiteral("good - Brumora"));
+        QCOMPARE(m_app->Document()->GetPathName(), QFileInfo(good).absoluteFilePath());
+        QVERIFY(!m_app->RecentFiles().contains(QFileInfo(refused).absoluteFilePath()));
+    }
 
 private slots:
     void initTestCase() {
@@ -52,6 +66,8 @@ private slots:
     void saveNewOpenBringsInputsBack();
     void brokenFileKeepsOpenDocument_data();
     void brokenFileKeepsOpenDocument();
+    void deviceOrFifoIsRefused_data();
+    void deviceOrFifoIsRefused();
     void failedSaveKeepsNameAndFile();
     void commandLineFile();
     void newRestoresFormGrids();
@@ -141,15 +157,56 @@ void TestDocument::brokenFileKeepsOpenDocument() {
         QVERIFY2(!why.contains(QLatin1String(english)), qPrintable(why));
     QCOMPARE(input()->GetRowCount(), 30);
     QCOMPARE(input()->GetColCount(), 2);
-    // The open document, its name and path are untouched.
-    QCOMPARE(m_app->Document()->m_pParam.get(), before);
-    QCOMPARE(input()->GetParam(), before);
-    QCOMPARE(Values(2), QStringList({"2222", "1500"}));
-    QCOMPARE(title(), QStringLiteral("good - Brumora"));
-    QCOMPARE(m_app->Document()->GetPathName(), QFileInfo(good).absoluteFilePath());
-    QVERIFY(!m_app->RecentFiles().contains(QFileInfo(broken).absoluteFilePath()));
+    ExpectDocumentKept(before, good, broken);
+    if (QTest::currentTestFailed()) return;
     // The program goes on: computing and saving still work.
     QVERIFY(m_app->DoSave(good));
+}
+
+// A device or a FIFO is not a document: it is refused at once with the
+// reason, never read or waited for, and the open document stays.
+void TestDocument::deviceOrFifoIsRefused_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("device") << QStringLiteral("/dev/zero");
+    QTest::newRow("link to a device") << QStringLiteral("zero-link");
+    QTest::newRow("FIFO without a writer") << QStringLiteral("fifo");
+}
+
+void TestDocument::deviceOrFifoIsRefused() {
+    QFETCH(QString, path);
+    const QString fifo = file("fifo");
+    if (!QFileInfo::exists(fifo)) QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (!QFileInfo(file("zero-link")).isSymLink()) QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file("zero-link")));
+    if (!path.startsWith(QLatin1Char('/'))) path = file(qPrintable(path));
+    const QString reason =
+        QStringLiteral("il percorso non indica un file ordinario (è un dispositivo, una FIFO o un socket)");
+
+    test::MessageRecorder messages;
+    TypeValues({"2000", "1500"});
+    const QString good = file("good");
+    QVERIFY(m_app->DoSave(good));
+    TypeValues({"2222"});  // typed after the save
+    gridkit::CGXGridParam* before = m_app->Document()->m_pParam.get();
+
+    bool opened = true;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY2(!test::NeededAWriter(fifo, [&] { opened = m_app->OpenDocumentFile(path); }), "the open waited for a writer");
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!opened);
+    QCOMPARE(messages.texts.size(), 1);
+    QCOMPARE(messages.texts[0],
+             QStringLiteral("Impossibile aprire il documento \"%1\".\n%2").arg(QDir::toNativeSeparators(path), reason));
+    ExpectDocumentKept(before, good, path);
+    if (QTest::currentTestFailed()) return;
+
+    // Named on the command line, it ends start-up after the same message.
+    m_app = std::make_unique<CBrumoraApp>();
+    bool started = true;
+    QVERIFY2(!test::NeededAWriter(fifo, [&] { started = m_app->InitInstance({path}); }), "start-up waited for a writer");
+    QVERIFY(!started);
+    QCOMPARE(messages.texts.size(), 2);
+    QVERIFY2(messages.texts[1].endsWith(QLatin1Char('\n') + reason), qPrintable(messages.texts[1]));
 }
 
 void TestDocument::failedSaveKeepsNameAndFile() {

@@ -78,6 +78,7 @@ private slots:
     void bothInputColumnsInView();
     void clickingAValueKeepsCaptionsInView();
     void cutTextShowsAsToolTip();
+    void newGivesTheStartWidthBack();
 };
 
 void TestStartup::bothInputColumnsInView() {
@@ -141,6 +142,34 @@ void TestStartup::cutTextShowsAsToolTip() {
     result()->SetValueRange(1, 2, QStringLiteral("0.123456789012345678901234567890123456789"), CellKind::Text);
     result()->SetColWidth(2, 2, 60);
     QCOMPARE(ToolTipOf(result(), 1, 2), QStringLiteral("0.123456789012345678901234567890123456789"));
+}
+
+// A document whose value column was made narrow starts a narrower window;
+// New gives the window its start-up width back, with the value column, so
+// that a click on a value keeps the captions in view.
+void TestStartup::newGivesTheStartWidthBack() {
+    const int startWidth = m_app->Frame()->width();
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    const QString path = files.filePath(QStringLiteral("narrow"));
+    input()->SetColWidth(2, 2, 20);
+    QVERIFY(m_app->DoSave(path));
+
+    m_app = std::make_unique<CBrumoraApp>();
+    QVERIFY(m_app->InitInstance({path}));
+    m_app->ShowMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_app->Frame()));
+    QCOMPARE(input()->GetColWidth(2), 20);
+    QVERIFY2(m_app->Frame()->width() < startWidth, qPrintable(QString::number(m_app->Frame()->width())));
+
+    m_app->OnFileNew();
+    QTRY_COMPARE(m_app->Frame()->width(), startWidth);
+    QCOMPARE(input()->GetColWidth(2), gridkit::CGXGridParam().GetColWidthPixels(2));
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(m_app->Frame()->geometry()));
+    QTRY_VERIFY(AllColumnsInView(input()));
+    m_app->Frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->Frame()));
+    clickingAValueKeepsCaptionsInView();
 }
 
 int main(int argc, char* argv[]) {

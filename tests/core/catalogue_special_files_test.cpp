@@ -1,0 +1,210 @@
+// Catalogue files and the result template that are not regular files: a
+// FIFO without a writer and a link to /dev/zero in a copy of the sample
+// catalogue.  The job that loads the file answers at once, as for a missing
+// file, without reading the device; once the real file is back, the next job
+// loads it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "engine/core/engine.h"
+#include "engine/core/globals.h"
+#include "platform/system.h"
+#include "platform/variant.h"
+#include "quorvel.h"
+#include "support/sample_catalogue.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void IgnoreBox(const std::string&, const std::string&) {}
+
+// The atomiser job of a 1200 x 900 mm duct, 10000 m3/h, reverse osmosis;
+// 1 when it succeeds, else 1000 + its error number.
+int AtomiserJob() {
+    double input[30] = {1200, 900, 10000, 2500, 1.013, 0, 1, 2, 6, 401, 1, 30, 30, 20, 80, 2, 0, 0, 0, 0, 1};
+    std::array<VARIANT, 400> sheet{};
+    const int rc = StartJobHum(input, sheet.data(), nullptr);
+    const int error = sheet[25].vt == VT_R8 ? static_cast<int>(sheet[25].dblVal) : -1;
+    for (VARIANT& v : sheet) VariantClear(&v);
+    return rc == 1 ? 1 : 1000 + error;
+}
+
+// The ultrasonic job of a 1500 x 1500 mm chamber, 6000 m3/h; its error number.
+int UltrasonicJob() {
+    double input[QUORVEL_VIBRALUNE_INPUT_SIZE] = {1500, 1500, 1500, 0, 6000, 24, 20, 17, 60, 0,
+                                                   0,    -1,   0,    0, 0,    0,  0,  0,  0,  0};
+    theEngine.m_nError = -1;
+    ClVibralune(input);
+    return theEngine.m_nError;
+}
+
+// The rack job of two sections with a reverse-osmosis set; its result.
+int RackJob() {
+    double input[40] = {4200, 2100, 2000, 50000, 30, 25, 22, 60, 0, 1, 1500, 1200, 1500, 12000,
+                        35,   20,   24,   65,    -1, 1, 1.013, 2, 0, 0, 0,  0,    0,    0,
+                        0,    0,    1,    2,     5,  3, 0,     4, 1, 1, 1, 0};
+    std::array<VARIANT, 400> results{};
+    return ClRivalume(input, results.data());
+}
+
+// The distributor record job for pressurised steam, 30 kg/h, with valves;
+// its result (the number of solutions or an error number).
+int DistributorJob() {
+    std::array<double, QUORVEL_QVEN_INPUT_SIZE> r{};
+    r[0] = 1200;
+    r[1] = 700;
+    r[2] = 3000;
+    r[3] = 1;
+    r[4] = 6000;
+    r[5] = 1;
+    r[8] = 1;
+    r[14] = 2;
+    r[17] = 20;
+    r[18] = 30;
+    r[19] = 20;
+    r[20] = 60;
+    r[21] = 1;
+    r[25] = 30;
+    r[32] = 2;
+    r[33] = 2;
+    r[36] = 1;
+    return ClQVEN(r.data());
+}
+
+struct DataFile {
+    const char* name;
+    int (*job)();                  // the job that loads the file
+    std::size_t (*rows)();         // what the engine holds of it
+    int loaded;                    // the job's result once the file is read
+};
+
+void PrintTo(const DataFile& file, std::ostream* os) { *os << file.name; }
+
+const DataFile kDataFiles[] = {
+    {"collinfo.txt", AtomiserJob, [] { return theEngine.m_arInfoColl.size(); }, 1},
+    {"DimOsmosi.csv", AtomiserJob, [] { return theEngine.m_mapOsmosiDimensions.size(); }, 1},
+    {"OsmosiInversa.csv", AtomiserJob, [] { return theEngine.m_mapOsmosiSystems.size(); }, 1},
+    {"structurepanel.csv", UltrasonicJob, [] { return theEngine.m_arSupportStructures.size(); }, 0},
+    {"RackRivalume.csv", RackJob, [] { return theEngine.m_arRackModels.size(); }, 2},
+    {"backpressure.csv", DistributorJob, [] { return g_arBackPressure.size(); }, 3},
+    {"valve.csv", DistributorJob, [] { return g_arValves.size(); }, 3},
+    {"JSONTemplate.txt", DistributorJob, [] { return g_mapJsonTemplate.size(); }, 3},
+};
+
+long PeakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Runs the job; a job that still waits on the FIFO after two seconds is
+// released by a writer that opens and closes it, so that a fault shows as
+// a failure instead of a hang.
+struct TimedRun {
+    int result = 0;
+    double seconds = 0;
+    long growthKiB = 0;
+    bool released = false;
+};
+
+TimedRun RunReleasingFifo(int (*job)(), const char* fifo) {
+    TimedRun run;
+    std::atomic<bool> done{false};
+    std::thread releaser([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (std::chrono::steady_clock::now() < deadline) continue;
+            const int fd = ::open(fifo, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                run.released = true;
+            }
+        }
+    });
+    const long peakBefore = PeakResidentKiB();
+    const auto start = std::chrono::steady_clock::now();
+    run.result = job();
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.growthKiB = PeakResidentKiB() - peakBefore;
+    done = true;
+    releaser.join();
+    return run;
+}
+
+class SpecialDataFile : public ::testing::TestWithParam<DataFile> {
+protected:
+    SpecialDataFile()
+        : catalogue_({.stem = std::string("quorvel-special-") + GetParam().name, .allFiles = true}) {
+        platform::SetMessageBoxHandler(IgnoreBox);
+        theEngine.m_nMarket = 0;
+        // Every table empty, also when the tests share a process.
+        theEngine.m_arInfoColl.clear();
+        theEngine.m_arSupportStructures.clear();
+        theEngine.m_arRackModels.clear();
+        g_arBackPressure.clear();
+        g_arValves.clear();
+        g_mapJsonTemplate.clear();
+    }
+    ~SpecialDataFile() override { platform::SetMessageBoxHandler(nullptr); }
+    fs::path File() const { return catalogue_.Path() / GetParam().name; }
+
+    quorvel_test::SampleCatalogueDir catalogue_;
+};
+
+TEST_P(SpecialDataFile, AnsweredAsMissingThenLoadedOnceReal) {
+    const DataFile& file = GetParam();
+    const fs::path real = fs::path(QUORVEL_DATA_DIR) / file.name;
+
+    fs::remove(File());
+    const int missing = file.job();
+    ASSERT_EQ(file.rows(), 0u) << file.name;
+
+    // A FIFO that no process writes to.
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    const TimedRun fifo = RunReleasingFifo(file.job, File().c_str());
+    EXPECT_FALSE(fifo.released) << file.name << ": the job waited for a writer";
+    EXPECT_LT(fifo.seconds, 1.0) << file.name;
+    EXPECT_EQ(fifo.result, missing) << file.name;
+    EXPECT_EQ(file.rows(), 0u) << file.name;
+
+    // A link to an endless device.
+    fs::remove(File());
+    fs::create_symlink("/dev/zero", File());
+    const TimedRun zero = RunReleasingFifo(file.job, File().c_str());
+    EXPECT_LT(zero.seconds, 1.0) << file.name;
+    EXPECT_LT(zero.growthKiB, 32 * 1024) << file.name << ": the device was read";
+    EXPECT_EQ(zero.result, missing) << file.name;
+    EXPECT_EQ(file.rows(), 0u) << file.name;
+
+    // The real file: the next job reads it.
+    fs::remove(File());
+    fs::copy_file(real, File());
+    EXPECT_EQ(file.job(), file.loaded) << file.name;
+    EXPECT_GT(file.rows(), 0u) << file.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, SpecialDataFile, ::testing::ValuesIn(kDataFiles),
+                         [](const ::testing::TestParamInfo<DataFile>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+}  // namespace
