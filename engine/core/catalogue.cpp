@@ -1,6 +1,7 @@
 // The seven catalogue tables: loaders, field reader and lookups.
 #include "engine/core/catalogue.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
