@@ -32,6 +32,8 @@
  *    password, used when the variable is unset), QUORVEL_DISCOUNT and
  *    QUORVEL_QVEN_DISCOUNT (discount percentages 0..100 on the record jobs'
  *    and on the distributor prices; read once, when the library loads).
+ *  - Numbers in settings, files and texts are read and written with "."
+ *    as the decimal point, whatever locale the host has set.
  *  - Input records are read only, during the call; the library keeps no
  *    pointer to anything the caller passes.
  *  - Result arrays belong to the caller.  A job or fetch first sets every

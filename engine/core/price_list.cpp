@@ -5,15 +5,10 @@
 // plain list is a secret and is never written to disk by the engine.
 #include "engine/core/price_list.h"
 
-#include <fcntl.h>
 #include <openssl/crypto.h>
-#include <unistd.h>
 
 #include <sys/random.h>
-#include <sys/stat.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -24,6 +19,7 @@
 #include "engine/core/globals.h"
 #include "engine/core/price_cipher.h"
 #include "engine/core/price_password.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -31,47 +27,18 @@ namespace {
 struct Bytes {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
-
-    std::string_view View() const { return {data.get(), size}; }
 };
 
-// Reads the whole price file.  opened: the file could be opened (nothing
-// is recorded when it could not); false with "Error reading ciphertext!"
-// recorded on a read error or when the file is longer than kPriceFileLimit.
-// A pipe is not waited for.
-bool ReadPriceFile(Bytes& bytes, bool& opened) {
-    const int fd = ::open(kPriceFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    opened = fd >= 0;
-    if (!opened) return false;
-    struct stat st {};
-    std::size_t capacity = 64 * 1024;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        capacity = std::min(static_cast<std::size_t>(st.st_size), kPriceFileLimit) + 1;
-    bytes.data.reset(new char[capacity]);
-    bytes.size = 0;
-    bool ok = true;
-    for (;;) {
-        if (bytes.size == capacity) {
-            // The file grew, or its size was not known.
-            if (capacity > kPriceFileLimit) {
-                ok = false;
-                break;
-            }
-            const std::size_t larger = std::min(capacity * 2, kPriceFileLimit + 1);
-            std::unique_ptr<char[]> data(new char[larger]);
-            std::memcpy(data.get(), bytes.data.get(), bytes.size);
-            bytes.data = std::move(data);
-            capacity = larger;
-        }
-        const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && errno != EAGAIN) ok = false;
-        if (got <= 0) break;
-        bytes.size += static_cast<std::size_t>(got);
-    }
-    if (::close(fd) != 0) SetLastErrorText("Error closing source file");
-    if (!ok) SetLastErrorText("Error reading ciphertext!");
-    return ok;
+// Reads the whole price file.  opened: there is a file of that name (nothing
+// is recorded when there is not); false with "Error reading ciphertext!"
+// recorded when it is not a regular file (a pipe is not waited for, a device
+// not read), is longer than kPriceFileLimit or cannot be read.
+bool ReadPriceFile(std::string& bytes, bool& opened) {
+    const platform::FileReadResult result = platform::ReadRegularFile(kPriceFileName, kPriceFileLimit, bytes);
+    opened = result != platform::FileReadResult::kCannotOpen;
+    if (result == platform::FileReadResult::kRead) return true;
+    if (opened) SetLastErrorText("Error reading ciphertext!");
+    return false;
 }
 
 // A salted digest of the password: tells whether a later load uses the
@@ -95,7 +62,7 @@ std::uint64_t PasswordTag(const std::string& password) {
 // table, so "datapr.dat" is decrypted and read once as long as it holds the
 // same bytes and the password stays the same.
 struct LoadedPriceList {
-    Bytes encrypted;
+    std::string encrypted;
     std::uint64_t passwordTag = 0;
     std::shared_ptr<const PriceTable> table;
 };
@@ -120,7 +87,7 @@ struct LoadSecrets {
 // The common loader of both pairs of maps.  Shows nothing: when no price
 // list could be read, why says so (empty when there is no "datapr.dat").
 bool LoadPriceMaps(PriceMap& prices, PriceMap& weights, std::string& why) {
-    Bytes encrypted;
+    std::string encrypted;
     bool opened = false;
     const bool read = ReadPriceFile(encrypted, opened);
     if (!opened) return false;
@@ -133,15 +100,15 @@ bool LoadPriceMaps(PriceMap& prices, PriceMap& weights, std::string& why) {
     const std::uint64_t tag = PasswordTag(secrets.password);
     std::shared_ptr<const PriceTable> table;
     if (g_loadedPriceList && g_loadedPriceList->passwordTag == tag &&
-        g_loadedPriceList->encrypted.View() == encrypted.View()) {
+        g_loadedPriceList->encrypted == encrypted) {
         table = g_loadedPriceList->table;
     } else {
         Bytes& plain = secrets.plain;
-        plain.data.reset(new char[encrypted.size + PriceTable::kPadding]);
-        plain.size = encrypted.size;
+        plain.data.reset(new char[encrypted.size() + PriceTable::kPadding]);
+        plain.size = encrypted.size();
         std::memset(plain.data.get() + plain.size, 0, PriceTable::kPadding);
         std::string error;
-        if (!TransformPriceBytes(encrypted.data.get(), plain.data.get(), plain.size, secrets.password, error)) {
+        if (!TransformPriceBytes(encrypted.data(), plain.data.get(), plain.size, secrets.password, error)) {
             SetLastErrorText(error);
             why = "No price list: " + g_strLastError;
             return false;

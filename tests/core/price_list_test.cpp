@@ -295,9 +295,17 @@ TEST_F(TracedPriceFiles, PriceFileIsReadWithinALimit) {
     ASSERT_EQ(g_traces.size(), 1u);
     EXPECT_EQ(g_traces[0], "No price list: Error reading ciphertext!");
 
-    // Nor is a pipe nobody writes to waited for.
+    // Nor is a pipe nobody writes to waited for: it is no price file.
     fs::remove(kPriceFileName);
     ASSERT_EQ(mkfifo(kPriceFileName, 0600), 0);
-    EXPECT_TRUE(theEngine.LoadPriceList()) << "read, and empty";
+    g_strLastError.clear();
+    EXPECT_FALSE(theEngine.LoadPriceList());
+    EXPECT_EQ(g_strLastError, "Error reading ciphertext!");
     EXPECT_TRUE(theEngine.m_mapPrice.empty());
+
+    // The real file in its place is read at the next load.
+    fs::remove(kPriceFileName);
+    WritePriceFile("QV0001;12.5;3\n");
+    EXPECT_TRUE(theEngine.LoadPriceList());
+    EXPECT_EQ(theEngine.GetPrice("QV0001"), 12.5);
 }
