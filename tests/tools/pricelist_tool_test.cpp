@@ -83,3 +83,17 @@ TEST_F(PriceListTool, RefusesWithoutPasswordOrInput) {
     EXPECT_EQ(Run("encrypt " + (dir_ / "plain.csv").string() + " " + (dir_ / "out.dat").string()), 1);
     EXPECT_FALSE(fs::exists(dir_ / "out.dat"));
 }
+
+TEST_F(PriceListTool, InputLongerThanTheEngineReadsIsRefused) {
+    // A device that never ends is read up to the engine's limit and refused,
+    // not until memory runs out; so is a list just over the limit.
+    EXPECT_EQ(Run("encrypt /dev/zero " + (dir_ / "out.dat").string()), 1);
+    EXPECT_FALSE(fs::exists(dir_ / "out.dat"));
+
+    const fs::path big = dir_ / "big.csv";
+    std::ofstream(big) << "QV0001;1;1\n";
+    fs::resize_file(big, (64u << 20) + 1);
+    EXPECT_EQ(Run("encrypt " + big.string() + " " + (dir_ / "out.dat").string()), 1);
+    fs::resize_file(big, 64u << 20);
+    EXPECT_EQ(Run("encrypt " + big.string() + " " + (dir_ / "out.dat").string()), 0);
+}

@@ -15,10 +15,10 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "engine/core/price_cipher.h"
+#include "engine/core/price_list.h"
 #include "engine/core/price_password.h"
 
 namespace {
@@ -31,10 +31,23 @@ int Usage() {
     return 2;
 }
 
-bool ReadWhole(const char* path, std::string& data) {
+// Reads the whole input, a pipe too, but never more than the engine reads
+// of a price file: a larger list could never be used, and a device such as
+// /dev/zero would otherwise be read until memory runs out.
+bool ReadWhole(const char* path, std::string& data, bool& tooLarge) {
+    tooLarge = false;
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in.is_open()) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    char buffer[64 * 1024];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        data.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (data.size() > kPriceFileLimit) {
+            OPENSSL_cleanse(data.data(), data.size());
+            data.clear();
+            tooLarge = true;
+            return false;
+        }
+    }
     return !in.bad();
 }
 
@@ -86,8 +99,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string data;
-    if (!ReadWhole(argv[2], data)) {
-        std::cerr << "quorvel-pricelist: cannot read " << argv[2] << ": " << std::strerror(errno) << '\n';
+    bool tooLarge = false;
+    if (!ReadWhole(argv[2], data, tooLarge)) {
+        std::cerr << "quorvel-pricelist: cannot read " << argv[2] << ": "
+                  << (tooLarge ? "longer than the engine reads of a price list (64 MiB)" : std::strerror(errno))
+                  << '\n';
         return 1;
     }
     if (encrypt) WarnAboutEmptyLines(data, argv[2]);
