@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, runs every test: in the
 # normal build, in a Release build (the users' optimisation level, with the
-# install test), and under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then builds the fuzz targets with clang (running them is manual, see the
-# README).  Warnings are errors here.
+# install test), and under AddressSanitizer and UndefinedBehaviorSanitizer
+# with GCC and with clang; then builds the fuzz targets with clang (running
+# them is manual, see the README).  Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -24,6 +24,13 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZ
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 600
+
+# The same checks with clang, whose sanitizers see other things.
+CC=clang CXX=clang++ cmake -S . -B build-sanitize-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \
+  -DQUORVEL_BENCHMARKS=OFF -DQUORVEL_WERROR=ON
+cmake --build build-sanitize-clang -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-sanitize-clang -j "$jobs" --output-on-failure --timeout 600
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_FUZZ=ON \
   -DQUORVEL_WERROR=ON
