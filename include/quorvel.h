@@ -21,7 +21,9 @@
  *    encrypted price list "datapr.dat" from the process's current
  *    directory, on first use; a table once filled is kept until the library
  *    is unloaded (a file that was missing is looked for again by the next
- *    job).  What a missing file does to each job is in docs/reference.md
+ *    job).  A file that is not a regular file (a folder, a pipe, a device)
+ *    or is larger than 64 MiB counts as missing; it is never waited for.
+ *    What a missing file does to each job is in docs/reference.md
  *    ("Catalogue files"); in short: no price list gives prices of -3, a
  *    missing article -2; no "collinfo.txt" makes StartJobHum fail with
  *    error 100; no "RackRivalume.csv" makes ClRivalume fail with -4; no

@@ -6,7 +6,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev libssl-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl1-mesa-dev
-  xvfb xauth clang
+  xvfb xauth
+  # clang's sanitizer and libFuzzer runtimes are only a recommendation of
+  # clang, which --no-install-recommends leaves out.
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do

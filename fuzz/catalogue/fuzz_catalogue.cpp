@@ -83,29 +83,17 @@ constexpr std::size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 std::string g_password;
 std::string g_originals[kFileCount];
 
-const double* Record(int job) {
-    using namespace quorvel_fuzz;
-    switch (job) {
-    case kJobHum: return kJobHumRecord.data();
-    case kQven: return kQvenRecord.data();
-    case kIsotherm: return kIsothermRecord.data();
-    case kRivalume: return kRivalumeRecord.data();
-    default: return kVibraluneRecord.data();
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    quorvel_fuzz::KeepArtifactsHere(argc, argv);
-    quorvel_fuzz::UsePrivateCatalogue("quorvel-fuzz-catalogue");
+    quorvel_fuzz::UsePrivateCatalogue(argc, argv, "quorvel-fuzz-catalogue");
     for (std::size_t k = 0; k < kFileCount; ++k) g_originals[k] = quorvel_fuzz::ReadCatalogueFile(kFiles[k].name);
     std::string why;
     if (!GetPricePassword(g_password, why)) std::abort();
     // Every job once, so that every sample table is loaded.
     {
         const quorvel_fuzz::InCatalogue inCatalogue;
-        for (int job = 0; job < 5; ++job) quorvel_fuzz::RunJob(job, Record(job), 0);
+        for (int job = 0; job < 5; ++job) quorvel_fuzz::RunJob(job, quorvel_fuzz::JobRecord(job).data(), 0);
     }
     return 0;
 }
@@ -124,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const quorvel_fuzz::InCatalogue inCatalogue;
     quorvel_fuzz::WriteCatalogueFile(file.name, content);
     file.swap();  // the sample tables aside, the engine's empty: the job loads the file
-    quorvel_fuzz::RunJob(job, Record(job), 0);
+    quorvel_fuzz::RunJob(job, quorvel_fuzz::JobRecord(job).data(), 0);
     quorvel_fuzz::WriteCatalogueFile(file.name, g_originals[which]);
     file.swap();  // the sample tables back, the fuzzed ones aside
     g_sample = SampleTables{};

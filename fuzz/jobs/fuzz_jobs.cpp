@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -44,8 +45,7 @@ bool SwitchesLogOn(int job, std::size_t field, double value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    quorvel_fuzz::KeepArtifactsHere(argc, argv);
-    quorvel_fuzz::UsePrivateCatalogue("quorvel-fuzz-jobs");
+    quorvel_fuzz::UsePrivateCatalogue(argc, argv, "quorvel-fuzz-jobs");
     return 0;
 }
 
@@ -57,14 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data += 3;
     size -= 3;
 
-    using namespace quorvel_fuzz;
-    static const double* const kRecords[5] = {kJobHumRecord.data(), kQvenRecord.data(),
-                                              kIsothermRecord.data(), kRivalumeRecord.data(),
-                                              kVibraluneRecord.data()};
-    static const std::size_t kSizes[5] = {kJobHumRecord.size(), kQvenRecord.size(), kIsothermRecord.size(),
-                                          kRivalumeRecord.size(), kVibraluneRecord.size()};
-    const std::size_t fields = kSizes[job];
-    std::vector<double> input(kRecords[job], kRecords[job] + fields);
+    const std::span<const double> record = quorvel_fuzz::JobRecord(job);
+    const std::size_t fields = record.size();
+    std::vector<double> input(record.begin(), record.end());
     while (size >= 2) {
         const std::size_t field = data[0] % fields;
         const uint8_t kind = data[1];
@@ -87,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const quorvel_fuzz::InCatalogue inCatalogue;
-    RunJob(job, input.data(), index);
+    quorvel_fuzz::RunJob(job, input.data(), index);
     return 0;
 }

@@ -24,8 +24,7 @@ constexpr char kFill = 'q';
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    quorvel_fuzz::KeepArtifactsHere(argc, argv);
-    quorvel_fuzz::UsePrivateCatalogue("quorvel-fuzz-qven");
+    quorvel_fuzz::UsePrivateCatalogue(argc, argv, "quorvel-fuzz-qven");
     return 0;
 }
 

@@ -27,10 +27,24 @@ void RemovePrivateCatalogue() {
 
 void SilentMessageBox(const std::string&, const std::string&) {}
 
+void KeepArtifactsHere(int* argc, char*** argv) {
+    const std::string flag = "-artifact_prefix=";
+    for (int k = 1; k < *argc; ++k)
+        if (std::string((*argv)[k]).rfind(flag, 0) == 0) return;
+    static std::string prefix = flag + fs::current_path().string() + "/";
+    static std::vector<char*> args;
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, prefix.data());
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
+}
+
 }  // namespace
 
-const fs::path& UsePrivateCatalogue(const char* stem) {
+const fs::path& UsePrivateCatalogue(int* argc, char*** argv, const char* stem) {
     if (!g_dir.empty()) return g_dir;
+    KeepArtifactsHere(argc, argv);
     const fs::path data(QUORVEL_DATA_DIR);
     std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {
@@ -49,19 +63,6 @@ const fs::path& UsePrivateCatalogue(const char* stem) {
     unsetenv("QUORVEL_PRICE_PASSWORD_FILE");
     platform::SetMessageBoxHandler(SilentMessageBox);
     return g_dir;
-}
-
-void KeepArtifactsHere(int* argc, char*** argv) {
-    const std::string flag = "-artifact_prefix=";
-    for (int k = 1; k < *argc; ++k)
-        if (std::string((*argv)[k]).rfind(flag, 0) == 0) return;
-    static std::string prefix = flag + fs::current_path().string() + "/";
-    static std::vector<char*> args;
-    args.assign(*argv, *argv + *argc);
-    args.insert(args.begin() + 1, prefix.data());
-    args.push_back(nullptr);
-    *argc = static_cast<int>(args.size()) - 1;
-    *argv = args.data();
 }
 
 InCatalogue::InCatalogue() : previous_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {

@@ -8,17 +8,15 @@
 
 namespace quorvel_fuzz {
 
-// Copies every file of the sample catalogue (QUORVEL_DATA_DIR) into a fresh
-// temporary folder, removed when the process ends.  Sets
-// QUORVEL_PRICE_PASSWORD to the sample password and silences the engine's
-// message boxes.  Returns the folder.
-const std::filesystem::path& UsePrivateCatalogue(const char* stem);
-
-// Adds -artifact_prefix=<current directory>/ to libFuzzer's arguments
-// unless one is given: a failing input that is written while a run is in
-// the private catalogue then still lands where the user started the target.
-// Call from LLVMFuzzerInitialize with its arguments.
-void KeepArtifactsHere(int* argc, char*** argv);
+// Call from LLVMFuzzerInitialize with its arguments.  Copies every file of
+// the sample catalogue (QUORVEL_DATA_DIR) into a fresh temporary folder,
+// removed when the process ends.  Sets QUORVEL_PRICE_PASSWORD to the sample
+// password and silences the engine's message boxes.  Adds
+// -artifact_prefix=<current directory>/ to libFuzzer's arguments unless one
+// is given: a failing input that is written while a run is in the private
+// catalogue then still lands where the user started the target.  Returns
+// the folder.
+const std::filesystem::path& UsePrivateCatalogue(int* argc, char*** argv, const char* stem);
 
 // The private catalogue as the current directory for one run; the previous
 // one comes back at the end, so that libFuzzer's relative corpus paths and

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "quorvel.h"
@@ -28,6 +29,17 @@ inline constexpr std::array<double, QUORVEL_RIVALUME_INPUT_SIZE> kRivalumeRecord
     1, 2, 5, 3, 0, 4, 1, 1, 1, 0};
 inline constexpr std::array<double, QUORVEL_VIBRALUNE_INPUT_SIZE> kVibraluneRecord = {
     1500, 1500, 1500, 0, 6000, 24, 20, 17, 60, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// The record of job 0..4, numbered as RunJob numbers the jobs.
+inline std::span<const double> JobRecord(int job) {
+    switch (job) {
+    case 0: return kJobHumRecord;
+    case 1: return kQvenRecord;
+    case 2: return kIsothermRecord;
+    case 3: return kRivalumeRecord;
+    default: return kVibraluneRecord;
+    }
+}
 
 // Aborts when a number slot holds NaN or an infinity.
 inline void CheckFinite(const VARIANT* slots, int count) {

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -232,27 +231,25 @@ TEST_F(ReferenceDocQven, RequestKeyKindsAreTheCalculationsKinds) {
 
 // ---- Result slots -----------------------------------------------------------
 
-// The kinds each slot held in one run, VT_EMPTY included.
-template <std::size_t N>
-using SlotKinds = std::array<VARTYPE, N>;
+// The kinds each slot of an array held in one run, VT_EMPTY included.
+using SlotKinds = std::vector<VARTYPE>;
 
-template <std::size_t N>
-SlotKinds<N> KindsOfRow(const VARIANT* row) {
-    SlotKinds<N> kinds{};
-    for (std::size_t k = 0; k < N; ++k) kinds[k] = row[k].vt;
+SlotKinds KindsOfRow(const VARIANT* row, int size) {
+    SlotKinds kinds;
+    for (int k = 0; k < size; ++k) kinds.push_back(row[k].vt);
     return kinds;
 }
 
 // Every slot written in any run is documented with the kind it holds, and
 // some slot of every documented row is written in some run (every
 // documented slot when everySlot: a sheet that writes all its slots).
-template <std::size_t N>
-void ExpectTableMatches(const std::string& name, const std::vector<SlotKinds<N>>& runs, bool everySlot = false) {
+void ExpectTableMatches(const std::string& name, const std::vector<SlotKinds>& runs, bool everySlot = false) {
     ASSERT_FALSE(runs.empty()) << name;
+    const std::size_t size = runs.front().size();
     const SlotTableRows table = SlotTable(name);
     std::set<int> written;
     for (std::size_t r = 0; r < runs.size(); ++r) {
-        for (std::size_t k = 0; k < N; ++k) {
+        for (std::size_t k = 0; k < size; ++k) {
             const VARTYPE vt = runs[r][k];
             if (vt == VT_EMPTY) continue;
             written.insert(static_cast<int>(k));
@@ -266,7 +263,7 @@ void ExpectTableMatches(const std::string& name, const std::vector<SlotKinds<N>>
         }
     }
     for (const auto& [slot, kinds] : table.kinds) {
-        EXPECT_LT(slot, static_cast<int>(N)) << name;
+        EXPECT_LT(slot, static_cast<int>(size)) << name;
         if (everySlot) {
             EXPECT_EQ(written.count(slot), 1u) << name << " never writes the documented slot " << slot;
         }
@@ -291,14 +288,14 @@ TEST_F(ReferenceDocSlots, StartJobHum) {
         {{JOBHUM_DUCTWIDTH, 7200}, {JOBHUM_AIRFLOW, 72000}, {JOBHUM_FRAMETYPE, 6}, {JOBHUM_DROPELIMINATORTYPE, 3}},
         {{JOBHUM_MANIFOLDARRANGEMENT, 2}, {JOBHUM_REVERSEOSMOSIS, 0}},
     };
-    std::vector<SlotKinds<QUORVEL_JOBHUM_RESULT_SIZE>> runs;
+    std::vector<SlotKinds> runs;
     for (const auto& changes : jobs) {
         double input[QUORVEL_JOBHUM_INPUT_SIZE] = {2000, 1500, 20000, 2500, 1.013, 0, 1, 4, 1, 401,
                                                    0,    30,   30,    20,   80,    0, 0, 0, 0, 0, 1};
         for (const auto& [field, value] : changes) input[field] = value;
         VARIANT sheet[QUORVEL_JOBHUM_RESULT_SIZE];
         EXPECT_EQ(StartJobHum(input, sheet, nullptr), 1) << runs.size();
-        runs.push_back(KindsOfRow<QUORVEL_JOBHUM_RESULT_SIZE>(sheet));
+        runs.push_back(KindsOfRow(sheet, QUORVEL_JOBHUM_RESULT_SIZE));
         for (VARIANT& v : sheet) VariantClear(&v);
     }
     // The sheet writes all its 400 slots: every one is listed.
@@ -306,11 +303,27 @@ TEST_F(ReferenceDocSlots, StartJobHum) {
     EXPECT_EQ(SlotTable("StartJobHum").kinds.size(), static_cast<std::size_t>(QUORVEL_JOBHUM_RESULT_SIZE));
 }
 
+// Fetches each of the count stored solutions with fetch into an array of
+// size values and adds the kinds of its slots to runs; the caller's texts
+// are freed (the rack fetch's texts are the engine's).
+void FetchRows(int (*fetch)(VARIANT*), int count, int size, bool ownsTexts, std::vector<SlotKinds>& runs) {
+    ASSERT_GT(count, 0);
+    std::vector<VARIANT> row(static_cast<std::size_t>(size));
+    for (short s = 0; s < count; ++s) {
+        row[0].vt = VT_I2;
+        row[0].iVal = s;
+        ASSERT_EQ(fetch(row.data()), 1) << s;
+        runs.push_back(KindsOfRow(row.data(), size));
+        if (ownsTexts)
+            for (VARIANT& v : row) VariantClear(&v);
+    }
+}
+
 TEST_F(ReferenceDocSlots, GetRisRivalume) {
     // Both sections wider than 3600 mm with eliminators, accessories and
     // reverse osmosis; then section 1 alone at 60 Hz.
     const std::vector<std::vector<std::pair<int, double>>> jobs = {{}, {{21, 0}, {22, 1}}};
-    std::vector<SlotKinds<QUORVEL_RIVALUME_RESULT_SIZE>> runs;
+    std::vector<SlotKinds> runs;
     for (const auto& changes : jobs) {
         double input[QUORVEL_RIVALUME_INPUT_SIZE] = {4200, 2100, 2000, 50000, 30, 25, 22, 60, 0, 1,
                                                      4000, 1200, 1500, 40000, 35, 20, 24, 65, 1, 1,
@@ -319,30 +332,16 @@ TEST_F(ReferenceDocSlots, GetRisRivalume) {
         for (const auto& [field, value] : changes) input[field] = value;
         VARIANT unused[QUORVEL_RIVALUME_RESULT_SIZE];
         ASSERT_EQ(ClRivalume(input, unused), 2) << runs.size();
-        for (short s = 0; s < 2; ++s) {
-            VARIANT row[QUORVEL_RIVALUME_RESULT_SIZE];
-            row[0].vt = VT_I2;
-            row[0].iVal = s;
-            ASSERT_EQ(GetRisRivalume(row), 1);
-            runs.push_back(KindsOfRow<QUORVEL_RIVALUME_RESULT_SIZE>(row));  // the engine's texts: not freed
-        }
+        ASSERT_NO_FATAL_FAILURE(FetchRows(GetRisRivalume, 2, QUORVEL_RIVALUME_RESULT_SIZE, false, runs));
     }
     ExpectTableMatches("GetRisRivalume", runs);
 }
 
 // Fetches each of the count stored rows with fetch (freeing the caller's
 // texts) and checks them against the slot table name.
-void ExpectFetchedRowsMatch(const std::string& name, int count, const std::function<int(VARIANT*)>& fetch) {
-    ASSERT_GT(count, 0) << name;
-    std::vector<SlotKinds<QUORVEL_ROW_RESULT_SIZE>> runs;
-    for (short s = 0; s < count; ++s) {
-        VARIANT row[QUORVEL_ROW_RESULT_SIZE];
-        row[0].vt = VT_I2;
-        row[0].iVal = s;
-        ASSERT_EQ(fetch(row), 1) << name << " " << s;
-        runs.push_back(KindsOfRow<QUORVEL_ROW_RESULT_SIZE>(row));
-        for (VARIANT& v : row) VariantClear(&v);
-    }
+void ExpectFetchedRowsMatch(const std::string& name, int count, int (*fetch)(VARIANT*)) {
+    std::vector<SlotKinds> runs;
+    ASSERT_NO_FATAL_FAILURE(FetchRows(fetch, count, QUORVEL_ROW_RESULT_SIZE, true, runs)) << name;
     ExpectTableMatches(name, runs);
 }
 

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     if (!response) return 2;
     const int rc = COMPUTE_QVEN(request, response, capacity);
     const int ok = rc > 0 && strstr(response, "\"results\"") != NULL;
-    printf("COMPUTE_QVEN: %d solution(s)\n", rc);
+    printf("COMPUTE_QVEN: %d item(s)\n", rc);
     free(response);
     return ok ? 0 : 1;
 }
