@@ -128,7 +128,7 @@ enum : int {
     kSlotAccessoryPrices = 258,  // 258..265
     kSlotCapsPrices = 266,       // 266..269
     kSlotTotal = 270,
-    kSlotOsmosis = 300,
+    kSlotOsmosis = kOsmosisSlot,
     kSlotOsmosisPrices = 336,
 };
 
