@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -68,22 +69,22 @@ FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string&
     contents.clear();
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return FileReadResult::kCannotOpen;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
+    // A failure closes the file, empties contents and leaves errno with the
+    // system's reason (0 for a reason of this function's own).
+    const auto fail = [&](FileReadResult result, int error) {
         ::close(fd);
+        std::string().swap(contents);
         errno = error;
-        return FileReadResult::kReadError;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileReadResult::kNotRegular;
-    }
-    // The size is a hint only: the file may change while it is read.
+        return result;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(FileReadResult::kReadError, errno);
+    if (!S_ISREG(st.st_mode)) return fail(FileReadResult::kNotRegular, 0);
+    // A file already longer than the limit is not read at all; otherwise
+    // the size is a hint only: the file may change while it is read.
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) return fail(FileReadResult::kTooLarge, 0);
     const std::size_t bound = limit == static_cast<std::size_t>(-1) ? limit : limit + 1;
     std::size_t capacity = std::min<std::size_t>(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096, bound);
-    FileReadResult result = FileReadResult::kRead;
-    int error = 0;
     std::size_t length = 0;
     try {
         for (;;) {
@@ -94,27 +95,17 @@ FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string&
             contents.resize(capacity);
             const ssize_t got = ::read(fd, contents.data() + length, capacity - length);
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                error = errno;
-                result = FileReadResult::kReadError;
-                break;
-            }
+            if (got < 0) return fail(FileReadResult::kReadError, errno);
             if (got == 0) break;
             length += static_cast<std::size_t>(got);
         }
     } catch (const std::bad_alloc&) {
-        error = ENOMEM;
-        result = FileReadResult::kReadError;
+        return fail(FileReadResult::kReadError, ENOMEM);
     }
+    if (length > limit) return fail(FileReadResult::kTooLarge, 0);
     ::close(fd);
-    if (result == FileReadResult::kRead && length > limit) result = FileReadResult::kTooLarge;
-    if (result != FileReadResult::kRead) {
-        std::string().swap(contents);
-        errno = error;
-        return result;
-    }
     contents.resize(length);
-    return result;
+    return FileReadResult::kRead;
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { g_handler = handler; }

@@ -39,15 +39,16 @@ std::string GetTempFolder();
 enum class FileReadResult {
     kRead,        // contents holds the whole file
     kCannotOpen,  // missing, not accessible, ...: errno tells why
-    kNotRegular,  // a folder, a FIFO, a device, a socket (also behind a link)
-    kTooLarge,    // longer than the limit
+    kNotRegular,  // a folder, a FIFO, a device, a socket (also behind a link); errno 0
+    kTooLarge,    // longer than the limit; errno 0
     kReadError,   // the read failed: errno tells why
 };
 // Reads the file at path into contents (emptied on every failure).  Never
 // waits: the file is opened non-blocking, so a FIFO without a writer does
 // not hold the call, and anything but a regular file is refused before a
-// byte is read, so a device such as /dev/zero is never read.  At most
-// limit + 1 bytes are read, also when the file grows meanwhile.
+// byte is read, so a device such as /dev/zero is never read.  A file whose
+// size is above the limit is not read; at most limit + 1 bytes are read,
+// also when the file grows meanwhile or tells no size (as in /proc).
 FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string& contents);
 
 // Modal message box with one OK button.  A program installs a handler;

@@ -55,7 +55,7 @@ enum : int {
     kSlotSlaveCode = 251,
     kSlotSlaveQty = 252,
     kSlotWeight = 253,
-    kSlotOsmosis = 300,
+    kSlotOsmosis = kOsmosisSlot,
     kSlotOsmosisPrices = 336,
 };
 

@@ -6,15 +6,14 @@
 
 namespace {
 
-constexpr int kSlotItems = 300;
 constexpr int kSlotDims = 318;
 
 }  // namespace
 
 void WriteOsmosisSet(SlotArray<400>& slots, const SistemaOsmosiInversa& set) {
     for (int k = 0; k < SistemaOsmosiInversa::kItemCount; ++k) {
-        slots[kSlotItems + 2 * k] = SlotValue::Text(FixedText(set.items[k].code));
-        slots[kSlotItems + 2 * k + 1] = SlotValue::Number(RoundTo(set.items[k].qty, 2));
+        slots[kOsmosisSlot + 2 * k] = SlotValue::Text(FixedText(set.items[k].code));
+        slots[kOsmosisSlot + 2 * k + 1] = SlotValue::Number(RoundTo(set.items[k].qty, 2));
     }
     for (int b = 0; b < 3; ++b) {
         const SistemaOsmosiInversa::Dims& d = set.dims[b];

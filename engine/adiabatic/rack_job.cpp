@@ -128,7 +128,7 @@ enum : int {
     kSlotAccessoryPrices = 258,  // 258..265
     kSlotCapsPrices = 266,       // 266..269
     kSlotTotal = 270,
-    kSlotOsmosis = 300,
+    kSlotOsmosis = kOsmosisSlot,
     kSlotOsmosisPrices = 336,
 };
 
@@ -384,7 +384,6 @@ private:
         for (int i = 0; i < 2; ++i)
             if (present_[i] && racks_[i] * waterPerRack_[i] > demand) demand = racks_[i] * waterPerRack_[i];
         if (sixtyHertz_) demand = demand * kSixtyHertzDemand;
-        station_ = -1;
         for (int k = FirstStation(); k <= LastStation(); ++k) {
             if (CSelectionEngine::GetPumpStationData(kRowMaxFlow, k) >= demand) {
                 station_ = k;
@@ -398,7 +397,7 @@ private:
     // (the air flows keep their per-rack values).
     bool ChooseModels() {
         choice_ = {-1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        const double maxFlow = station_ >= 0 ? CSelectionEngine::GetPumpStationData(kRowMaxFlow, station_) : 0;
+        const double maxFlow = CSelectionEngine::GetPumpStationData(kRowMaxFlow, station_);
         for (int i = 0; i < 2; ++i) {
             if (!present_[i]) continue;
             const SectionFields f = Fields(e_, i);
@@ -411,7 +410,6 @@ private:
     }
 
     void WriteStation(SlotArray<400>& r) const {
-        if (station_ < 0) return;
         r[kSlotStationCode] = SlotValue::Text(
             codes::StationCode(CSelectionEngine::GetPumpStationData(kRowSize, station_), sixtyHertz_));
         r[kSlotStationPower] = SlotValue::Number(CSelectionEngine::GetPumpStationData(kRowPower, station_));
@@ -464,7 +462,7 @@ private:
         // 8.3 A station too small for several racks is raised, within the
         // stations of its frequency; it stays raised for the next solution.
         for (int i = 0; i < 2; ++i) {
-            if (!present_[i] || racks_[i] <= 1 || station_ < 0) continue;
+            if (!present_[i] || racks_[i] <= 1) continue;
             int q = 0, orientation = 0;
             const RivalumeRackModel* m = Model(i, s, q, orientation);
             if (!m) continue;
@@ -650,7 +648,7 @@ private:
     double loadPerRack_[2] = {0, 0};
     double waterPerRack_[2] = {0, 0};
     double speed_[2] = {0, 0};
-    int station_ = -1;
+    int station_ = -1;  // set by ChooseStation before anything reads it
     RackChoice choice_{};
 };
 

@@ -207,21 +207,10 @@ int LoadJSONTemplate(QvenTemplateMap& map) {
     std::string raw;
     if (platform::ReadRegularFile(kTemplateFile, kTemplateFileLimit, raw) != platform::FileReadResult::kRead)
         return kQvenErrTemplateMissing;
-    // Line by line, each line followed by one line feed.
-    std::string text;
-    text.reserve(raw.size() + 1);
-    for (std::size_t start = 0; start < raw.size();) {
-        std::size_t end = raw.find('\n', start);
-        if (end == std::string::npos) end = raw.size();
-        std::size_t lineEnd = end;
-        if (lineEnd > start && raw[lineEnd - 1] == '\r') --lineEnd;
-        text.append(raw, start, lineEnd - start);
-        text += '\n';
-        start = end + 1;
-    }
-
+    // Line ends need no care: CR and LF are white space between JSON tokens
+    // and no JSON string holds either unescaped.
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
+    doc.Parse<rapidjson::kParseIterativeFlag>(raw.c_str());
     if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("results")) return kQvenErrTemplateNoResults;
     const rapidjson::Value& results = doc["results"];
     if (!results.IsObject() || !results.HasMember("solution")) return kQvenErrTemplateNoSolution;

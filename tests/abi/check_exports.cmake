@@ -4,11 +4,18 @@
 # so a host that defines, say, its own SysFreeString does not replace the
 # engine's.
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${LIBRARY}")
-endif()
-string(REGEX MATCHALL "[^\n]+" lines "${out}")
+
+# The lines a tool prints about the library; a failed run ends the check.
+function(library_report result tool)
+  execute_process(COMMAND ${tool} ${ARGN} ${LIBRARY} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${tool} failed on ${LIBRARY}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" lines "${out}")
+  set(${result} "${lines}" PARENT_SCOPE)
+endfunction()
+
+library_report(lines nm -D --defined-only)
 set(found "")
 foreach(line ${lines})
   string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
@@ -26,11 +33,7 @@ endif()
 if(NOT READELF)
   set(READELF readelf)
 endif()
-execute_process(COMMAND ${READELF} -rW ${LIBRARY} OUTPUT_VARIABLE relocations RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "readelf failed on ${LIBRARY}")
-endif()
-string(REGEX MATCHALL "[^\n]+" lines "${relocations}")
+library_report(lines ${READELF} -rW)
 set(bound_outside "")
 foreach(line ${lines})
   # Offset, info, type, symbol value, then "name + addend".

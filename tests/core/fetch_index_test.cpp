@@ -52,8 +52,8 @@ VARIANT Raw(VARTYPE type, int64_t bits) {
     return v;
 }
 VARIANT Short(short n) {
-    VARIANT v = Raw(VT_I2, 0);
-    v.iVal = n;
+    VARIANT v{};
+    platform::SetShort(v, n);
     return v;
 }
 VARIANT Long(int32_t n) {
@@ -62,8 +62,8 @@ VARIANT Long(int32_t n) {
     return v;
 }
 VARIANT Double(double d) {
-    VARIANT v = Raw(VT_R8, 0);
-    v.dblVal = d;
+    VARIANT v{};
+    platform::SetNumber(v, d);
     return v;
 }
 

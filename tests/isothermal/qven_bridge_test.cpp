@@ -160,6 +160,9 @@ TEST_F(QvenRecordTest, TemplateFileErrors) {
         {"{\"results\":[{\"solution\":{\"a\":1}}]}", kQvenErrTemplateNoSolution},
         // Windows line ends are read like line feeds.
         {"{\r\n\"results\": {\r\n\"solution\": {\"commoninfo\": {\"code\": 0}}\r\n}\r\n}\r\n", 0},
+        // A line end inside a name is no JSON, with either line end.
+        {"{\"results\":{\"solution\":{\"a\r\nb\":1}}}", kQvenErrTemplateNoResults},
+        {"{\"results\":{\"solution\":{\"a\nb\":1}}}", kQvenErrTemplateNoResults},
     };
     for (const auto& [text, rc] : cases) {
         WriteTemplate(text);

@@ -123,25 +123,33 @@ TEST(System, ReadRegularFileOnlyWithinTheLimit) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir / "zero");
     fs::create_directory(dir / "folder");
+    // A regular file that tells no size: its text is longer than 10 bytes.
+    fs::create_symlink("/proc/self/status", dir / "status");
     struct Case {
         const char* name;
         std::size_t limit;
         FileReadResult result;
         const char* contents;
+        int error;  // errno after a failure; a stale value must not show
     };
     const Case cases[] = {
-        {"ten", 10, FileReadResult::kRead, "0123456789"},
-        {"ten", 100, FileReadResult::kRead, "0123456789"},
-        {"ten", 9, FileReadResult::kTooLarge, ""},
-        {"empty", 0, FileReadResult::kRead, ""},
-        {"missing", 10, FileReadResult::kCannotOpen, ""},
-        {"folder", 10, FileReadResult::kNotRegular, ""},
-        {"fifo", 10, FileReadResult::kNotRegular, ""},
-        {"zero", 10, FileReadResult::kNotRegular, ""},
+        {"ten", 10, FileReadResult::kRead, "0123456789", 0},
+        {"ten", 100, FileReadResult::kRead, "0123456789", 0},
+        {"ten", 9, FileReadResult::kTooLarge, "", 0},
+        {"status", 10, FileReadResult::kTooLarge, "", 0},
+        {"empty", 0, FileReadResult::kRead, "", 0},
+        {"missing", 10, FileReadResult::kCannotOpen, "", ENOENT},
+        {"folder", 10, FileReadResult::kNotRegular, "", 0},
+        {"fifo", 10, FileReadResult::kNotRegular, "", 0},
+        {"zero", 10, FileReadResult::kNotRegular, "", 0},
     };
     for (const Case& c : cases) {
         std::string contents = "left over";
+        errno = EAGAIN;
         EXPECT_EQ(ReadRegularFile((dir / c.name).c_str(), c.limit, contents), c.result) << c.name << " " << c.limit;
+        if (c.result != FileReadResult::kRead) {
+            EXPECT_EQ(errno, c.error) << c.name << " " << c.limit;
+        }
         EXPECT_EQ(contents, c.contents) << c.name << " " << c.limit;
     }
     fs::remove_all(dir);
