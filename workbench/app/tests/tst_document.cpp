@@ -7,8 +7,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <memory>
 
 #include "test_support.h"
@@ -20,6 +24,24 @@
 #include "workbench/gridkit/archive.h"
 
 using namespace brumora;
+
+namespace {
+
+// Leaves a UNIX socket named path (bound, then closed: the name stays).
+bool MakeSocket(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(name.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+}  // namespace
 
 class TestDocument : public QObject {
     Q_OBJECT
@@ -163,13 +185,14 @@ void TestDocument::brokenFileKeepsOpenDocument() {
     QVERIFY(m_app->DoSave(good));
 }
 
-// A device or a FIFO is not a document: it is refused at once with the
-// reason, never read or waited for, and the open document stays.
+// A device, a FIFO or a socket is not a document: it is refused at once
+// with the reason, never read or waited for, and the open document stays.
 void TestDocument::deviceOrFifoIsRefused_data() {
     QTest::addColumn<QString>("path");
     QTest::newRow("device") << QStringLiteral("/dev/zero");
     QTest::newRow("link to a device") << QStringLiteral("zero-link");
     QTest::newRow("FIFO without a writer") << QStringLiteral("fifo");
+    QTest::newRow("socket") << QStringLiteral("socket");
 }
 
 void TestDocument::deviceOrFifoIsRefused() {
@@ -177,6 +200,7 @@ void TestDocument::deviceOrFifoIsRefused() {
     const QString fifo = file("fifo");
     if (!QFileInfo::exists(fifo)) QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     if (!QFileInfo(file("zero-link")).isSymLink()) QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file("zero-link")));
+    if (!QFileInfo::exists(file("socket"))) QVERIFY(MakeSocket(file("socket")));
     if (!path.startsWith(QLatin1Char('/'))) path = file(qPrintable(path));
     const QString reason =
         QStringLiteral("il percorso non indica un file ordinario (è un dispositivo, una FIFO o un socket)");
