@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "test_support.h"
 #include "workbench/app/brumora_app.h"
@@ -283,13 +284,9 @@ void TestDocument::newRestoresFormGrids() {
     other.SetRowCount(3);
     other.SetColCount(1);
     other.SetValue(1, 1, u"Altro", gridkit::ValueKind::Text);
-    const std::vector<uint8_t> bytes = gridkit::WriteDocument(other);
     const QString path = file("narrow");
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
+    std::string error;
+    QVERIFY2(gridkit::SaveDocumentFile(QFile::encodeName(path).toStdString(), &other, error), error.c_str());
     QVERIFY(m_app->OpenDocumentFile(path));
     QCOMPARE(input()->GetRowCount(), 3);
     QCOMPARE(input()->GetColCount(), 1);
@@ -331,13 +328,9 @@ void TestDocument::newShowsTheValueColumnAgain() {
     hidden.SetRowCount(30);
     hidden.SetColCount(2);
     hidden.SetColWidthPixels(2, 0);
-    const std::vector<uint8_t> bytes = gridkit::WriteDocument(hidden);
     const QString path = file("hidden");
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
+    std::string error;
+    QVERIFY2(gridkit::SaveDocumentFile(QFile::encodeName(path).toStdString(), &hidden, error), error.c_str());
     QVERIFY(m_app->OpenDocumentFile(path));
     QCOMPARE(input()->GetColWidth(2), 0);
 
