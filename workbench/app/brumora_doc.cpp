@@ -25,6 +25,8 @@ QString OpenReason(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return QStringLiteral("il file non esiste");
     if (info.isDir()) return QStringLiteral("il percorso indica una cartella");
+    if (!info.isFile())
+        return QStringLiteral("il percorso non indica un file ordinario (è un dispositivo, una FIFO o un socket)");
     if (!info.isReadable()) return QStringLiteral("accesso negato");
     return QStringLiteral("il file non si può aprire");
 }
@@ -68,12 +70,8 @@ bool CBrumoraDoc::OnOpenDocument(const QString& path, QString& error) {
     std::string bytes;
     switch (platform::ReadRegularFile(QFile::encodeName(path).constData(), kMaxDocumentBytes, bytes)) {
         case platform::FileReadResult::kRead: break;
-        case platform::FileReadResult::kCannotOpen: error = OpenReason(path); return false;
-        case platform::FileReadResult::kNotRegular:
-            error = QFileInfo(path).isDir() ? QStringLiteral("il percorso indica una cartella")
-                                            : QStringLiteral("il percorso non indica un file ordinario "
-                                                             "(è un dispositivo, una FIFO o un socket)");
-            return false;
+        case platform::FileReadResult::kCannotOpen:
+        case platform::FileReadResult::kNotRegular: error = OpenReason(path); return false;
         case platform::FileReadResult::kTooLarge:
             error = QStringLiteral("il file è troppo grande per essere un documento");
             return false;

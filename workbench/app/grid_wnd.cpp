@@ -27,6 +27,19 @@ QString ColumnName(int col) {
     return name;
 }
 
+// Shows text whole as the tool tip of widget over rect when it is wider than
+// room, the width the style draws it in, and hides any tool tip otherwise.
+// True when the tool tip shows.
+bool ShowToolTipIfCut(const QHelpEvent* event, const QString& text, const QFontMetrics& metrics, int room,
+                      QWidget* widget, const QRect& rect) {
+    if (text.isEmpty() || metrics.horizontalAdvance(text) <= room) {
+        QToolTip::hideText();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), text, widget, rect);
+    return true;
+}
+
 }  // namespace
 
 // The table model over the grid's parameter object: model cell (r, c) is
@@ -118,25 +131,21 @@ public:
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        if (!IsCut(opt, view)) {
-            QToolTip::hideText();
-            event->ignore();
-            return false;
-        }
-        QToolTip::showText(event->globalPos(), opt.text, view->viewport(), opt.rect);
-        return true;
+        if (ShowToolTipIfCut(event, opt.text, opt.fontMetrics, TextRoom(opt, view), view->viewport(), opt.rect))
+            return true;
+        event->ignore();
+        return false;
     }
 
 private:
-    // Whether the cell's text is wider than the room the style draws it in
-    // (the cell's text area, as far as the grid's window shows it).
-    static bool IsCut(const QStyleOptionViewItem& opt, const QAbstractItemView* view) {
-        if (opt.text.isEmpty()) return false;
+    // The width the style draws the cell's text in: the cell's text area, as
+    // far as the grid's window shows it, less the margins.
+    static int TextRoom(const QStyleOptionViewItem& opt, const QAbstractItemView* view) {
         const QStyle* style = view->style();
         const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view)
                                    .intersected(view->viewport()->rect());
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-        return opt.fontMetrics.horizontalAdvance(opt.text) > textRect.width() - 2 * margin;
+        return textRect.width() - 2 * margin;
     }
 
     mutable QPointer<QWidget> m_editor;
@@ -182,13 +191,7 @@ bool CGridWnd::eventFilter(QObject* watched, QEvent* event) {
                    : QRect(0, header->sectionViewportPosition(section), header->width(), header->sectionSize(section));
     const QRect shown = sectionRect.intersected(header->viewport()->rect());
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const bool cut = !caption.isEmpty() &&
-                     header->fontMetrics().horizontalAdvance(caption) > shown.width() - 2 * margin;
-    if (!cut) {
-        QToolTip::hideText();
-        return true;
-    }
-    QToolTip::showText(help->globalPos(), caption, header->viewport(), shown);
+    ShowToolTipIfCut(help, caption, header->fontMetrics(), shown.width() - 2 * margin, header->viewport(), shown);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/codepage.h"
+#include "platform/system.h"
 
 namespace gridkit {
 
@@ -1455,25 +1456,17 @@ bool SaveDocumentFile(const std::string& path, const CGXGridParam* param, std::s
 
 std::unique_ptr<CGXGridParam> LoadDocumentFile(const std::string& path, std::string& error) {
   error.clear();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "impossibile aprire \"" + path + "\"";
-    return nullptr;
+  // Only a regular file is read, within the bound, and a FIFO is not
+  // waited for.
+  std::string bytes;
+  switch (platform::ReadRegularFile(path.c_str(), static_cast<std::size_t>(grid_choice::kMaxDecodedBytes), bytes)) {
+    case platform::FileReadResult::kRead: break;
+    case platform::FileReadResult::kCannotOpen: error = "impossibile aprire \"" + path + "\""; return nullptr;
+    case platform::FileReadResult::kNotRegular:
+    case platform::FileReadResult::kTooLarge: error = "\"" + path + "\" non è un documento leggibile"; return nullptr;
+    case platform::FileReadResult::kReadError: error = "impossibile leggere \"" + path + "\""; return nullptr;
   }
-  file.seekg(0, std::ios::end);
-  std::streamoff size = file.tellg();
-  file.seekg(0, std::ios::beg);
-  if (size < 0 || static_cast<uint64_t>(size) > grid_choice::kMaxDecodedBytes) {
-    error = "\"" + path + "\" non è un documento leggibile";
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (size > 0) file.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (!file) {
-    error = "impossibile leggere \"" + path + "\"";
-    return nullptr;
-  }
-  return ReadDocument(std::span<const uint8_t>(bytes), error);
+  return ReadDocument(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error);
 }
 
 }  // namespace gridkit

@@ -41,8 +41,9 @@ std::unique_ptr<CGXGridParam> ReadDocument(std::span<const uint8_t> bytes,
 bool ReadDocument(const std::vector<uint8_t>& bytes,
                   std::unique_ptr<CGXGridParam>& out, std::string& error);
 
-// File helpers (plain std::ifstream/ofstream).  Load returns nullptr and a
-// message when the file cannot be read or is broken.
+// File helpers.  Load reads only a regular file (platform::ReadRegularFile,
+// never waiting on a FIFO) and returns nullptr and a message when the file
+// cannot be read, is no regular file, is too large or is broken.
 bool SaveDocumentFile(const std::string& path, const CGXGridParam* param,
                       std::string& error);
 std::unique_ptr<CGXGridParam> LoadDocumentFile(const std::string& path,

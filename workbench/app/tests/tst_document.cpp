@@ -7,9 +7,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "test_support.h"
 #include "workbench/app/brumora_app.h"
@@ -20,6 +25,24 @@
 #include "workbench/gridkit/archive.h"
 
 using namespace brumora;
+
+namespace {
+
+// Leaves a UNIX socket named path (bound, then closed: the name stays).
+bool MakeSocket(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(name.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+}  // namespace
 
 class TestDocument : public QObject {
     Q_OBJECT
@@ -163,13 +186,14 @@ void TestDocument::brokenFileKeepsOpenDocument() {
     QVERIFY(m_app->DoSave(good));
 }
 
-// A device or a FIFO is not a document: it is refused at once with the
-// reason, never read or waited for, and the open document stays.
+// A device, a FIFO or a socket is not a document: it is refused at once
+// with the reason, never read or waited for, and the open document stays.
 void TestDocument::deviceOrFifoIsRefused_data() {
     QTest::addColumn<QString>("path");
     QTest::newRow("device") << QStringLiteral("/dev/zero");
     QTest::newRow("link to a device") << QStringLiteral("zero-link");
     QTest::newRow("FIFO without a writer") << QStringLiteral("fifo");
+    QTest::newRow("socket") << QStringLiteral("socket");
 }
 
 void TestDocument::deviceOrFifoIsRefused() {
@@ -177,6 +201,7 @@ void TestDocument::deviceOrFifoIsRefused() {
     const QString fifo = file("fifo");
     if (!QFileInfo::exists(fifo)) QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     if (!QFileInfo(file("zero-link")).isSymLink()) QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file("zero-link")));
+    if (!QFileInfo::exists(file("socket"))) QVERIFY(MakeSocket(file("socket")));
     if (!path.startsWith(QLatin1Char('/'))) path = file(qPrintable(path));
     const QString reason =
         QStringLiteral("il percorso non indica un file ordinario (è un dispositivo, una FIFO o un socket)");
@@ -259,13 +284,9 @@ void TestDocument::newRestoresFormGrids() {
     other.SetRowCount(3);
     other.SetColCount(1);
     other.SetValue(1, 1, u"Altro", gridkit::ValueKind::Text);
-    const std::vector<uint8_t> bytes = gridkit::WriteDocument(other);
     const QString path = file("narrow");
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
+    std::string error;
+    QVERIFY2(gridkit::SaveDocumentFile(QFile::encodeName(path).toStdString(), &other, error), error.c_str());
     QVERIFY(m_app->OpenDocumentFile(path));
     QCOMPARE(input()->GetRowCount(), 3);
     QCOMPARE(input()->GetColCount(), 1);
@@ -307,13 +328,9 @@ void TestDocument::newShowsTheValueColumnAgain() {
     hidden.SetRowCount(30);
     hidden.SetColCount(2);
     hidden.SetColWidthPixels(2, 0);
-    const std::vector<uint8_t> bytes = gridkit::WriteDocument(hidden);
     const QString path = file("hidden");
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
+    std::string error;
+    QVERIFY2(gridkit::SaveDocumentFile(QFile::encodeName(path).toStdString(), &hidden, error), error.c_str());
     QVERIFY(m_app->OpenDocumentFile(path));
     QCOMPARE(input()->GetColWidth(2), 0);
 

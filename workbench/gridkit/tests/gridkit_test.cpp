@@ -1,10 +1,16 @@
 // Tests of the workbench document file: encodings, object references, the
 // records, and the reader's behaviour on broken files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -574,6 +580,30 @@ TEST(Document, FileHelpersAndFailedLoadKeepsOldObject) {
   EXPECT_FALSE(LoadDocumentFile(path + ".missing", error));
   EXPECT_FALSE(error.empty());
   std::remove(path.c_str());
+}
+
+// A FIFO, a device and a folder are no document: each is refused at once
+// with the reason, a FIFO without a writer is not waited for.
+TEST(Document, LoadRefusesWhatIsNoRegularFile) {
+  const std::filesystem::path dir = testing::TempDir() + "gridkit_special_" + std::to_string(getpid());
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(std::filesystem::create_directory(dir));
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero");
+  for (const std::string& path : {fifo, (dir / "zero").string(), dir.string()}) {
+    std::string error;
+    auto load = std::async(std::launch::async, [&] { return LoadDocumentFile(path, error); });
+    if (load.wait_for(std::chrono::seconds(2)) == std::future_status::timeout) {
+      ADD_FAILURE() << path << ": the load waited for a writer";
+      // A writer lets the waiting open go on, so that the test ends.
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) close(fd);
+    }
+    EXPECT_FALSE(load.get()) << path;
+    EXPECT_EQ(error, "\"" + path + "\" non è un documento leggibile");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // ---- Broken files -------------------------------------------------------------------
