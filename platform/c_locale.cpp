@@ -37,6 +37,10 @@ double StrtodC(const char* text, char** end) {
     return CLocale() ? strtod_l(text, end, CLocale()) : std::strtod(text, end);
 }
 
+long StrtolC(const char* text, char** end, int base) {
+    return CLocale() ? strtol_l(text, end, base, CLocale()) : std::strtol(text, end, base);
+}
+
 int VsnprintfC(char* buffer, std::size_t size, const char* format, va_list args) {
     const ThreadCLocale c;
     return std::vsnprintf(buffer, size, format, args);

@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// std::strtod, read in the C locale.
+// std::strtod and std::strtol, read in the C locale.
 double StrtodC(const char* text, char** end);
+long StrtolC(const char* text, char** end, int base);
 
 // std::snprintf and std::vsnprintf, written in the C locale.
 int SnprintfC(char* buffer, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));

@@ -1,12 +1,10 @@
 #include "workbench/app/display_rule.h"
 
 #include <charconv>
-#include <clocale>
-#include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <string>
 
+#include "platform/c_locale.h"
 #include "workbench/app/grid_wnd.h"
 
 namespace brumora {
@@ -70,9 +68,8 @@ double ReadNumber(const QString& text) {
         }
     }
     // Only the decimal number found above is converted, in the C locale.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
     const std::string number(start, p);
-    return strtod_l(number.c_str(), nullptr, cLocale);
+    return platform::StrtodC(number.c_str(), nullptr);
 }
 
 }  // namespace brumora

@@ -9,15 +9,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 #include <string>
 #include <type_traits>
 
+#include "platform/c_locale.h"
 #include "workbench/app/dialog_units.h"
 #include "workbench/app/display_rule.h"
 #include "workbench/app/form_captions.h"
@@ -74,8 +72,7 @@ std::optional<double> ParseDouble(const QString& text) {
     if (p != end) return std::nullopt;
     // Converted in the C locale: '.' is the decimal point whatever the
     // user's settings.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    const double d = strtod_l(s->c_str(), nullptr, cLocale);
+    const double d = platform::StrtodC(s->c_str(), nullptr);
     if (!std::isfinite(d)) return std::nullopt;
     return d;
 }

@@ -12,12 +12,11 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <map>
 #include <vector>
 
+#include "platform/c_locale.h"
 #include "workbench/app/dialog_units.h"
 #include "workbench/app/dialogs/dlg_common_controls.h"
 #include "workbench/app/display_rule.h"
@@ -192,11 +191,6 @@ const Entries& ProducerEntries() {
 // the stricter ParseDouble/ParseInteger of the other selection dialogs, and
 // its "%.15g" texts can differ from FormatDouble's in the last digit, so it
 // stays this dialog's own; the messages are the shared ones.
-const locale_t& CLocale() {
-    static const locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return loc;
-}
-
 const char* SkipBlanks(const char* p) {
     while (*p == ' ' || *p == '\t') ++p;
     return p;
@@ -206,7 +200,7 @@ bool ParseNumberField(const QString& text, double& out) {
     const QByteArray bytes = text.toUtf8();
     const char* p = SkipBlanks(bytes.constData());
     char* end = nullptr;
-    const double d = strtod_l(p, &end, CLocale());
+    const double d = platform::StrtodC(p, &end);
     if (end == p || *SkipBlanks(end) != '\0') return false;
     // A number without a finite value (inf, nan, out of range) is refused.
     if (!std::isfinite(d)) return false;
@@ -219,7 +213,7 @@ bool ParseIntegerField(const QString& text, int& out) {
     const char* p = SkipBlanks(bytes.constData());
     char* end = nullptr;
     errno = 0;
-    const long v = strtol_l(p, &end, 10, CLocale());
+    const long v = platform::StrtolC(p, &end, 10);
     if (end == p || *SkipBlanks(end) != '\0') return false;
     if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     out = int(v);
