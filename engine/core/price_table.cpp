@@ -13,14 +13,6 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 // Wipes a buffer that holds a secret on every way out, an exception too.
 class WipeOnExit {
 public:
@@ -183,7 +175,7 @@ struct NumberField {
 // PlainNumber.
 [[gnu::noinline]] void ReadOtherNumberField(const char*& p, const char* end, bool& lineDone, NumberField& number) {
     const std::string_view field = NextField(p, end, lineDone);
-    number.empty = Trimmed(field).empty();
+    number.empty = TrimBlanksView(field).empty();
     number.value = PlainNumber(field, number.wellFormed);
 }
 
@@ -265,7 +257,7 @@ std::shared_ptr<const PriceTable> PriceTable::ReadPadded(const char* data, std::
         std::string_view code = NextField(p, end, lineDone);
         if (!code.empty() && (static_cast<unsigned char>(code.front()) <= ' ' ||
                               static_cast<unsigned char>(code.back()) <= ' '))
-            code = Trimmed(code);
+            code = TrimBlanksView(code);
         NumberField price;
         NumberField weight;
         ReadNumberField(p, end, lineDone, price);
