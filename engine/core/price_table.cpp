@@ -201,7 +201,7 @@ struct NumberField {
 
 }  // namespace
 
-std::size_t PriceTable::Slot(std::string_view code) const {
+[[gnu::always_inline]] inline std::size_t PriceTable::Slot(std::string_view code) const {
     const std::size_t mask = index_.size() - 1;
     std::size_t slot = HashCode(code) & mask;
     while (index_[slot] != 0 && Code(entries_[index_[slot] - 1]) != code) slot = (slot + 1) & mask;
@@ -277,10 +277,7 @@ std::shared_ptr<const PriceTable> PriceTable::ReadPadded(const char* data, std::
         if (code.size() > UINT32_MAX || table->codesSize_ > UINT32_MAX - code.size()) break;
 
         if (2 * (table->entries_.size() + 1) > table->index_.size()) table->Grow();
-        const std::size_t mask = table->index_.size() - 1;
-        std::size_t slot = HashCode(code) & mask;
-        while (table->index_[slot] != 0 && table->Code(table->entries_[table->index_[slot] - 1]) != code)
-            slot = (slot + 1) & mask;
+        const std::size_t slot = table->Slot(code);
         if (table->index_[slot] != 0) {
             // A later row of a code replaces its values.
             Entry& entry = table->entries_[table->index_[slot] - 1];
