@@ -5,7 +5,6 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -89,20 +88,12 @@ constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     return true;
 }
 
-// A number field read like the catalogue's numbers (ReadCatalogueNumber):
-// std::from_chars when it takes the whole field, else the catalogue's own
-// reading, so the value is always the same, except for a value that is not
-// finite (an infinity, a NaN, a number beyond every double, whatever its
-// spelling and whatever follows it), which gives an infinity: its row is
-// malformed.  wellFormed: the field (blanks aside) is one finite number.
+// A number field read like the catalogue's numbers (ReadCatalogueNumber),
+// except for a value that is not finite (an infinity, a NaN, a number
+// beyond every double, whatever its spelling and whatever follows it),
+// which gives an infinity: its row is malformed.  wellFormed: the field
+// (blanks aside) is one finite number.
 double PlainNumber(std::string_view field, bool& wellFormed) {
-    const char* const end = field.data() + field.size();
-    double value = 0;
-    const auto result = std::from_chars(field.data(), end, value);
-    if (result.ec == std::errc() && result.ptr == end && std::isfinite(value)) {
-        wellFormed = true;
-        return value;
-    }
     const CatalogueNumber number = ReadCatalogueNumber(field);
     wellFormed = number.whole && number.finite;
     // The catalogue reads such a value as 0; a price or weight that is no
