@@ -109,12 +109,14 @@ CatalogueNumber ReadCatalogueNumber(std::string_view text) {
 
 double CatalogueDouble(std::string_view text) { return ReadCatalogueNumber(text).value; }
 
-std::string TrimBlanks(std::string_view text) {
-    std::size_t first = SkipBlanks(text);
+std::string_view TrimBlanksView(std::string_view text) {
+    const std::size_t first = SkipBlanks(text);
     std::size_t last = text.size();
     while (last > first && IsBlank(text[last - 1])) --last;
-    return std::string(text.substr(first, last - first));
+    return text.substr(first, last - first);
 }
+
+std::string TrimBlanks(std::string_view text) { return std::string(TrimBlanksView(text)); }
 
 bool IsPlaceholderCode(const std::string& code) {
     return code.empty() || code == "NO INLET KIT AVAILABLE" || code == "ALREADY INCLUDED IN VALVE ASSEMBLY" ||

@@ -25,6 +25,8 @@ struct CatalogueNumber {
 CatalogueNumber ReadCatalogueNumber(std::string_view text);
 // The text without blanks (space, tab, line-end characters) at both ends.
 std::string TrimBlanks(std::string_view text);
+// The same as a view into text.
+std::string_view TrimBlanksView(std::string_view text);
 
 // True for the six texts that stand where no article applies.
 bool IsPlaceholderCode(const std::string& code);

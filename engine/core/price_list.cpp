@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <string_view>
 
 #include "engine/core/catalogue_text.h"
 #include "engine/core/engine.h"
@@ -22,12 +21,6 @@
 #include "platform/system.h"
 
 namespace {
-
-// Bytes that are not cleared when allocated.
-struct Bytes {
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0;
-};
 
 // Reads the whole price file.  opened: there is a file of that name (nothing
 // is recorded when there is not); false with "Error reading ciphertext!"
@@ -73,14 +66,17 @@ std::unique_ptr<LoadedPriceList> g_loadedPriceList;
 // neither is kept beyond it.
 struct LoadSecrets {
     std::string password;
-    Bytes plain;  // followed by PriceTable::kPadding zero bytes
+    // Followed by PriceTable::kPadding zero bytes; new char[] leaves the
+    // bytes uncleared, the cipher writes them.
+    std::unique_ptr<char[]> plain;
+    std::size_t plainSize = 0;
 
     LoadSecrets() = default;
     LoadSecrets(const LoadSecrets&) = delete;
     LoadSecrets& operator=(const LoadSecrets&) = delete;
     ~LoadSecrets() {
         OPENSSL_cleanse(password.data(), password.size());
-        if (plain.data) OPENSSL_cleanse(plain.data.get(), plain.size);
+        if (plain) OPENSSL_cleanse(plain.get(), plainSize);
     }
 };
 
@@ -103,17 +99,17 @@ bool LoadPriceMaps(PriceMap& prices, PriceMap& weights, std::string& why) {
         g_loadedPriceList->encrypted == encrypted) {
         table = g_loadedPriceList->table;
     } else {
-        Bytes& plain = secrets.plain;
-        plain.data.reset(new char[encrypted.size() + PriceTable::kPadding]);
-        plain.size = encrypted.size();
-        std::memset(plain.data.get() + plain.size, 0, PriceTable::kPadding);
+        secrets.plain.reset(new char[encrypted.size() + PriceTable::kPadding]);
+        secrets.plainSize = encrypted.size();
+        char* const plain = secrets.plain.get();
+        std::memset(plain + encrypted.size(), 0, PriceTable::kPadding);
         std::string error;
-        if (!TransformPriceBytes(encrypted.data(), plain.data.get(), plain.size, secrets.password, error)) {
+        if (!TransformPriceBytes(encrypted.data(), plain, encrypted.size(), secrets.password, error)) {
             SetLastErrorText(error);
             why = "No price list: " + g_strLastError;
             return false;
         }
-        table = PriceTable::ReadPadded(plain.data.get(), plain.size);
+        table = PriceTable::ReadPadded(plain, encrypted.size());
         if (!table->Empty()) g_loadedPriceList.reset(new LoadedPriceList{std::move(encrypted), tag, table});
     }
     prices.Share(table, PriceMap::kPrice);

@@ -5,21 +5,12 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/catalogue_text.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // Wipes a buffer that holds a secret on every way out, an exception too.
 class WipeOnExit {
@@ -97,20 +88,12 @@ constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     return true;
 }
 
-// A number field read like the catalogue's numbers (ReadCatalogueNumber):
-// std::from_chars when it takes the whole field, else the catalogue's own
-// reading, so the value is always the same, except for a value that is not
-// finite (an infinity, a NaN, a number beyond every double, whatever its
-// spelling and whatever follows it), which gives an infinity: its row is
-// malformed.  wellFormed: the field (blanks aside) is one finite number.
+// A number field read like the catalogue's numbers (ReadCatalogueNumber),
+// except for a value that is not finite (an infinity, a NaN, a number
+// beyond every double, whatever its spelling and whatever follows it),
+// which gives an infinity: its row is malformed.  wellFormed: the field
+// (blanks aside) is one finite number.
 double PlainNumber(std::string_view field, bool& wellFormed) {
-    const char* const end = field.data() + field.size();
-    double value = 0;
-    const auto result = std::from_chars(field.data(), end, value);
-    if (result.ec == std::errc() && result.ptr == end && std::isfinite(value)) {
-        wellFormed = true;
-        return value;
-    }
     const CatalogueNumber number = ReadCatalogueNumber(field);
     wellFormed = number.whole && number.finite;
     // The catalogue reads such a value as 0; a price or weight that is no
@@ -183,7 +166,7 @@ struct NumberField {
 // PlainNumber.
 [[gnu::noinline]] void ReadOtherNumberField(const char*& p, const char* end, bool& lineDone, NumberField& number) {
     const std::string_view field = NextField(p, end, lineDone);
-    number.empty = Trimmed(field).empty();
+    number.empty = TrimBlanksView(field).empty();
     number.value = PlainNumber(field, number.wellFormed);
 }
 
@@ -209,7 +192,7 @@ struct NumberField {
 
 }  // namespace
 
-std::size_t PriceTable::Slot(std::string_view code) const {
+[[gnu::always_inline]] inline std::size_t PriceTable::Slot(std::string_view code) const {
     const std::size_t mask = index_.size() - 1;
     std::size_t slot = HashCode(code) & mask;
     while (index_[slot] != 0 && Code(entries_[index_[slot] - 1]) != code) slot = (slot + 1) & mask;
@@ -265,7 +248,7 @@ std::shared_ptr<const PriceTable> PriceTable::ReadPadded(const char* data, std::
         std::string_view code = NextField(p, end, lineDone);
         if (!code.empty() && (static_cast<unsigned char>(code.front()) <= ' ' ||
                               static_cast<unsigned char>(code.back()) <= ' '))
-            code = Trimmed(code);
+            code = TrimBlanksView(code);
         NumberField price;
         NumberField weight;
         ReadNumberField(p, end, lineDone, price);
@@ -285,10 +268,7 @@ std::shared_ptr<const PriceTable> PriceTable::ReadPadded(const char* data, std::
         if (code.size() > UINT32_MAX || table->codesSize_ > UINT32_MAX - code.size()) break;
 
         if (2 * (table->entries_.size() + 1) > table->index_.size()) table->Grow();
-        const std::size_t mask = table->index_.size() - 1;
-        std::size_t slot = HashCode(code) & mask;
-        while (table->index_[slot] != 0 && table->Code(table->entries_[table->index_[slot] - 1]) != code)
-            slot = (slot + 1) & mask;
+        const std::size_t slot = table->Slot(code);
         if (table->index_[slot] != 0) {
             // A later row of a code replaces its values.
             Entry& entry = table->entries_[table->index_[slot] - 1];

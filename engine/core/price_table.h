@@ -46,7 +46,8 @@ public:
     const std::vector<Entry>& Entries() const { return entries_; }
 
 private:
-    std::size_t Slot(std::string_view code) const;
+    // The slot of the code, or the free slot where it would go.
+    inline std::size_t Slot(std::string_view code) const;
     void Grow();
 
     std::unique_ptr<char[]> codes_;

@@ -5,13 +5,13 @@
 //
 // The password is the engine's setting: QUORVEL_PRICE_PASSWORD, else the
 // first line of the file named by QUORVEL_PRICE_PASSWORD_FILE.
-#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -101,9 +101,10 @@ int main(int argc, char** argv) {
     std::string data;
     bool tooLarge = false;
     if (!ReadWhole(argv[2], data, tooLarge)) {
-        std::cerr << "quorvel-pricelist: cannot read " << argv[2] << ": "
-                  << (tooLarge ? "longer than the engine reads of a price list (64 MiB)" : std::strerror(errno))
-                  << '\n';
+        const std::string reason =
+            tooLarge ? "longer than the engine reads of a price list (" + std::to_string(kPriceFileLimit >> 20) + " MiB)"
+                     : std::strerror(errno);
+        std::cerr << "quorvel-pricelist: cannot read " << argv[2] << ": " << reason << '\n';
         return 1;
     }
     if (encrypt) WarnAboutEmptyLines(data, argv[2]);
