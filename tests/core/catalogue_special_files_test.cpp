@@ -5,26 +5,23 @@
 // loads it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
 #include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/fifo_writer.h"
 #include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -124,26 +121,11 @@ struct TimedRun {
 
 TimedRun RunReleasingFifo(int (*job)(), const char* fifo) {
     TimedRun run;
-    std::atomic<bool> done{false};
-    std::thread releaser([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (std::chrono::steady_clock::now() < deadline) continue;
-            const int fd = ::open(fifo, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                ::close(fd);
-                run.released = true;
-            }
-        }
-    });
     const long peakBefore = PeakResidentKiB();
     const auto start = std::chrono::steady_clock::now();
-    run.result = job();
+    run.released = quorvel_test::NeededAWriter(fifo, [&] { run.result = job(); });
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.growthKiB = PeakResidentKiB() - peakBefore;
-    done = true;
-    releaser.join();
     return run;
 }
 

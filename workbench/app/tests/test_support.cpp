@@ -1,7 +1,5 @@
 #include "test_support.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -12,11 +10,9 @@
 #include <QTest>
 #include <QToolTip>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
+#include "tests/support/fifo_writer.h"
 #include "workbench/app/grid_wnd.h"
 #include "workbench/app/message_box.h"
 
@@ -50,31 +46,7 @@ void PrepareEnvironment(QTemporaryDir& settingsDir) {
 }
 
 bool NeededAWriter(const QString& fifo, const std::function<void()>& call) {
-    std::atomic<bool> done{false};
-    std::atomic<bool> released{false};
-    const QByteArray name = QFile::encodeName(fifo);
-    std::thread releaser([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (std::chrono::steady_clock::now() < deadline) continue;
-            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                ::close(fd);
-                released = true;
-            }
-        }
-    });
-    struct Join {
-        std::atomic<bool>& done;
-        std::thread& thread;
-        ~Join() {
-            done = true;
-            thread.join();
-        }
-    } join{done, releaser};
-    call();
-    return released;
+    return quorvel_test::NeededAWriter(QFile::encodeName(fifo).constData(), call);
 }
 
 QString HeaderToolTipOf(CGridWnd* grid, int col) {

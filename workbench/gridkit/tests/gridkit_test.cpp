@@ -1,20 +1,18 @@
 // Tests of the workbench document file: encodings, object references, the
 // records, and the reader's behaviour on broken files.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <string>
 #include <vector>
 
 #include "archive.h"
+#include "tests/support/fifo_writer.h"
 #include "grid_param.h"
 
 using namespace gridkit;
@@ -593,14 +591,10 @@ TEST(Document, LoadRefusesWhatIsNoRegularFile) {
   std::filesystem::create_symlink("/dev/zero", dir / "zero");
   for (const std::string& path : {fifo, (dir / "zero").string(), dir.string()}) {
     std::string error;
-    auto load = std::async(std::launch::async, [&] { return LoadDocumentFile(path, error); });
-    if (load.wait_for(std::chrono::seconds(2)) == std::future_status::timeout) {
-      ADD_FAILURE() << path << ": the load waited for a writer";
-      // A writer lets the waiting open go on, so that the test ends.
-      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) close(fd);
-    }
-    EXPECT_FALSE(load.get()) << path;
+    bool loaded = true;
+    EXPECT_FALSE(quorvel_test::NeededAWriter(fifo.c_str(), [&] { loaded = LoadDocumentFile(path, error) != nullptr; }))
+        << path << ": the load waited for a writer";
+    EXPECT_FALSE(loaded) << path;
     EXPECT_EQ(error, "\"" + path + "\" non è un documento leggibile");
   }
   std::filesystem::remove_all(dir);
