@@ -46,7 +46,7 @@ public:
     double GetPrice(const std::string& code) const;
     double GetWeight(const std::string& code) const;
 
-    // ---- Built-in steam distributor catalogue (engine/isothermal) ---------
+    // ---- Built-in steam distributor catalogue (engine/steam_humidifier) ---------
     // Fills the eight distributor tables with their catalogue values.
     void ResetDistributorTables();
     // Chooses a distributor model for one humidifier unit.  modelTable is
@@ -62,7 +62,7 @@ public:
     // inputs give no finite distance (air flow or sizes of 0 or less).
     double GetAbsorptionDistance(const QVENModels& build, double distributorLength) const;
 
-    // ---- Steam humidifier selection (engine/isothermal) ----
+    // ---- Steam humidifier selection (engine/steam_humidifier) ----
     // Raises a humidifier size index where the family, water and supply
     // voltage need a larger unit.
     void AdjustSizeIndex(short& sizeIndex) const;

@@ -5,7 +5,7 @@
 #include "engine/core/globals.h"
 #include "engine/core/price_list.h"
 #include "engine/core/value_arrays.h"
-#include "engine/isothermal/distributor.h"
+#include "engine/distributor/distributor.h"
 #include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"

@@ -15,7 +15,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
-#include "isothermal/distributor_json_support.h"
+#include "distributor/distributor_json_support.h"
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/sample_catalogue.h"

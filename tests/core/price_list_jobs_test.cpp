@@ -19,7 +19,7 @@
 #include "engine/core/globals.h"
 #include "engine/core/price_cipher.h"
 #include "engine/core/price_list.h"
-#include "isothermal/qven_test_support.h"
+#include "distributor/distributor_record_support.h"
 #include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/isothermal/qven_bridge.h"
+#include "engine/distributor/distributor_bridge.h"
 #include "quorvel.h"
 #include "support/sample_catalogue.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/fixed_text.h"
 #include "engine/core/rounding.h"
-#include "engine/isothermal/distributor.h"
+#include "engine/distributor/distributor.h"
 #include "platform/codepage.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/fixed_text.h"
 #include "engine/core/gas.h"
-#include "engine/isothermal/steam_humidifier_codes.h"
-#include "engine/isothermal/steam_humidifier_variant.h"
+#include "engine/steam_humidifier/steam_humidifier_codes.h"
+#include "engine/steam_humidifier/steam_humidifier_variant.h"
 
 using namespace steam;
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/steam_result.h"
-#include "engine/isothermal/distributor_request.h"
+#include "engine/distributor/distributor_request.h"
 
 // ---- Model code letters (catalogue data) ----------------------------------
 // Code: 3-character type designation, depth letter, height letter, header

@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/fixed_text.h"
 #include "engine/core/globals.h"
-#include "qven_test_support.h"
+#include "distributor_record_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/catalogue.h"
 #include "engine/core/globals.h"
-#include "engine/isothermal/distributor.h"
+#include "engine/distributor/distributor.h"
 #include "quorvel.h"
 
 static_assert(kQvenErrBufferTooSmall == QVEN_ERR_BUFFER_TOO_SMALL);

@@ -1,6 +1,6 @@
 // ClQVEN: the distributor calculation run from a record, and the result
 // template that maps the solutions of its response into result records.
-#include "engine/isothermal/qven_bridge.h"
+#include "engine/distributor/distributor_bridge.h"
 
 #include <climits>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "engine/core/fixed_text.h"
 #include "engine/core/frame.h"
 #include "engine/core/globals.h"
-#include "engine/isothermal/distributor.h"
+#include "engine/distributor/distributor.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
 #include "quorvel.h"

@@ -13,7 +13,7 @@
 #include "distributor_json_support.h"
 #include "engine/core/gas.h"
 #include "engine/core/globals.h"
-#include "engine/isothermal/distributor.h"
+#include "engine/distributor/distributor.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/core/fixed_text.h"
 #include "engine/core/globals.h"
 #include "engine/core/rounding.h"
-#include "engine/isothermal/distributor_physics.h"
+#include "engine/distributor/distributor_physics.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the static pressure of the tubes and the condensate siphon height; with
 // the catalogue coefficient tables they use, and the reading of a
 // distributor model code.
-#include "engine/isothermal/distributor_physics.h"
+#include "engine/distributor/distributor_physics.h"
 
 #include <cmath>
 #include <cstring>

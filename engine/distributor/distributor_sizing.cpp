@@ -9,7 +9,7 @@
 
 #include "engine/core/catalogue.h"
 #include "engine/core/fixed_text.h"
-#include "engine/isothermal/distributor.h"
+#include "engine/distributor/distributor.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/core/gas.h"
-#include "engine/isothermal/distributor.h"
+#include "engine/distributor/distributor.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/core/globals.h"
 #include "engine/core/price_list.h"
 #include "engine/core/rounding.h"
-#include "engine/isothermal/distributor.h"
+#include "engine/distributor/distributor.h"
 
 namespace qven_catalogue {
 

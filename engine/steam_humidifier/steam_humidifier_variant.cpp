@@ -1,5 +1,5 @@
 // Completion of one steam humidifier variant in its build record.
-#include "engine/isothermal/steam_humidifier_variant.h"
+#include "engine/steam_humidifier/steam_humidifier_variant.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/fixed_text.h"
 #include "engine/core/price_list.h"
-#include "engine/isothermal/steam_humidifier_codes.h"
+#include "engine/steam_humidifier/steam_humidifier_codes.h"
 #include "platform/c_locale.h"
 
 using namespace steam;

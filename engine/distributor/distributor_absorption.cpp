@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/gas.h"
 #include "engine/core/rounding.h"
-#include "engine/isothermal/distributor_physics.h"
+#include "engine/distributor/distributor_physics.h"
 
 namespace {
 

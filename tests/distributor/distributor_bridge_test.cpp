@@ -16,8 +16,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/fixed_text.h"
 #include "engine/core/globals.h"
-#include "engine/isothermal/qven_bridge.h"
-#include "qven_test_support.h"
+#include "engine/distributor/distributor_bridge.h"
+#include "distributor_record_support.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <rapidjson/fwd.h>
 
 #include "engine/core/steam_result.h"
-#include "engine/isothermal/distributor_physics.h"
-#include "engine/isothermal/distributor_request.h"
+#include "engine/distributor/distributor_physics.h"
+#include "engine/distributor/distributor_request.h"
 
 // Answers a JSON request with the JSON response in the caller's buffer.
 // Returns the number of elements of "inputdata", or a negative error; the
