@@ -377,6 +377,52 @@ private:
     double Valves() const { return plan_.manifolds - plan_.circuit[0].manifolds; }
 
     void WriteComponents() {
+        WriteRackComponents();
+        WriteManifoldKinds();
+        WritePumpAndPanel();
+        WriteAccessories();
+    }
+
+    // Frame bars, brackets and connections of the rack's sides.
+    struct RackSides {
+        std::string bar = "N.A.";
+        double barQty = 0;
+        std::string bracket = "N.A.";
+        double bracketQty = 0;
+        std::string connection;
+        double connectionQty = 0;
+    };
+
+    RackSides SizeRackSides() const {
+        namespace k = codes;
+        const int aw = grid_.aw, ah = grid_.ah;
+        const bool vertical = arrangement_ != 2;
+        const int side = e_.m_nConnectionSide;
+        RackSides sides;
+        if (vertical) {
+            if (aw > 5) {
+                sides.bar = k::FrameBar(ah);
+                sides.barQty = 1;
+                sides.bracket = k::kBracket;
+                sides.bracketQty = 2;
+            }
+            sides.connection = k::kConnection[side == 0 ? 0 : 1];
+            sides.connectionQty = aw > 5 ? 6 : 4;
+        } else {
+            if (ah > 5) {
+                sides.bracket = k::kBracket;
+                sides.bracketQty = aw > 10 ? 3 : 2;
+                sides.bar = k::FrameBar(aw);
+                sides.barQty = 1;
+            }
+            sides.connection = k::kConnection[side == 0 ? 1 : 0];
+            sides.connectionQty = 2 * (2 + (aw > 10 ? 1 : 0) + (ah > 5 ? 1 : 0));
+        }
+        return sides;
+    }
+
+    // The rack's components, in three groups of code and quantity slots.
+    void WriteRackComponents() {
         namespace k = codes;
         const int aw = grid_.aw, ah = grid_.ah;
         const double T = plan_.manifolds;
@@ -391,31 +437,7 @@ private:
         const double lp = (2 + (ah >= 15 ? 1 : 0)) * T + 2;
         const double rackHeight = grid_.rackHeight;
 
-        // Frame bars, brackets and connections of the rack's sides.
-        std::string sideBar = "N.A.", bracket = "N.A.";
-        double sideBarQty = 0, bracketQty = 0, connectionQty = 0;
-        const int side = e_.m_nConnectionSide;
-        std::string connection;
-        if (vertical) {
-            if (aw > 5) {
-                sideBar = k::FrameBar(ah);
-                sideBarQty = 1;
-                bracket = k::kBracket;
-                bracketQty = 2;
-            }
-            connection = k::kConnection[side == 0 ? 0 : 1];
-            connectionQty = aw > 5 ? 6 : 4;
-        } else {
-            if (ah > 5) {
-                bracket = k::kBracket;
-                bracketQty = aw > 10 ? 3 : 2;
-                sideBar = k::FrameBar(aw);
-                sideBarQty = 1;
-            }
-            connection = k::kConnection[side == 0 ? 1 : 0];
-            connectionQty = 2 * (2 + (aw > 10 ? 1 : 0) + (ah > 5 ? 1 : 0));
-        }
-
+        const RackSides sides = SizeRackSides();
         std::string connector = k::kTubeConnector;
         if (frame56) connector = k::kInoxConnector[std::max(grid_.rackWidth, grid_.rackHeight) <= 1500 ? 0 : 1];
 
@@ -443,9 +465,9 @@ private:
             {109, 49, "NOT USED", 0},
             {110, 50, k::kSpareNozzleKit, 0},
             {111, 51, k::kSpareSealKit, 0},
-            {112, 52, sideBar, sideBarQty},
-            {113, 53, bracket, bracketQty},
-            {114, 54, connection, connectionQty},
+            {112, 52, sides.bar, sides.barQty},
+            {113, 53, sides.bracket, sides.bracketQty},
+            {114, 54, sides.connection, sides.connectionQty},
             {115, 55, "NOT USED", 0},
             {116, 56, k::kPumpValve[pumpRow_ >= 3 ? 1 : 0], 1},
             {117, 57, k::kPressureGauge, 1},
@@ -491,13 +513,20 @@ private:
             Number(c.qtySlot, c.quantity);
             Text(c.codeSlot, c.code);
         }
+    }
 
+    // The kinds of manifold of the circuits: count and code, from slot 200.
+    void WriteManifoldKinds() {
         const std::vector<ManifoldKind> kinds = ListManifoldKinds(plan_, circuits_, perManifold_, e_.m_arInfoColl);
         for (std::size_t i = 0; i < kinds.size(); ++i) {
             Number(kManifoldKindSlot + 2 * static_cast<int>(i), kinds[i].count);
             Text(kManifoldKindSlot + 2 * static_cast<int>(i) + 1, kinds[i].code);
         }
+    }
 
+    // Separator drop, rack sum and pump electrics; the slave panel.
+    void WritePumpAndPanel() {
+        namespace k = codes;
         Number(kSlotSeparatorDrop, 0);
         Number(220, RoundTo(RackSum(), 0));
         Number(221, pump_.value);
@@ -513,7 +542,11 @@ private:
             Text(kSlotSlaveCode, k::kSlavePanel[market_ == 1 ? 1 : 0]);
             Number(kSlotSlaveQty, edition_ != 0 && severalRacks ? racks_ : 1);
         }
+    }
 
+    // Pump accessories and tubes, and the stainless kit.
+    void WriteAccessories() {
+        namespace k = codes;
         const std::string_view accessories[] = {k::kInletFilter, k::kPressureReducer[pumpRow_ <= 1 ? 0 : 1],
                                                 k::kOilTank};
         int slot = 254;
@@ -522,13 +555,14 @@ private:
             Number(slot + 1, 1);
             slot += 2;
         }
+        const bool severalRacks = racks_ > 1;
         const k::TubeSet& tubes = k::kTubeSets[2 * (severalRacks ? 1 : 0) + (pumpRow_ >= 3 ? 1 : 0)];
         for (int i = 0; i < tubes.count; ++i, slot += 2) {
             Text(slot, tubes.items[i].code);
             Number(slot + 1, tubes.items[i].quantity);
         }
 
-        if (frame56) {
+        if (IsFrameInput56(e_.m_nFrameTypeInput)) {
             Text(284, k::kInoxKit);
             Number(285, 3);
         }

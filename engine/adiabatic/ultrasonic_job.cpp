@@ -236,6 +236,144 @@ void RemoveBoard(VibraluneCombination& row) {
     row.boardPrice = 0;
 }
 
+// The request's checks, in the order the job makes them: the error number
+// of the first that fails, 0 when the job can go on.  A pressure of 0 takes
+// the default; the air speed through the chamber is left in v.
+short CheckRequest(CSelectionEngine& e, double& v) {
+    if (e.m_nVoltage != kVoltage230 && e.m_nVoltage != kVoltage110) return kErrVoltage;
+    if (e.m_nSupportStructure != 0 && e.m_nSupportStructure != 1) return kErrSupportStructure;
+    if (e.m_nSeparatorMaterial != kSeparatorNone && e.m_nSeparatorMaterial != kSeparatorGlassFibre &&
+        e.m_nSeparatorMaterial != kSeparatorSteel)
+        return kErrSeparator;
+    if (e.m_dPressure == 0) e.m_dPressure = kDefaultPressure;
+    const double B = e.m_dWidth;
+    const double H = e.m_dHeight;
+    const double flow = e.m_dAirFlow;
+    // Air speed; a chamber without cross-section is refused below as a
+    // chamber size.  A pressure that is not a positive number is no air state.
+    v = 0;
+    const double area = B / 1000 * (H / 1000);
+    if (area != 0 && std::isfinite(area)) v = flow / area / 3600;
+    if (v < 0 || flow < 0 || !std::isfinite(flow) || !std::isfinite(v * v) ||
+        !(e.m_dPressure > 0) || !std::isfinite(e.m_dPressure))
+        return kErrAirState;
+    if (e.m_dLoad <= 0) {
+        const CGas gas;
+        const double xOut = gas.GetHumidityRatio(e.m_dOutletTemp, e.m_dOutletRH, e.m_dPressure);
+        const double xIn = gas.GetHumidityRatio(e.m_dInletTemp, e.m_dInletRH, e.m_dPressure);
+        e.m_dDeltaX = xOut - xIn;
+        if (e.m_dDeltaX < 0 || !std::isfinite(e.m_dDeltaX) || e.m_dOutletRH > 98 || e.m_dOutletRH < 0 ||
+            e.m_dInletRH > 98 || e.m_dInletRH < 0)
+            return kErrAirState;
+    }
+    if (e.m_dInletTemp < 0 || e.m_dOutletTemp > 100 || !std::isfinite(e.m_dInletTemp) ||
+        !std::isfinite(e.m_dOutletTemp) || !std::isfinite(e.m_dInletRH) || !std::isfinite(e.m_dOutletRH))
+        return kErrAirState;
+    if (!(B > 0) || !(H > 0) || !std::isfinite(B) || !std::isfinite(H)) return kErrChamberSize;
+    // A given load must be a number of kg/h.
+    if ((flow <= 0 && e.m_dLoad <= 0) || std::isnan(e.m_dLoad) || e.m_dLoad == HUGE_VAL) return kErrNoFlowNoLoad;
+    return 0;
+}
+
+// The humidification load (kg/h), the evaporation efficiency and the water
+// the units must spray (kg/h).
+struct WaterDemand {
+    double load = 0;
+    double efficiency = 0;
+    double water = 0;
+};
+
+// The water demand of a checked request; false when the evaporation model
+// leaves none that units could be counted for (an air-state error).
+bool ComputeWaterDemand(CSelectionEngine& e, WaterDemand& demand) {
+    const CGas gas;
+    const double flow = e.m_dAirFlow;
+    const double xOut = gas.GetHumidityRatio(e.m_dOutletTemp, e.m_dOutletRH, e.m_dPressure);
+    const double xIn = gas.GetHumidityRatio(e.m_dInletTemp, e.m_dInletRH, e.m_dPressure);
+    e.m_dDeltaX = xOut - xIn;
+    const double load = e.m_dLoad > 0 ? e.m_dLoad
+                                      : 2938425 / ((e.m_dOutletTemp + 273.15) * 8313.6) *
+                                            (e.m_dDeltaX * flow / 1000) / (xOut / 1000 * 1.6078 + 1);
+    double modelLoad = load;
+    double airMass = 0;
+    const double efficiency = e.GetEvaporationEfficiency(e.m_dInletTemp, e.m_dInletRH, e.m_dPressure, flow,
+                                                         e.m_dOutletTemp, e.m_dOutletRH, modelLoad, airMass,
+                                                         e.m_dWidth, e.m_dHeight, false, false, true, e.m_dLength);
+    // A failed model (error 31, efficiency -1) leaves no water demand: the
+    // job stops before the stored results are replaced.
+    if (e.m_nError != 0 || !(efficiency > 0 && efficiency <= 1)) return false;
+    const double water = (e.m_dLoad > 0 ? e.m_dLoad : modelLoad) / efficiency;
+    if (!(water > 0) || !std::isfinite(water) || !std::isfinite(load)) return false;
+    demand.load = load;
+    demand.efficiency = efficiency;
+    demand.water = water;
+    return true;
+}
+
+// Gives the rows of the chosen candidate their edition units (marvet or
+// orvan), control boards and, when asked for, reverse-osmosis sets sized
+// for the water, with prices.
+void AddEditionUnits(const CSelectionEngine& e, std::vector<VibraluneCombination>& rows, double water) {
+    const int n = static_cast<int>(rows.size());
+    const int q0 = rows[0].qty;
+    int U = 0;
+    for (const VibraluneCombination& row : rows) U += row.qty;
+    const int W = (U + 3) / 4;
+    int A = U < 2 ? 0 : U - W;
+    bool X = W != A;
+    for (int Z = 1; Z < n; ++Z)
+        if (rows[static_cast<std::size_t>(Z)].qty == q0) X = false;
+    if (U <= 4 && n == 1 && q0 == 1) A = 0;
+
+    for (int Z = 0; Z < n; ++Z) {
+        VibraluneCombination& row = rows[static_cast<std::size_t>(Z)];
+        const int qZ = row.qty;
+        if (Z >= 2) A = 0;
+
+        row.boardQty = W;
+        row.boardPrice = ListPrice(e, FixedText(row.boardCode), W, true);
+        if (A == 0) RemoveBoard(row);
+
+        const bool giveMarvet = X ? (qZ == W || Z > 1 || n == 1) : (Z == 0 || Z > 1 || n == 1);
+        if (giveMarvet) {
+            row.marvetQty = W;
+            row.marvetPrice = ListPrice(e, FixedText(row.marvetCode), W, true);
+            if (n > 1 || (W == 1 && q0 == 1)) RemoveOrvan(row);
+        }
+
+        const bool takeOrvan = (X ? qZ == A : (Z > 0 && A > 0)) || Z > 1 || n == 1;
+        if (takeOrvan) {
+            if (A > 0) {
+                row.orvanQty = A;
+                row.orvanPrice = ListPrice(e, FixedText(row.orvanCode), A, true);
+            }
+            if (n > 1) {
+                RemoveMarvet(row);
+                RemoveBoard(row);
+            }
+        }
+
+        if (e.m_nReverseOsmosis == 1 && e.m_nVoltage == kVoltage230) {
+            row.osmosi = e.SelectOsmosiSystem(FixedText(row.code), water, row.sizeIndex);
+            for (SistemaOsmosiInversa::Item& item : row.osmosi.items)
+                item.price = ListPrice(e, FixedText(item.code), item.qty, true);
+        }
+    }
+}
+
+// Double brackets between the units side by side on a support structure.
+void AddBrackets(const CSelectionEngine& e, resultVibralune& result) {
+    if (e.m_nSupportStructure != 1) return;
+    int perRow = 0;
+    for (const VibraluneCombination& row : result.combinations) perRow += row.perRow;
+    const int brackets = perRow - 1;
+    if (brackets >= 1) {
+        CopyFixed(result.bracketsCode, kBracketsCode);
+        result.bracketsQty = brackets;
+        result.bracketsPrice = ListPrice(e, kBracketsCode, brackets, true);
+    }
+}
+
 }  // namespace
 
 bool CSelectionEngine::CheckVibraluneLimits() const {
@@ -271,81 +409,14 @@ void CSelectionEngine::CalcVibralune() {
     if (m_mapOsmosiSystems.empty()) LoadOsmosiTables();
 
     // 2. Checks.
-    if (m_nVoltage != kVoltage230 && m_nVoltage != kVoltage110) {
-        m_nError = kErrVoltage;
-        return;
-    }
-    if (m_nSupportStructure != 0 && m_nSupportStructure != 1) {
-        m_nError = kErrSupportStructure;
-        return;
-    }
-    if (m_nSeparatorMaterial != kSeparatorNone && m_nSeparatorMaterial != kSeparatorGlassFibre &&
-        m_nSeparatorMaterial != kSeparatorSteel) {
-        m_nError = kErrSeparator;
-        return;
-    }
-    if (m_dPressure == 0) m_dPressure = kDefaultPressure;
-    const double B = m_dWidth;
-    const double H = m_dHeight;
-    const double flow = m_dAirFlow;
-    // Air speed; a chamber without cross-section is refused below as a
-    // chamber size.  A pressure that is not a positive number is no air state.
     double v = 0;
-    const double area = B / 1000 * (H / 1000);
-    if (area != 0 && std::isfinite(area)) v = flow / area / 3600;
-    if (v < 0 || flow < 0 || !std::isfinite(flow) || !std::isfinite(v * v) ||
-        !(m_dPressure > 0) || !std::isfinite(m_dPressure)) {
-        m_nError = kErrAirState;
-        return;
-    }
-    CGas gas;
-    if (m_dLoad <= 0) {
-        const double xOut = gas.GetHumidityRatio(m_dOutletTemp, m_dOutletRH, m_dPressure);
-        const double xIn = gas.GetHumidityRatio(m_dInletTemp, m_dInletRH, m_dPressure);
-        m_dDeltaX = xOut - xIn;
-        if (m_dDeltaX < 0 || !std::isfinite(m_dDeltaX) || m_dOutletRH > 98 || m_dOutletRH < 0 ||
-            m_dInletRH > 98 || m_dInletRH < 0) {
-            m_nError = kErrAirState;
-            return;
-        }
-    }
-    if (m_dInletTemp < 0 || m_dOutletTemp > 100 || !std::isfinite(m_dInletTemp) ||
-        !std::isfinite(m_dOutletTemp) || !std::isfinite(m_dInletRH) || !std::isfinite(m_dOutletRH)) {
-        m_nError = kErrAirState;
-        return;
-    }
-    if (!(B > 0) || !(H > 0) || !std::isfinite(B) || !std::isfinite(H)) {
-        m_nError = kErrChamberSize;
-        return;
-    }
-    // A given load must be a number of kg/h.
-    if ((flow <= 0 && m_dLoad <= 0) || std::isnan(m_dLoad) || m_dLoad == HUGE_VAL) {
-        m_nError = kErrNoFlowNoLoad;
-        return;
-    }
+    m_nError = CheckRequest(*this, v);
+    if (m_nError != 0) return;
     Trace("pos 1");
 
     // 3. Load, efficiency and the water to spray.
-    const double xOut = gas.GetHumidityRatio(m_dOutletTemp, m_dOutletRH, m_dPressure);
-    const double xIn = gas.GetHumidityRatio(m_dInletTemp, m_dInletRH, m_dPressure);
-    m_dDeltaX = xOut - xIn;
-    const double load = m_dLoad > 0 ? m_dLoad
-                                    : 2938425 / ((m_dOutletTemp + 273.15) * 8313.6) *
-                                          (m_dDeltaX * flow / 1000) / (xOut / 1000 * 1.6078 + 1);
-    double modelLoad = load;
-    double airMass = 0;
-    const double efficiency = GetEvaporationEfficiency(m_dInletTemp, m_dInletRH, m_dPressure, flow,
-                                                       m_dOutletTemp, m_dOutletRH, modelLoad, airMass,
-                                                       B, H, false, false, true, m_dLength);
-    // A failed model (error 31, efficiency -1) leaves no water demand that
-    // units could be counted for: the job stops here, before the stored
-    // results are replaced.
-    if (m_nError != 0 || !(efficiency > 0 && efficiency <= 1)) {
-        m_nError = kErrAirState;
-        return;
-    }
-    const double water = (m_dLoad > 0 ? m_dLoad : modelLoad) / efficiency;
-    if (!(water > 0) || !std::isfinite(water) || !std::isfinite(load)) {
+    WaterDemand demand;
+    if (!ComputeWaterDemand(*this, demand)) {
         m_nError = kErrAirState;
         return;
     }
@@ -355,7 +426,7 @@ void CSelectionEngine::CalcVibralune() {
     m_arVibraluneCandidates.clear();
 
     // 5.-8. Candidates.
-    Selection selection(*this, water);
+    Selection selection(*this, demand.water);
     selection.SearchEqualUnits();
     selection.SearchMixedUnits();
     selection.SearchColumns();
@@ -365,75 +436,21 @@ void CSelectionEngine::CalcVibralune() {
     if (best < 0) return;
     m_arVibraluneResult.push_back(m_arVibraluneCandidates[static_cast<std::size_t>(best)]);
     resultVibralune& result = m_arVibraluneResult[0];
-    std::vector<VibraluneCombination>& rows = result.combinations;
 
     // 10. Edition units, boards and reverse-osmosis sets.
-    const int n = static_cast<int>(rows.size());
-    const int q0 = rows[0].qty;
-    int U = 0;
-    for (const VibraluneCombination& row : rows) U += row.qty;
-    const int W = (U + 3) / 4;
-    int A = U < 2 ? 0 : U - W;
-    bool X = W != A;
-    for (int Z = 1; Z < n; ++Z)
-        if (rows[static_cast<std::size_t>(Z)].qty == q0) X = false;
-    if (U <= 4 && n == 1 && q0 == 1) A = 0;
-
-    for (int Z = 0; Z < n; ++Z) {
-        VibraluneCombination& row = rows[static_cast<std::size_t>(Z)];
-        const int qZ = row.qty;
-        if (Z >= 2) A = 0;
-
-        row.boardQty = W;
-        row.boardPrice = ListPrice(*this, FixedText(row.boardCode), W, true);
-        if (A == 0) RemoveBoard(row);
-
-        const bool giveMarvet = X ? (qZ == W || Z > 1 || n == 1) : (Z == 0 || Z > 1 || n == 1);
-        if (giveMarvet) {
-            row.marvetQty = W;
-            row.marvetPrice = ListPrice(*this, FixedText(row.marvetCode), W, true);
-            if (n > 1 || (W == 1 && q0 == 1)) RemoveOrvan(row);
-        }
-
-        const bool takeOrvan = (X ? qZ == A : (Z > 0 && A > 0)) || Z > 1 || n == 1;
-        if (takeOrvan) {
-            if (A > 0) {
-                row.orvanQty = A;
-                row.orvanPrice = ListPrice(*this, FixedText(row.orvanCode), A, true);
-            }
-            if (n > 1) {
-                RemoveMarvet(row);
-                RemoveBoard(row);
-            }
-        }
-
-        if (m_nReverseOsmosis == 1 && m_nVoltage == kVoltage230) {
-            row.osmosi = SelectOsmosiSystem(FixedText(row.code), water, row.sizeIndex);
-            for (SistemaOsmosiInversa::Item& item : row.osmosi.items)
-                item.price = ListPrice(*this, FixedText(item.code), item.qty, true);
-        }
-    }
+    AddEditionUnits(*this, result.combinations, demand.water);
 
     // 11. Totals.
-    result.load = load;
-    result.efficiency = efficiency;
-    result.water = water;
+    result.load = demand.load;
+    result.efficiency = demand.efficiency;
+    result.water = demand.water;
 
     // 12. Double brackets between the units of a support structure.
-    if (m_nSupportStructure == 1) {
-        int perRow = 0;
-        for (const VibraluneCombination& row : rows) perRow += row.perRow;
-        const int brackets = perRow - 1;
-        if (brackets >= 1) {
-            CopyFixed(result.bracketsCode, kBracketsCode);
-            result.bracketsQty = brackets;
-            result.bracketsPrice = ListPrice(*this, kBracketsCode, brackets, true);
-        }
-    }
+    AddBrackets(*this, result);
 
     // 13. Drop separator.
     if (m_nSeparatorMaterial >= 0 && CheckVibraluneLimits()) {
         m_nEliminatorType = m_nSeparatorMaterial;
-        SizeSeparator(*this, result, B, H, v, m_nSeparatorMaterial);
+        SizeSeparator(*this, result, m_dWidth, m_dHeight, v, m_nSeparatorMaterial);
     }
 }

@@ -87,6 +87,22 @@ struct MadeCandidate {
     double counterpressure;
 };
 
+// The room of the chamber for one pass: available depth and height (mm),
+// the pass's depth limit, and the number of heights and depths that fit.
+struct PassRoom {
+    double AD = 0, AH = 0;
+    double R = 0;
+    int NH = 0, ND = 0;
+};
+
+// Where the size search of one header class starts: the first depth index
+// and the number of heights; passDone when the load is beyond the pass.
+struct ClassStart {
+    int S = 0;
+    int heights = 0;
+    bool passDone = false;
+};
+
 class ItemSearch {
 public:
     ItemSearch(QVENItemState& state) : s_(state), q_(state.item) {}
@@ -96,6 +112,13 @@ public:
 private:
     // typeDone is set when the pass ends the whole type (both QV7 passes).
     int RunPass(const Pass& pass, bool& typeDone);
+    // The room of the chamber for the pass and the pass's checks.
+    int MeasureRoom(const Pass& pass, PassRoom& room);
+    // Where the sizes of header class c start, from the load and the room.
+    int StartClass(const Pass& pass, int c, const PassRoom& room, ClassStart& start) const;
+    // Makes a candidate of every height and depth of header class c that
+    // fits the room and carries the load.
+    int SearchSizes(const Pass& pass, int c, const PassRoom& room, const ClassStart& start);
     int MakeCandidate(DistributorType type, int rows, int c, int i, int j, double H, double D, int N,
                       double capacity);
     // Rebuilds the full record of a made candidate; the items fixed when it
@@ -111,6 +134,39 @@ private:
 };
 
 int ItemSearch::RunPass(const Pass& pass, bool& typeDone) {
+    const DistributorType type = pass.type;
+    const int T = pass.rows;
+    const double load = s_.load;
+
+    PassRoom room;
+    const int roomRc = MeasureRoom(pass, room);
+    if (roomRc != kQvenOk) return roomRc;
+
+    if (type == kTypeQV7) {
+        if ((q_.pressure == 0 && load > 100) || (q_.pressure > 0 && load > 280)) {
+            typeDone = true;  // the two-tube pass is not run either
+            return kQvenOk;
+        }
+        if (q_.pressure == 0 && load > 50 && T == 1) return kQvenOk;  // pass done
+    }
+
+    for (int c = 0; c <= 5; ++c) {
+        q_.assemblytype = type == kTypeQV7 ? 0 : s_.requestedAssembly;
+        if (type == kTypeQV7 && c == 1) break;
+        if ((c == 3 || c == 4) && (type == kTypeQV7 || q_.market == 1)) continue;
+        if (c == 5 && type != kTypeQVDZento) continue;
+        if (c != 5 && type == kTypeQVDZento) continue;
+
+        ClassStart start;
+        const int startRc = StartClass(pass, c, room, start);
+        if (startRc != kQvenOk || start.passDone) return startRc;
+        const int rc = SearchSizes(pass, c, room, start);
+        if (rc != kQvenOk) return rc;
+    }
+    return kQvenOk;
+}
+
+int ItemSearch::MeasureRoom(const Pass& pass, PassRoom& room) {
     const DistributorType type = pass.type;
     const int T = pass.rows;
     const double load = s_.load;
@@ -167,112 +223,120 @@ int ItemSearch::RunPass(const Pass& pass, bool& typeDone) {
     // Depth indexes past the catalogue's largest depth make no candidate;
     // keep the start index within 16 bits.
     ND = std::min(ND, 1000);
+    room = PassRoom{AD, AH, R, NH, ND};
+    return kQvenOk;
+}
 
-    if (type == kTypeQV7) {
-        if ((q_.pressure == 0 && load > 100) || (q_.pressure > 0 && load > 280)) {
-            typeDone = true;  // the two-tube pass is not run either
+int ItemSearch::StartClass(const Pass& pass, int c, const PassRoom& room, ClassStart& start) const {
+    const DistributorType type = pass.type;
+    const int T = pass.rows;
+    const double load = s_.load;
+    const double AD = room.AD, AH = room.AH;
+    const int NH = room.NH, ND = room.ND;
+
+    int S = 0;
+    int heights = NH;
+    if (IsVertical(type)) {
+        const int row = type == kTypeQVF ? 0 : 1;
+        const double m = c == 2 ? 2 : 1;
+        const short fromLoad = static_cast<short>(TruncClamp(load / (m * kTubeCapacity[row][c]) - 1));
+        S = std::min(fromLoad, static_cast<short>(ND));
+    } else {
+        const int nhRows = TruncClamp((AH - 160) / 160 + 1);
+        const int ndRow = TruncClamp((AD - 358) / 152 + 1);
+        const double CM = ndRow <= 2 ? 10.0 * (ndRow + 1) : 10.0 * (ndRow + 2);
+        if (q_.pressure == 0 && load > 50 && T == 2 && nhRows == 1) return kQvenErrOneTubeRow;
+        if (load > CM * T) {
+            start.passDone = true;  // pass done
             return kQvenOk;
         }
-        if (q_.pressure == 0 && load > 50 && T == 1) return kQvenOk;  // pass done
+        const bool atmospheric = q_.pressure == 0;
+        int n = 1;
+        for (; n < 100000; ++n) {
+            const double cn = n <= 2 ? (atmospheric ? 20.0 : 10.0 * (n + 1)) : (atmospheric ? 50.0 : 10.0 * (n + 2));
+            if (load <= T * cn) break;
+        }
+        S = n - 1;
+        heights = nhRows >= 1 ? 1 : nhRows;
     }
+    S = std::max(S, 0);
+    start.S = S;
+    start.heights = heights;
+    return kQvenOk;
+}
 
-    for (int c = 0; c <= 5; ++c) {
-        q_.assemblytype = type == kTypeQV7 ? 0 : s_.requestedAssembly;
-        if (type == kTypeQV7 && c == 1) break;
-        if ((c == 3 || c == 4) && (type == kTypeQV7 || q_.market == 1)) continue;
-        if (c == 5 && type != kTypeQVDZento) continue;
-        if (c != 5 && type == kTypeQVDZento) continue;
+int ItemSearch::SearchSizes(const Pass& pass, int c, const PassRoom& room, const ClassStart& start) {
+    const DistributorType type = pass.type;
+    const int T = pass.rows;
+    const double load = s_.load;
+    const double AD = room.AD, AH = room.AH, R = room.R;
+    const int S = start.S, heights = start.heights;
 
-        int S = 0;
-        int heights = NH;
-        if (IsVertical(type)) {
-            const int row = type == kTypeQVF ? 0 : 1;
-            const double m = c == 2 ? 2 : 1;
-            const short fromLoad = static_cast<short>(TruncClamp(load / (m * kTubeCapacity[row][c]) - 1));
-            S = std::min(fromLoad, static_cast<short>(ND));
-        } else {
-            const int nhRows = TruncClamp((AH - 160) / 160 + 1);
-            const int ndRow = TruncClamp((AD - 358) / 152 + 1);
-            const double CM = ndRow <= 2 ? 10.0 * (ndRow + 1) : 10.0 * (ndRow + 2);
-            if (q_.pressure == 0 && load > 50 && T == 2 && nhRows == 1) return kQvenErrOneTubeRow;
-            if (load > CM * T) return kQvenOk;  // pass done
-            const bool atmospheric = q_.pressure == 0;
-            int n = 1;
-            for (; n < 100000; ++n) {
-                const double cn = n <= 2 ? (atmospheric ? 20.0 : 10.0 * (n + 1)) : (atmospheric ? 50.0 : 10.0 * (n + 2));
-                if (load <= T * cn) break;
+    for (int i = 0; i < heights; ++i) {
+        bool heightDone = false;
+        for (int j = S;; ++j) {
+            if (q_.optimize && IsVertical(type)) {
+                if (j != S) break;
+            } else if (!q_.optimize && j >= 30) {
+                break;
             }
-            S = n - 1;
-            heights = nhRows >= 1 ? 1 : nhRows;
-        }
-        S = std::max(S, 0);
+            if (c == 3 || c == 4) ++j;  // these classes visit every second depth
 
-        for (int i = 0; i < heights; ++i) {
-            bool heightDone = false;
-            for (int j = S;; ++j) {
-                if (q_.optimize && IsVertical(type)) {
-                    if (j != S) break;
-                } else if (!q_.optimize && j >= 30) {
-                    break;
-                }
-                if (c == 3 || c == 4) ++j;  // these classes visit every second depth
-
-                double D = 0;
-                switch (type) {
-                case kTypeQVF:
-                case kTypeQVD: D = 447 + 152.0 * j; break;
-                case kTypeQV7: D = 358 + 152.0 * j; break;
-                default: D = 290 + 102.0 * j; break;
-                }
-                if (D > AD || D > 3031) break;  // next height
-
-                double H = 0;
-                switch (type) {
-                case kTypeQVF: H = 749 + 152.0 * i; break;
-                case kTypeQVD: H = 598 + 152.0 * i; break;
-                case kTypeQV7: H = 160.0 * T; break;
-                default: H = 290 + 152.0 * i; break;
-                }
-                if (H > AH) {
-                    // Every further depth has the same height; the heights
-                    // above only grow.
-                    if (type != kTypeQV7) heightDone = true;
-                    break;
-                }
-                if (H > 3182 || (type == kTypeQVD && q_.market == 1 && q_.assemblytype == 3 && H > 1206) ||
-                    (type == kTypeQVF && H > 1357)) {
-                    heightDone = true;
-                    break;
-                }
-                if (type == kTypeQVDZento) q_.assemblytype = 3;
-
-                int N = 0;
-                if (type == kTypeQV7) N = T;
-                else if (c == 2) N = TruncClamp(D / 76) - 2;
-                else if (c == 3 || c == 4) N = TruncClamp(D / 304 + 1);
-                else N = j + 2;
-
-                double capacity = 0;
-                if (IsVertical(type)) {
-                    const int row = type == kTypeQVF ? 0 : 1;
-                    capacity = N * kTubeCapacity[row][c];
-                    if (load > capacity) continue;
-                } else {
-                    const double cj = j <= 1 ? 10.0 * (j + 1) : (q_.pressure == 0 ? 50.0 : 10.0 * (j + 3));
-                    capacity = T * cj;
-                    if (load > capacity) continue;
-                    if (D > R) continue;
-                }
-                if (IsVertical(type) && q_.market == 1 && q_.assemblytype == 3 && D > R) continue;
-                // The compact type has nozzle counts for its two heights only,
-                // and depth letters up to Z (depth index 7).
-                if (type == kTypeQVDZento && (i >= 2 || j > 7)) continue;
-
-                const int rc = MakeCandidate(type, T, c, i, j, H, D, N, capacity);
-                if (rc != kQvenOk) return rc;
+            double D = 0;
+            switch (type) {
+            case kTypeQVF:
+            case kTypeQVD: D = 447 + 152.0 * j; break;
+            case kTypeQV7: D = 358 + 152.0 * j; break;
+            default: D = 290 + 102.0 * j; break;
             }
-            if (heightDone) break;
+            if (D > AD || D > 3031) break;  // next height
+
+            double H = 0;
+            switch (type) {
+            case kTypeQVF: H = 749 + 152.0 * i; break;
+            case kTypeQVD: H = 598 + 152.0 * i; break;
+            case kTypeQV7: H = 160.0 * T; break;
+            default: H = 290 + 152.0 * i; break;
+            }
+            if (H > AH) {
+                // Every further depth has the same height; the heights
+                // above only grow.
+                if (type != kTypeQV7) heightDone = true;
+                break;
+            }
+            if (H > 3182 || (type == kTypeQVD && q_.market == 1 && q_.assemblytype == 3 && H > 1206) ||
+                (type == kTypeQVF && H > 1357)) {
+                heightDone = true;
+                break;
+            }
+            if (type == kTypeQVDZento) q_.assemblytype = 3;
+
+            int N = 0;
+            if (type == kTypeQV7) N = T;
+            else if (c == 2) N = TruncClamp(D / 76) - 2;
+            else if (c == 3 || c == 4) N = TruncClamp(D / 304 + 1);
+            else N = j + 2;
+
+            double capacity = 0;
+            if (IsVertical(type)) {
+                const int row = type == kTypeQVF ? 0 : 1;
+                capacity = N * kTubeCapacity[row][c];
+                if (load > capacity) continue;
+            } else {
+                const double cj = j <= 1 ? 10.0 * (j + 1) : (q_.pressure == 0 ? 50.0 : 10.0 * (j + 3));
+                capacity = T * cj;
+                if (load > capacity) continue;
+                if (D > R) continue;
+            }
+            if (IsVertical(type) && q_.market == 1 && q_.assemblytype == 3 && D > R) continue;
+            // The compact type has nozzle counts for its two heights only,
+            // and depth letters up to Z (depth index 7).
+            if (type == kTypeQVDZento && (i >= 2 || j > 7)) continue;
+
+            const int rc = MakeCandidate(type, T, c, i, j, H, D, N, capacity);
+            if (rc != kQvenOk) return rc;
         }
+        if (heightDone) break;
     }
     return kQvenOk;
 }
