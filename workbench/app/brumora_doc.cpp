@@ -135,7 +135,7 @@ bool CBrumoraDoc::OnSaveDocument(const QString& path, QString& error) {
         file.cancelWriting();
         return false;
     }
-    // The path may have been taken meanwhile by something else than a file.
+    // Meanwhile the path may have become something other than a regular file.
     if (const QString why = NotRegularReason(path); !why.isEmpty()) {
         file.cancelWriting();
         error = why;
