@@ -1,25 +1,84 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the library and the Brumora workbench, and
-# starts the workbench on the sample catalogue (data/ as the current
-# directory, the sample price-list password set).
+# The first command on a fresh machine.  Installs what is missing, builds the
+# library, its example programs and the Brumora workbench, then:
+# - with a display (DISPLAY or WAYLAND_DISPLAY set): starts the workbench on
+#   the sample catalogue (data/ as the current directory, the sample
+#   price-list password set); further arguments go to the workbench (a
+#   document to open);
+# - without a display: runs the library's example programs on the sample
+#   catalogue instead and prints their results, says how to start the
+#   workbench on a desktop, and ends with status 0 (1 if an example failed).
+# --no-build DIR (first argument): installs and builds nothing and uses the
+# existing build in DIR (the tests run the script so).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-bash scripts/install-deps.sh
+build="$root/build"
+if [ "${1:-}" = "--no-build" ]; then
+  if [ $# -lt 2 ] || [ ! -d "$2" ]; then
+    echo "usage: bash scripts/run-workbench.sh [--no-build BUILD_DIR] [document]" >&2
+    exit 2
+  fi
+  build="$(cd "$2" && pwd)"
+  shift 2
+else
+  bash scripts/install-deps.sh
+  # The workbench is asked for explicitly: an earlier configuration of build/
+  # may have left it out.
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WORKBENCH=ON >/dev/null
+  cmake --build build -j "$(nproc)"
+fi
 source scripts/sample-settings.sh
-# The workbench is asked for explicitly: an earlier configuration of build/
-# may have left it out.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WORKBENCH=ON >/dev/null
-cmake --build build -j "$(nproc)"
-app="$root/build/workbench/Brumora"
+app="$build/workbench/Brumora"
+
+# Runs every example program in data/ and prints what it prints; the status
+# is 1 when one failed.
+run_examples() {
+  local failed=0 found=0 program name src about
+  for program in "$build"/examples/example_*; do
+    [ -f "$program" ] && [ -x "$program" ] || continue
+    found=1
+    name="${program##*/example_}"
+    src="$root/examples/$name.c"
+    about=""
+    # The first sentence of the program's opening comment says what it does.
+    if [ -f "$src" ]; then
+      about=$(awk 'NR == 1, /\*\//' "$src" | tr '\n' ' ' |
+        sed -e 's|^/\* *||' -e 's|\*/.*||' -e 's|  *Run it .*||' -e 's|  *| |g' -e 's| *$||')
+    fi
+    echo
+    echo "== examples/$name.c${about:+: $about}"
+    if ! (cd "$root/data" && "$program"); then
+      echo "!! $name failed" >&2
+      failed=1
+    fi
+  done
+  if [ "$found" -eq 0 ]; then
+    echo "The example programs were not built: nothing in $build/examples (see the build output above)." >&2
+    return 1
+  fi
+  return "$failed"
+}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): the Brumora workbench cannot be shown here."
+  echo "Running the library's main jobs instead: the example programs on the sample catalogue in data/."
+  status=0
+  run_examples || status=$?
+  echo
+  echo "The Brumora workbench is a desktop program and needs a display. To start it,"
+  echo "run in a terminal of a desktop session (or over ssh -X, which sets DISPLAY):"
+  echo "    bash $root/scripts/run-workbench.sh"
+  if [ -x "$app" ]; then
+    echo "or, as it is built already:"
+    echo "    cd $root/data && source ../scripts/sample-settings.sh && $app"
+  fi
+  exit "$status"
+fi
+
 if [ ! -x "$app" ]; then
   echo "The Brumora workbench was not built: $app is missing (see the build output above)." >&2
   exit 1
 fi
 cd "$root/data"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: running Brumora under a virtual X server (xvfb-run)."
-  echo "To see the window, run on a desktop session, or: xvfb-run -a -s \"-screen 0 1280x1024x24\" $app"
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$app" "$@"
-fi
 exec "$app" "$@"

@@ -101,6 +101,7 @@ void CBrumoraApp::ConnectCommands() {
         m_pView->OnFilePrintPreview(*m_printer);
     });
     f->SetRecentFileHandler([this](const QString& path) { OpenDocumentFile(path); });
+    f->SetCloseQuery([this] { return SaveModified(); });
 }
 
 void CBrumoraApp::UpdateFrameTitle() {
@@ -108,7 +109,20 @@ void CBrumoraApp::UpdateFrameTitle() {
         m_pMainWnd->setWindowTitle(QStringLiteral("%1 - %2").arg(m_pDocument->GetTitle(), AppName()));
 }
 
+bool CBrumoraApp::SaveModified() {
+    // What is being typed counts as typed.
+    if (m_pView && m_pView->InputGrid()) m_pView->InputGrid()->TransferCurrentCell();
+    if (!m_pDocument->IsModified()) return true;
+    switch (AskYesNoCancel(QStringLiteral("Salvare le modifiche apportate a %1?").arg(m_pDocument->GetTitle()))) {
+        case Answer::Yes: return OnFileSave();
+        case Answer::No: return true;
+        case Answer::Cancel: break;
+    }
+    return false;
+}
+
 void CBrumoraApp::OnFileNew() {
+    if (!SaveModified()) return;
     m_pDocument->OnNewDocument();
     // A document of another shape may have been open.
     m_pView->RestoreInputGrid();
@@ -126,6 +140,7 @@ void CBrumoraApp::OnFileOpen() {
 bool CBrumoraApp::OpenDocumentFile(const QString& path) {
     // The document that is already open is not read again.
     if (SameFile(path, m_pDocument->GetPathName())) return true;
+    if (!SaveModified()) return false;
     QString error;
     if (!m_pDocument->OnOpenDocument(path, error)) {
         ShowMessage(QStringLiteral("Impossibile aprire il documento \"%1\".\n%2")
@@ -139,19 +154,17 @@ bool CBrumoraApp::OpenDocumentFile(const QString& path) {
     return true;
 }
 
-void CBrumoraApp::OnFileSave() {
-    if (m_pDocument->GetPathName().isEmpty())
-        OnFileSaveAs();
-    else
-        DoSave(m_pDocument->GetPathName());
+bool CBrumoraApp::OnFileSave() {
+    if (m_pDocument->GetPathName().isEmpty()) return OnFileSaveAs();
+    return DoSave(m_pDocument->GetPathName());
 }
 
-void CBrumoraApp::OnFileSaveAs() {
+bool CBrumoraApp::OnFileSaveAs() {
     const QString suggested =
         m_pDocument->GetPathName().isEmpty() ? m_pDocument->GetTitle() : m_pDocument->GetPathName();
     const QString path =
         QFileDialog::getSaveFileName(m_pMainWnd.get(), QStringLiteral("Salva con nome"), suggested, kFileFilter);
-    if (!path.isEmpty()) DoSave(path);
+    return !path.isEmpty() && DoSave(path);
 }
 
 bool CBrumoraApp::DoSave(const QString& path) {

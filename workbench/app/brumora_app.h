@@ -33,13 +33,22 @@ public:
     CBrumoraDoc* Document() const { return m_pDocument.get(); }
     CBrumoraView* View() const { return m_pView; }
 
-    // File commands (the dialogs' parts are in the On... handlers).
+    // File commands (the dialogs' parts are in the On... handlers).  New,
+    // Open and the end of the program first ask whether to save a modified
+    // document (SaveModified).
     void OnFileNew();
     void OnFileOpen();
     bool OpenDocumentFile(const QString& path);
-    void OnFileSave();
-    void OnFileSaveAs();
+    // Save and Save As: true when the document was saved.
+    bool OnFileSave();
+    bool OnFileSaveAs();
     bool DoSave(const QString& path);
+    // A modified document: asks whether to save it.  Sì saves it (Save
+    // As when it has no file yet), No leaves it unsaved; true then, when
+    // the command may go on.  False for Annulla, and when the save did not
+    // happen: the document stays as it is.  An unmodified document: true
+    // at once.
+    bool SaveModified();
     void OnFilePrintSetup();
     void OnAppAbout();
 

@@ -21,12 +21,21 @@ namespace {
 
 // Why a file cannot be read or written, in the workbench's language (the
 // system's own texts follow the system's language).
+
+// Why path, when it exists, is no document: a folder, or anything else that
+// is not a regular file (links followed); empty when path is a regular file
+// or does not exist.
+QString NotRegularReason(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile()) return {};
+    if (info.isDir()) return QStringLiteral("il percorso indica una cartella");
+    return QStringLiteral("il percorso non indica un file ordinario (è un dispositivo, una FIFO o un socket)");
+}
+
 QString OpenReason(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return QStringLiteral("il file non esiste");
-    if (info.isDir()) return QStringLiteral("il percorso indica una cartella");
-    if (!info.isFile())
-        return QStringLiteral("il percorso non indica un file ordinario (è un dispositivo, una FIFO o un socket)");
+    if (const QString why = NotRegularReason(path); !why.isEmpty()) return why;
     if (!info.isReadable()) return QStringLiteral("accesso negato");
     return QStringLiteral("il file non si può aprire");
 }
@@ -52,6 +61,7 @@ CBrumoraDoc::~CBrumoraDoc() {
 QString CBrumoraDoc::DefaultTitle() { return QStringLiteral("Senza nome"); }
 
 bool CBrumoraDoc::OnNewDocument() {
+    m_bModified = false;
     m_path.clear();
     m_title = DefaultTitle();
     emit titleChanged(m_title);
@@ -92,10 +102,18 @@ bool CBrumoraDoc::OnOpenDocument(const QString& path, QString& error) {
         m_pGridWnd->SetParam(m_pParam.get(), false);
         m_pGridWnd->Initialize();
     }
+    m_bModified = false;
     return true;
 }
 
-bool CBrumoraDoc::OnSaveDocument(const QString& path, QString& error) const {
+bool CBrumoraDoc::OnSaveDocument(const QString& path, QString& error) {
+    // Only a regular file is replaced: a folder, a device, a FIFO or a socket
+    // keeps its place.  The file is written beside it and renamed over it,
+    // so the path itself is never opened.
+    if (const QString why = NotRegularReason(path); !why.isEmpty()) {
+        error = why;
+        return false;
+    }
     std::vector<uint8_t> bytes;
     try {
         bytes = gridkit::WriteDocument(m_pParam.get());
@@ -117,10 +135,17 @@ bool CBrumoraDoc::OnSaveDocument(const QString& path, QString& error) const {
         file.cancelWriting();
         return false;
     }
+    // Meanwhile the path may have become something other than a regular file.
+    if (const QString why = NotRegularReason(path); !why.isEmpty()) {
+        file.cancelWriting();
+        error = why;
+        return false;
+    }
     if (!file.commit()) {
         error = QStringLiteral("il file non si può sostituire");
         return false;
     }
+    m_bModified = false;
     return true;
 }
 

@@ -110,6 +110,8 @@ void CBrumoraView::OnInitialUpdate() {
         m_wndInputGrid->SubclassDlgItem(InputControlRect());
         if (!m_pDocument->m_pParam) m_pDocument->m_pParam = std::make_unique<gridkit::CGXGridParam>();
         m_wndInputGrid->SetParam(m_pDocument->m_pParam.get(), false);
+        // What the user types is the document's: it is then modified.
+        connect(m_wndInputGrid, &CGridWnd::cellEdited, this, [this] { m_pDocument->SetModifiedFlag(); });
         m_wndInputGrid->Initialize();
         m_wndInputGrid->SetRowCount(kInputRows);
         m_wndInputGrid->SetColCount(2);

@@ -62,10 +62,13 @@ public:
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (!index.isValid() || role != Qt::EditRole || !m_grid->m_param) return false;
+        const uint32_t row = uint32_t(index.row() + 1), col = uint32_t(index.column() + 1);
+        const gridkit::Text typed = ToText(value.toString());
+        const bool changed = m_grid->m_param->GetValue(row, col) != typed;
         // Typed values are kept as text, exactly as typed.
-        m_grid->m_param->SetValue(uint32_t(index.row() + 1), uint32_t(index.column() + 1), ToText(value.toString()),
-                                  gridkit::ValueKind::Text);
+        m_grid->m_param->SetValue(row, col, typed, gridkit::ValueKind::Text);
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+        if (changed) emit m_grid->cellEdited(int(row), int(col));
         return true;
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {

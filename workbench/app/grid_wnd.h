@@ -60,6 +60,11 @@ public:
     bool IsLockUpdate() const { return m_locked; }
     void Redraw();
 
+signals:
+    // The user changed the value of cell (row, col) by editing it (values
+    // set through SetValueRange do not count).
+    void cellEdited(int row, int col);
+
 protected:
     // A header section whose caption is cut shows the whole caption as its
     // tool tip, as a cut cell does.

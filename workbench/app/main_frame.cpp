@@ -1,6 +1,7 @@
 #include "workbench/app/main_frame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
@@ -212,6 +213,16 @@ void CMainFrame::RebuildRecentFiles() {
             m_recentActions.append(a);
         }
     }
+}
+
+void CMainFrame::SetCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_closeQuery && !m_closeQuery()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

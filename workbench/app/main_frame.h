@@ -44,8 +44,13 @@ public:
     // Status-bar indicator labels ("MA", "NUM", "BS").
     QList<QLabel*> Indicators() const { return m_indicators; }
 
+    // Asked before the window closes (Esci, the window's close box): the
+    // window stays open when it returns false.
+    void SetCloseQuery(std::function<bool()> query);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateActions();
@@ -62,6 +67,7 @@ private:
     QList<QAction*> m_recentActions;
     QStringList m_recentFiles;
     std::function<void(const QString&)> m_recentHandler;
+    std::function<bool()> m_closeQuery;
 };
 
 }  // namespace brumora

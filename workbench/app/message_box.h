@@ -1,5 +1,6 @@
-// Modal message boxes of the workbench (one OK button).  Tests replace the
-// box with a recorder so that nothing waits for a click.
+// Modal message boxes of the workbench: a message with one OK button, and a
+// question answered with Sì, No or Annulla.  Tests replace either box with a
+// recorder so that nothing waits for a click.
 #pragma once
 
 #include <QString>
@@ -17,6 +18,18 @@ void ShowMessage(const QString& text, const QString& caption = QString());
 
 // Replaces the box (an empty hook restores it); returns the previous hook.
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+
+enum class Answer { Yes, No, Cancel };
+using QuestionHook = std::function<Answer(const QString& text, const QString& caption)>;
+
+// Asks text in a modal box with the buttons "Sì", "No" and "Annulla" (Sì
+// the default; Esc and the window's close box answer Annulla); an empty
+// caption means the program's name.
+Answer AskYesNoCancel(const QString& text, const QString& caption = QString());
+
+// Replaces the question box (an empty hook restores it); returns the
+// previous hook.
+QuestionHook SetQuestionHook(QuestionHook hook);
 
 }  // namespace brumora
 

@@ -27,7 +27,20 @@ MessageRecorder::MessageRecorder() {
 
 MessageRecorder::~MessageRecorder() { SetMessageBoxHook(nullptr); }
 
+QuestionRecorder::QuestionRecorder(Answer a) : answer(a) {
+    m_previous = SetQuestionHook([this](const QString& text, const QString&) {
+        texts.append(text);
+        return answer;
+    });
+}
+
+QuestionRecorder::~QuestionRecorder() { SetQuestionHook(std::move(m_previous)); }
+
 void PrepareEnvironment(QTemporaryDir& settingsDir) {
+    SetQuestionHook([](const QString& text, const QString&) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + text), __FILE__, __LINE__);
+        return Answer::Cancel;
+    });
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     if (qEnvironmentVariableIsEmpty("QUORVEL_PRICE_PASSWORD")) {
@@ -47,6 +60,10 @@ void PrepareEnvironment(QTemporaryDir& settingsDir) {
 
 bool NeededAWriter(const QString& fifo, const std::function<void()>& call) {
     return quorvel_test::NeededAWriter(QFile::encodeName(fifo).constData(), call);
+}
+
+bool NeededAReader(const QString& fifo, const std::function<void()>& call) {
+    return quorvel_test::NeededAReader(QFile::encodeName(fifo).constData(), call);
 }
 
 QString HeaderToolTipOf(CGridWnd* grid, int col) {

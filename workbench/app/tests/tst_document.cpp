@@ -1,6 +1,6 @@
 // The document: Save, New and Open bring the inputs back; a broken file is
 // reported and leaves the open document as it was; a failed save keeps the
-// document's name.
+// document's name; Save never replaces what is not a regular file.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,6 +9,7 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -92,6 +93,8 @@ private slots:
     void deviceOrFifoIsRefused_data();
     void deviceOrFifoIsRefused();
     void failedSaveKeepsNameAndFile();
+    void saveRefusesWhatIsNotAFile_data();
+    void saveRefusesWhatIsNotAFile();
     void commandLineFile();
     void newRestoresFormGrids();
     void newShowsTheValueColumnAgain();
@@ -99,6 +102,7 @@ private slots:
 
 void TestDocument::saveNewOpenBringsInputsBack() {
     test::MessageRecorder messages;
+    test::QuestionRecorder questions(Answer::No);
     QStringList typed = {"2000", "1500", "30000", "1500", "1.013", "", "1", "2"};
     TypeValues(typed);
     input()->SetValueRange(30, 2, QStringLiteral("7.5"));  // a row without caption
@@ -127,6 +131,8 @@ void TestDocument::saveNewOpenBringsInputsBack() {
     QCOMPARE(title(), QStringLiteral("duct - Brumora"));
     QCOMPARE(m_app->RecentFiles().first(), QFileInfo(path).absoluteFilePath());
     QVERIFY(messages.texts.isEmpty());
+    // Only what was typed after New was asked about, before the open.
+    QCOMPARE(questions.texts, QStringList{QStringLiteral("Salvare le modifiche apportate a Senza nome?")});
 
     // The grid edits the loaded object.
     TypeValues({"2100"});
@@ -149,6 +155,7 @@ void TestDocument::brokenFileKeepsOpenDocument() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     test::MessageRecorder messages;
+    test::QuestionRecorder questions(Answer::No);
     TypeValues({"2000", "1500"});
     const QString good = file("good");
     QVERIFY(m_app->DoSave(good));
@@ -207,6 +214,7 @@ void TestDocument::deviceOrFifoIsRefused() {
         QStringLiteral("il percorso non indica un file ordinario (è un dispositivo, una FIFO o un socket)");
 
     test::MessageRecorder messages;
+    test::QuestionRecorder questions(Answer::No);
     TypeValues({"2000", "1500"});
     const QString good = file("good");
     QVERIFY(m_app->DoSave(good));
@@ -257,6 +265,74 @@ void TestDocument::failedSaveKeepsNameAndFile() {
              QStringList{QStringLiteral("kept")});
 }
 
+// A path that exists and is not a regular file is neither replaced nor
+// opened, by Save As and by Save (when the document's own file has become
+// such a node): refused at once with the reason that Open gives; the node,
+// the document's name and its modified mark stay as they were.
+void TestDocument::saveRefusesWhatIsNotAFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("ownFile");  // Save of the document's own file; else Save As
+    for (const char* kind : {"device", "link to a device", "FIFO", "socket", "folder"})
+        for (const bool own : {false, true})
+            QTest::addRow("%s, %s", kind, own ? "Salva" : "Salva con nome") << QString::fromUtf8(kind) << own;
+}
+
+void TestDocument::saveRefusesWhatIsNotAFile() {
+    QFETCH(QString, kind);
+    QFETCH(bool, ownFile);
+    test::MessageRecorder messages;
+    QTemporaryDir dir;  // a folder of its own: nothing may be left beside the node
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("node"));
+    TypeValues({"2000"});
+    if (ownFile) {
+        QVERIFY(m_app->DoSave(path));
+        QVERIFY(QFile::remove(path));
+    }
+    const QByteArray name = QFile::encodeName(path);
+    if (kind.contains(QStringLiteral("device"))) {
+        // /dev/full's numbers: writing to it fails, reading gives zeros.
+        const QString device = kind == QStringLiteral("device") ? path : dir.filePath(QStringLiteral("full"));
+        if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+            QSKIP("device nodes cannot be made here");
+        if (device != path) QVERIFY(QFile::link(device, path));
+    } else if (kind == QStringLiteral("FIFO")) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == QStringLiteral("socket")) {
+        QVERIFY(MakeSocket(path));
+    } else {
+        QVERIFY(QDir().mkdir(path));
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+    const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const QString title = this->title();
+    TypeValues({"3000"});
+    QVERIFY(m_app->Document()->IsModified());
+
+    bool saved = true;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY2(!test::NeededAReader(path, [&] { saved = ownFile ? m_app->OnFileSave() : m_app->DoSave(path); }),
+             "the save waited for a reader");
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!saved);
+    const QString reason =
+        kind == QStringLiteral("folder")
+            ? QStringLiteral("il percorso indica una cartella")
+            : QStringLiteral("il percorso non indica un file ordinario (è un dispositivo, una FIFO o un socket)");
+    QCOMPARE(messages.texts,
+             QStringList{QStringLiteral("Impossibile salvare il documento \"%1\".\n%2")
+                             .arg(QDir::toNativeSeparators(path), reason)});
+    struct stat after {};
+    QCOMPARE(::lstat(name.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), entries);
+    QCOMPARE(this->title(), title);
+    QVERIFY(m_app->Document()->IsModified());
+}
+
 void TestDocument::commandLineFile() {
     test::MessageRecorder messages;
     TypeValues({"1800", "1200"});
@@ -277,6 +353,7 @@ void TestDocument::commandLineFile() {
 
 void TestDocument::newRestoresFormGrids() {
     test::MessageRecorder messages;
+    test::QuestionRecorder questions(Answer::No);
     // A sound document of another shape: 3 rows by 1 column, a caption of
     // its own.  It opens as it is.
     gridkit::CGXGridParam other;

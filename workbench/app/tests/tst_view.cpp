@@ -54,12 +54,6 @@ VARIANT Text(const char16_t* s, uint32_t len) {
     return v;
 }
 
-// A realistic duct: 2000 x 1500 mm, 20000 m3/h, 2 m long, at 1.013 bar;
-// 2.8 kg/h nozzles on three circuits, pump 400; air from 30 °C / 30 % to
-// 22 °C / 60 %; drop separator type 0; non-USA; load computed.
-const char* const kSampleRequest[21] = {"2000", "1500", "20000", "2000", "1.013", "0", "1",  "3", "0", "400", "0",
-                                        "30",   "30",   "22",    "60",   "0",     "0", "0", "0", "0", "0"};
-
 }  // namespace
 
 class TestFormView : public QObject {
@@ -228,7 +222,7 @@ void TestFormView::inputsReachAllThirtyFields() {
 
 void TestFormView::valueBeingTypedIsRead() {
     test::MessageRecorder messages;
-    TypeInputs(kSampleRequest, 21);
+    TypeInputs(test::kSampleRequest, 21);
     // The user is still typing an overlap of 50 when compute is pressed.
     const QModelIndex overlap = input()->model()->index(5, 1);
     input()->setCurrentIndex(overlap);
@@ -315,7 +309,7 @@ void TestFormView::invalidRequestThroughLibrary() {
 
 void TestFormView::sampleRequestThroughLibrary() {
     test::MessageRecorder messages;
-    TypeInputs(kSampleRequest, 21);
+    TypeInputs(test::kSampleRequest, 21);
     view()->OnCompute();
     QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(QLatin1Char('|'))));
     // Row 26 shows the error number 0.
