@@ -242,11 +242,13 @@ TEST(ReferenceDoc, SixteenBitOptionsAreTheFieldsTheConvertersKeepIn16Bits) {
         {"IsothermInput", QUORVEL_ISOTHERM_INPUT_SIZE},
     };
     EXPECT_EQ(documented.size(), std::size(records));
-    for (const auto& [name, size] : records) {
+    for (const auto& [recordName, recordSize] : records) {
+        const std::string name = recordName;
+        const std::size_t size = static_cast<std::size_t>(recordSize);
         std::set<int> found;
-        for (int field = 0; field < size; ++field) {
-            const auto reading = [&, name = std::string(name)](double value) {
-                std::vector<double> in(static_cast<std::size_t>(size), 0.0);
+        for (int field = 0; field < recordSize; ++field) {
+            const auto reading = [&](double value) {
+                std::vector<double> in(size, 0.0);
                 in[static_cast<std::size_t>(field)] = value;
                 return ReadRecord(name, in);
             };
