@@ -6,7 +6,9 @@
  * fill, and the frame codes.  The slot-by-slot layout of every input record
  * and result array, every error number of every job and the JSON of
  * COMPUTE_QVEN are listed in docs/reference.md; examples/ holds one small
- * C program per job family.
+ * C program per job family.  The install puts both in the package's doc
+ * folder: <prefix>/share/doc/Quorvel/reference.md and .../examples/ (with a
+ * CMakeLists.txt that builds them against the installed package).
  *
  * Language: C11 or later (char16_t from <uchar.h>, an anonymous union), or
  * C++11 or later.  The header declares C functions only (extern "C").
@@ -185,8 +187,10 @@ enum {
 /* Frame codes of the compute functions (all but the fetches and
    FreeString): an exception inside the call (for instance running out of
    memory, or a null input record) ends it with -99, or with 11300 when the
-   thread's last system error was "module not found" at that moment.  What
-   the call had changed before stays changed. */
+   thread's last system error was "module not found" at that moment (never
+   on Linux, where the library records no such error; see
+   docs/reference.md on telling 11300 from a count).  What the call had
+   changed before stays changed. */
 #define QUORVEL_ERR_EXCEPTION   (-99)
 #define QUORVEL_ERR_MOD_NOT_FOUND 11300
 
@@ -272,9 +276,11 @@ QUORVEL_API int GetRisRivalume(VARIANT* row);
 
 /* Ordinal 10: ultrasonic job (20 doubles, VibraluneInput).  Returns the
    number of rows of the chosen result (fetch them with GetRisVibralune),
-   -99 when no result is stored (no combination fits, or the first job of
-   the process stopped at an error), or the negated error number (a result
-   of an earlier job is still stored and fetchable). */
+   -99 when no result is stored after the call (the job passed its checks
+   and no combination fits: the earlier result is gone; or it stopped at a
+   check while no result was stored: its error number is not returned), or
+   the negated error number (a result of an earlier job is still stored and
+   fetchable). */
 QUORVEL_API int ClVibralune(const double* input);
 
 /* Ordinal 11: fetch one row of the chosen ultrasonic result (200 values).

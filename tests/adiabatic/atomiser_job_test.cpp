@@ -136,6 +136,18 @@ const std::vector<Slot> kSheet = {
 
 bool Near(double got, double want) { return std::fabs(got - want) <= 1e-9 * std::max(1.0, std::fabs(want)); }
 
+// Every slot of s as in expected: kind and value.
+void ExpectSameSheet(const Sheet& s, const Sheet& expected, double what) {
+    for (int k = 0; k < 400; ++k) {
+        ASSERT_EQ(s.v[k].vt, expected.v[k].vt) << what << " slot " << k;
+        if (s.v[k].vt == VT_BSTR) {
+            EXPECT_EQ(s.Text(k), expected.Text(k)) << what << " slot " << k;
+        } else {
+            EXPECT_EQ(s.Num(k), expected.Num(k)) << what << " slot " << k;
+        }
+    }
+}
+
 // Compares every slot with kSheet, with price slots replaced by overrides.
 void ExpectSheet(const Sheet& s, const std::map<int, double>& overrides = {}) {
     std::map<int, const Slot*> want;
@@ -545,14 +557,7 @@ TEST(AtomiserJob, LoadsAtOrBelowZeroAreComputed) {
     for (double load : {-1.0, -1e300, -inf}) {
         const Sheet s{Form{{17, load}}};
         ASSERT_EQ(s.rc, 1) << load << ": error " << s.Error();
-        for (int k = 0; k < 400; ++k) {
-            ASSERT_EQ(s.v[k].vt, computed.v[k].vt) << load << " slot " << k;
-            if (s.v[k].vt == VT_BSTR) {
-                EXPECT_EQ(s.Text(k), computed.Text(k)) << load << " slot " << k;
-            } else {
-                EXPECT_EQ(s.Num(k), computed.Num(k)) << load << " slot " << k;
-            }
-        }
+        ExpectSameSheet(s, computed, load);
     }
 
     JobHumRis sheet;
@@ -573,6 +578,85 @@ TEST(AtomiserJob, LoadsAtOrBelowZeroAreComputed) {
         for (int k = 1; k < 400; ++k)
             EXPECT_TRUE(big[k].IsNumber() && big[k].number == 0) << load << " slot " << k;
     }
+}
+
+// What the caller's array holds after error 33: only slot 25 when the load
+// is not a number (refused before the sheet), a sheet of numbers, 0 but the
+// efficiency and the error, when the racks cannot reach the load.
+TEST(AtomiserJob, SheetAfterErrorThirtyThree) {
+    CatalogueDir dir;
+    const Sheet nan{Form{{17, std::numeric_limits<double>::quiet_NaN()}}};
+    EXPECT_EQ(nan.rc, 0);
+    EXPECT_EQ(nan.Error(), 33);
+    for (int k = 0; k < 400; ++k) {
+        if (k != 25) {
+            EXPECT_EQ(nan.v[k].vt, VT_EMPTY) << k;
+        }
+    }
+
+    const Sheet far{Form{{17, 80}}};
+    EXPECT_EQ(far.rc, 0);
+    EXPECT_EQ(far.Error(), 33);
+    EXPECT_NEAR(far.Num(0), 0.8908634314634514, 1e-9);
+    for (int k = 1; k < 400; ++k) {
+        ASSERT_EQ(far.v[k].vt, VT_R8) << k;
+        if (k != 25) {
+            EXPECT_EQ(far.Num(k), 0) << k;
+        }
+    }
+}
+
+// An option field is truncated toward zero to a 32-bit integer (a value
+// that is not a number or lies beyond that range gives -2147483648), and a
+// 16-bit option keeps the low 16 bits of it: a frame type of NaN or
+// infinity is frame type 0, 65542 is 6, -65531 is 5, 2.9 is 2.
+TEST(AtomiserJob, SixteenBitOptionsKeepTheirLowBits) {
+    CatalogueDir dir;
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {inf, 0}, {-inf, 0}, {65536 + 6, 6}, {-65536 + 5, 5}, {2.9, 2},
+    };
+    for (const auto& [given, read] : cases) {
+        const Sheet asRead{Form{{8, read}}};
+        ASSERT_EQ(asRead.rc, 1) << read;
+        ExpectSameSheet(Sheet{Form{{8, given}}}, asRead, given);
+    }
+}
+
+// An empty "DimOsmosi.csv" is a file found: the reverse-osmosis sets are
+// read without dimensions and kept so for the process, also once the real
+// file is back.  The weight then leaves out the set's units (Form() takes
+// ROP0080, 48 kg, and one RST0150, 22 kg: 250.88 - 70 = 180.88).  A missing
+// file is looked for again by the next job.
+TEST(AtomiserJob, EmptyOsmosisDimensionsLastForTheProcess) {
+    CatalogueDir dir;
+    const std::string real = quorvel_test::ReadWhole("DimOsmosi.csv");
+    ASSERT_FALSE(real.empty());
+    std::ofstream("DimOsmosi.csv", std::ios::trunc).close();
+    for (const char* when : {"empty file", "real file back"}) {
+        const Sheet s{Form()};
+        ASSERT_EQ(s.rc, 1) << when;
+        EXPECT_EQ(s.Text(300), "ROP0080") << when;
+        EXPECT_EQ(s.Text(302), "RST0150") << when;
+        for (int k : {318, 319, 320, 321, 323, 324, 325, 326, 327, 329}) EXPECT_EQ(s.Num(k), 0) << when << " " << k;
+        EXPECT_EQ(s.Text(322), "") << when;
+        EXPECT_NEAR(s.Num(253), 180.88, 1e-9) << when;
+        std::ofstream("DimOsmosi.csv", std::ios::binary | std::ios::trunc) << real;
+    }
+
+    // As in a new process: a missing file gives no set, and the next job
+    // finds the file again.
+    theEngine.m_mapOsmosiSystems.clear();
+    fs::rename("DimOsmosi.csv", "DimOsmosi.bak");
+    {
+        const Sheet s{Form()};
+        ASSERT_EQ(s.rc, 1);
+        EXPECT_EQ(s.Text(300), "");
+        EXPECT_EQ(s.Num(318), 0);
+    }
+    fs::rename("DimOsmosi.bak", "DimOsmosi.csv");
+    const Sheet s{Form()};
+    ExpectSheet(s);
 }
 
 TEST(AtomiserJob, PumpShortfallIsAWarningThatKeepsTheSheet) {

@@ -70,6 +70,7 @@ TEST(UltrasonicJob, ChecksInOrder) {
         {"separator 1 passes", sizesNegative(Input().Set(kSeparator, 1)), 2},
         {"flow negative", Input().Set(kAirVolume, -1), 31},
         {"width negative: speed negative", Input().Set(kWidth, -1), 31},
+        {"height -5: speed negative", Input().Set(kHeight, -5), 31},
         {"flow NaN", Input().Set(kAirVolume, kNaN), 31},
         {"flow beyond any speed", Input().Set(kAirVolume, 1e300).Set(kLoad, 5), 31},
         {"pressure negative", Input().Set(kPressure, -1), 31},
@@ -119,6 +120,28 @@ TEST(UltrasonicJob, FailedCheckKeepsThePreviousResult) {
     const Row row(0);
     EXPECT_EQ(row.result, 1);
     EXPECT_EQ(row.Text(23), code);
+}
+
+// A job past its checks replaces the stored result even when no
+// combination fits: a 50 x 50 mm chamber takes no unit, so the earlier
+// result is gone and the job answers -99 with no error number; until a job
+// stores a result again, a job that stops at a check answers -99 too.
+TEST(UltrasonicJob, NoFittingCombinationEmptiesTheStore) {
+    CatalogueDir dir;
+    ASSERT_EQ(ClVibralune(Input().v), 1);
+    ASSERT_EQ(Row(0).result, 1);
+
+    EXPECT_EQ(ClVibralune(Input().Set(kWidth, 50).Set(kHeight, 50).v), -99);
+    EXPECT_EQ(theEngine.m_nError, 0);
+    EXPECT_TRUE(theEngine.m_arVibraluneResult.empty());
+    const Row none(0);
+    EXPECT_EQ(none.result, 0);
+    EXPECT_TRUE(none.Empty(0));
+
+    EXPECT_EQ(ClVibralune(Input().Set(kVoltage, 2).v), -99);
+    EXPECT_EQ(theEngine.m_nError, 3);
+    ASSERT_EQ(ClVibralune(Input().v), 1);
+    EXPECT_EQ(ClVibralune(Input().Set(kVoltage, 2).v), -3);
 }
 
 // 2000 x 1600 mm, 1.8 m, 9000 m3/h from 26 C 20 % to 18 C 55 %; support

@@ -103,6 +103,25 @@ TEST_F(LogFiles, TraceLogRotatesPast5000000Bytes) {
     EXPECT_EQ(RotatedCount(), 1);
 }
 
+// The rotated copy is named by the second of the rotation: a second
+// rotation within that second replaces the first copy.
+TEST_F(LogFiles, RotationsWithinOneSecondReplaceEachOther) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        fs::remove_all("LOGFILE");
+        const std::time_t start = std::time(nullptr);
+        WriteSized(15001);
+        ASSERT_TRUE(WriteJobLog("Init"));
+        std::ofstream("TavexHumDll.log", std::ios::binary) << std::string(15002, 'y');
+        ASSERT_TRUE(WriteJobLog("Init"));
+        if (std::time(nullptr) != start) continue;  // the second turned meanwhile: try again
+        ASSERT_EQ(RotatedCount(), 1);
+        const auto rotated = fs::directory_iterator("LOGFILE")->path();
+        EXPECT_EQ(Read(rotated), std::string(15002, 'y'));
+        return;
+    }
+    FAIL() << "no two rotations within one second";
+}
+
 TEST_F(LogFiles, FailedRotationLosesOnlyTheEntry) {
     WriteSized(15001);
     std::ofstream("LOGFILE") << "a file in the folder's place";

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -110,6 +111,29 @@ TEST_F(PriceFiles, EmptyFirstLineLeavesTheMapEmpty) {
     WritePriceFile("\r\nQV0001;1;1\r\n");
     EXPECT_TRUE(theEngine.LoadPriceList());
     EXPECT_TRUE(theEngine.m_mapPrice.empty()) << "so the next job loads the file again";
+}
+
+// A list cut short (the cipher keeps every byte in place, so a cut file is
+// the cut list) holds the rows before the cut; the row that is cut keeps
+// the digits that remain, and the articles after it are not listed.
+TEST_F(PriceFiles, ListCutInsideARow) {
+    const std::string list = Encrypt("QV0001;12.5;3\r\nQV0002;1234.5;7\r\nQV0003;9;1\r\n", kPassword);
+    struct Case {
+        const char* cutAfter;
+        double price, weight;
+    };
+    const Case cases[] = {{"QV0002;12", 12, 0}, {"QV0002;1234.", 1234, 0}, {"QV0002;1234.5;", 1234.5, 0}};
+    for (const Case& c : cases) {
+        const std::size_t length = std::string("QV0001;12.5;3\r\n").size() + std::strlen(c.cutAfter);
+        WriteFile(kPriceFileName, list.substr(0, length));
+        theEngine.m_mapPrice.clear();
+        theEngine.m_mapWeight.clear();
+        ASSERT_TRUE(theEngine.LoadPriceList()) << c.cutAfter;
+        EXPECT_EQ(theEngine.GetPrice("QV0001"), 12.5) << c.cutAfter;
+        EXPECT_EQ(theEngine.GetPrice("QV0002"), c.price) << c.cutAfter;
+        EXPECT_EQ(theEngine.GetWeight("QV0002"), c.weight) << c.cutAfter;
+        EXPECT_EQ(theEngine.GetPrice("QV0003"), kPriceNotListed) << c.cutAfter;
+    }
 }
 
 TEST_F(PriceFiles, WrongPasswordGivesGarbageNotACrash) {

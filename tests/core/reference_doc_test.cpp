@@ -6,18 +6,23 @@
 // just above it; its first column lists indexes ("7", "14..17", "2, 20")
 // and, for slots, the second the kind of each ("number", "text",
 // "small integer", "text or number"; one kind for all, or one per item).
+// The table "<!-- options: 16-bit -->" lists, per record, the options kept
+// in 16 bits.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/globals.h"
 #include "engine/distributor/distributor_bridge.h"
 #include "quorvel.h"
 #include "support/sample_catalogue.h"
@@ -189,6 +194,71 @@ TEST(ReferenceDoc, QVENInputFieldsBecomeTheirRequestKeys) {
         ASSERT_NE(at, std::string::npos) << field << " " << name << ": " << request;
         const char next = request.at(at + member.size());
         EXPECT_TRUE(next == ',' || next == '.' || next == '}') << field << " " << name;
+    }
+}
+
+// ---- Options kept in 16 bits ------------------------------------------------
+
+// What the converter of the record makes of it: every engine field the
+// record converters write, as numbers.
+std::vector<double> ReadRecord(const std::string& record, const std::vector<double>& in) {
+    CSelectionEngine e;
+    g_bTraceLog = 0;
+    if (record == "JobHumInput") InitVarJobHum(e, in.data());
+    else if (record == "RivalumeInput") e.InitVarRivalume(in.data());
+    else if (record == "VibraluneInput") e.InitVarVibralune(in.data());
+    else if (record == "IsothermInput") e.InitVarIsotherm(in.data());
+    else ADD_FAILURE() << "no converter for " << record;
+    std::vector<double> read = {
+        e.m_dWidth, e.m_dHeight, e.m_dLength, e.m_dAirFlow, e.m_dPressure, e.m_dOverlap, e.m_dInletTemp,
+        e.m_dInletRH, e.m_dOutletTemp, e.m_dOutletRH, e.m_dLoad, e.m_dWidth2, e.m_dHeight2, e.m_dLength2,
+        e.m_dAirFlow2, e.m_dInletTemp2, e.m_dInletRH2, e.m_dOutletTemp2, e.m_dOutletRH2, e.m_dLoad2,
+        double(e.m_bTrace), double(g_bTraceLog), double(e.m_nMarket), double(e.m_nManifoldLayout),
+        double(e.m_nEdition), double(e.m_nNozzleType), double(e.m_nCircuits), double(e.m_nFrameType),
+        double(e.m_nPumpType), double(e.m_nConnectionSide), double(e.m_nEliminatorType),
+        double(e.m_nReverseOsmosis), double(e.m_nPowerSource), double(e.m_nVoltage), double(e.m_nSteamControl),
+        double(e.m_nPrecision), double(e.m_nWaterType), double(e.m_nSteamTubeLength),
+        double(e.m_nOnlyDistributor), double(e.m_nReducedLength), double(e.m_nRackEliminator),
+        double(e.m_nRackValveType), double(e.m_nRackEliminator2), double(e.m_nRackValveType2),
+        double(e.m_nRackType), double(e.m_nFrequency), double(e.m_nSupportStructure),
+        double(e.m_nSeparatorMaterial), double(e.m_nModuleSpacing), double(e.m_nSideMargin),
+        double(e.m_nRowSpacing)};
+    for (const short accessory : e.m_nAccessories) read.push_back(accessory);
+    g_bTraceLog = 0;
+    return read;
+}
+
+// A field is an option kept in 16 bits when the converter reads 2 unlike
+// 0, and 65538 as 2; such an option reads NaN, infinity and 2^40 as 0.
+TEST(ReferenceDoc, SixteenBitOptionsAreTheFieldsTheConvertersKeepIn16Bits) {
+    std::map<std::string, std::set<int>> documented;
+    for (const auto& cells : MarkedTable("options", "16-bit"))
+        for (const auto& item : Indexes(cells.at(1)))
+            for (const int field : item) EXPECT_TRUE(documented[cells.at(0)].insert(field).second) << field;
+    const std::pair<const char*, int> records[] = {
+        {"JobHumInput", QUORVEL_JOBHUM_INPUT_SIZE},
+        {"RivalumeInput", QUORVEL_RIVALUME_INPUT_SIZE},
+        {"VibraluneInput", QUORVEL_VIBRALUNE_INPUT_SIZE},
+        {"IsothermInput", QUORVEL_ISOTHERM_INPUT_SIZE},
+    };
+    EXPECT_EQ(documented.size(), std::size(records));
+    for (const auto& [recordName, recordSize] : records) {
+        const std::string name = recordName;
+        const std::size_t size = static_cast<std::size_t>(recordSize);
+        std::set<int> found;
+        for (int field = 0; field < recordSize; ++field) {
+            const auto reading = [&](double value) {
+                std::vector<double> in(size, 0.0);
+                in[static_cast<std::size_t>(field)] = value;
+                return ReadRecord(name, in);
+            };
+            if (reading(2) == reading(0) || reading(65536 + 2) != reading(2)) continue;
+            found.insert(field);
+            for (const double beyond : {std::numeric_limits<double>::quiet_NaN(),
+                                        std::numeric_limits<double>::infinity(), 1099511627776.0})
+                EXPECT_EQ(reading(beyond), reading(0)) << name << " field " << field << " reading " << beyond;
+        }
+        EXPECT_EQ(found, documented[name]) << name;
     }
 }
 

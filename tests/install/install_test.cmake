@@ -1,7 +1,10 @@
 # Installs the build tree into a staging prefix, checks what is there, then
 # builds and runs a small C program against it twice: with the flags of
-# "pkg-config --cflags --libs quorvel" and through find_package(Quorvel).
-#   -DBUILD_DIR= -DSTAGING= -DSOURCE_DIR= -DC_COMPILER= -DGENERATOR= -DWORKBENCH=ON|OFF
+# "pkg-config --cflags --libs quorvel" and through find_package(Quorvel);
+# last it builds the installed examples as a project of their own against
+# the prefix and runs them in the installed catalogue.
+#   -DBUILD_DIR= -DSTAGING= -DSOURCE_DIR= -DC_COMPILER= -DGENERATOR= -DCTEST=
+#   -DDOCDIR= (CMAKE_INSTALL_DOCDIR) -DWORKBENCH=ON|OFF
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -34,7 +37,12 @@ set(expected
   bin/quorvel-pricelist
   share/quorvel/catalogue/valve.csv
   share/quorvel/catalogue/datapr.dat
-  share/quorvel/catalogue/JSONTemplate.txt)
+  share/quorvel/catalogue/JSONTemplate.txt
+  ${DOCDIR}/reference.md
+  ${DOCDIR}/examples/CMakeLists.txt
+  ${DOCDIR}/examples/example_support.h
+  ${DOCDIR}/examples/atomiser.c
+  ${DOCDIR}/examples/distributor_json.c)
 if(WORKBENCH)
   list(APPEND expected bin/Brumora)
 endif()
@@ -87,3 +95,12 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/install -B ${work}/cmake -G ${GENERA
 run(${CMAKE_COMMAND} --build ${work}/cmake)
 run(${work}/cmake/consumer ${catalogue})
 message(STATUS "find_package: ${RUN_OUTPUT}")
+
+# 3. The installed examples, a project of their own: built against the
+# prefix through find_package(Quorvel), and run by their tests in the
+# installed catalogue.
+run(${CMAKE_COMMAND} -S ${STAGING}/${DOCDIR}/examples -B ${work}/examples -G ${GENERATOR}
+  -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_PREFIX_PATH=${STAGING})
+run(${CMAKE_COMMAND} --build ${work}/examples)
+run(${CTEST} --test-dir ${work}/examples --output-on-failure --no-tests=error)
+message(STATUS "examples: ${RUN_OUTPUT}")

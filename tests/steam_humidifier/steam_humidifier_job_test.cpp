@@ -56,7 +56,7 @@ struct Input {
     }
 };
 enum Field {
-    kWidth = 0, kHeight = 1, kPressure = 3, kAirFlow = 4, kPower = 5, kVoltage = 6, kControl = 7,
+    kWidth = 0, kHeight = 1, kLength = 2, kPressure = 3, kAirFlow = 4, kPower = 5, kVoltage = 6, kControl = 7,
     kPrecision = 8, kWater = 9, kTube = 10, kOsmosis = 11, kOnlyDistributor = 12, kReduced = 13,
     kInT = 17, kInRH = 18, kOutT = 19, kOutRH = 20, kLoad = 21
 };
@@ -557,6 +557,27 @@ TEST(SteamHumidifierJob, DistributorOnlyFetch) {
     for (int k = 86; k <= 94; ++k) items += heater.Num(k);
     EXPECT_GT(items, 0);
     EXPECT_NEAR(heater.Num(29), heater.Num(31) + items, 1e-9);
+}
+
+// With the distributor part only, slot 29 still holds the total: the
+// distributor price.  1000 x 1000 mm, 5000 m3/h, 20 degC / 30 % to 20 degC /
+// 50 %: one DL085V30SN per solution, listed at 261.
+TEST(SteamHumidifierJob, DistributorOnlyTotalIsTheDistributorPrice) {
+    CatalogueDir dir;
+    Input in;
+    for (double& field : in.v) field = 0;
+    for (const auto& [field, value] : {std::pair{kWidth, 1000.0}, {kHeight, 1000.0}, {kLength, 2000.0},
+                                       {kAirFlow, 5000.0}, {kVoltage, 6.0}, {kTube, 2.0}, {kOnlyDistributor, 1.0},
+                                       {kInT, 20.0}, {kInRH, 30.0}, {kOutT, 20.0}, {kOutRH, 50.0}})
+        in.v[field] = value;
+    const int solutions = RunJob(in);
+    ASSERT_EQ(solutions, 8);
+    for (int k = 0; k < solutions; ++k) {
+        const Row row(k);
+        ASSERT_EQ(row.rc, 1);
+        ExpectSlots(row, {{3, "DL085V30SN"}, {4, 1}, {31, 261}, {29, 261}, {27, 0}, {28, 0}, {30, 0}},
+                    "distributor only");
+    }
 }
 
 // Without a price list: the stored prices read -3 whatever the discount,
