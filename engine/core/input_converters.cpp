@@ -72,8 +72,8 @@ void ReadManifoldLayout(Engine& e, double value) {
     e.m_nManifoldLayout = (layout == 1 || layout == 2) ? layout : 0;
 }
 
-// The rack accessories, RIVALUME_PRESSUREMETER.. in the order of
-// m_nAccessories.
+// One rack accessory quantity; m_nAccessories holds them in record order,
+// RIVALUME_PRESSUREMETER to RIVALUME_GASKETKIT.
 template <int item>
 void ReadAccessory(Engine& e, double value) {
     e.m_nAccessories[item] = TruncateToShort(value);
