@@ -45,8 +45,20 @@ void BM_StartJobHum(benchmark::State& state) {
         state.SkipWithError("sample catalogue not found");
         return;
     }
-    double input[QUORVEL_JOBHUM_INPUT_SIZE] = {d.width, d.height, d.flow, 2500, 1.013, 0, d.nozzle, d.circuits, 0,
-                                               400, 0, 28, 35, 19, 75, 0, 0, 0, 0, 0, 1};
+    double input[QUORVEL_JOBHUM_INPUT_SIZE] = {};
+    input[JOBHUM_DUCTWIDTH] = d.width;
+    input[JOBHUM_DUCTHEIGHT] = d.height;
+    input[JOBHUM_AIRFLOW] = d.flow;
+    input[JOBHUM_DUCTLENGTH] = 2500;
+    input[JOBHUM_PRESSURE] = 1.013;
+    input[JOBHUM_NOZZLETYPE] = d.nozzle;
+    input[JOBHUM_CIRCUITS] = d.circuits;
+    input[JOBHUM_PUMPTYPE] = 400;
+    input[JOBHUM_INTEMPERATURE] = 28;
+    input[JOBHUM_INRELHUMIDITY] = 35;
+    input[JOBHUM_OUTTEMPERATURE] = 19;
+    input[JOBHUM_OUTRELHUMIDITY] = 75;
+    input[JOBHUM_REVERSEOSMOSIS] = 1;
     VARIANT results[QUORVEL_JOBHUM_RESULT_SIZE];
     const auto release = [&] {
         for (VARIANT& v : results) VariantClear(&v);

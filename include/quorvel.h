@@ -51,11 +51,10 @@
  *    GetRisRivalume belong to the library and are never freed by the
  *    caller.  No exported function hands out any other memory.
  *  - Trace and logs.  The log field of a record (JOBHUM_EDITION 11 or 21,
- *    field 29 of the rack, steam humidifier and distributor records, field
- *    19 of the ultrasonic record; 1 = trace boxes, 21 = evaporation log)
- *    switches on trace message boxes and the log "TavexHumDll.log" in the
- *    current directory, rotated into "LOGFILE/" there.  A trace box goes to
- *    the host's function
+ *    RIVALUME_LOG, ISOTHERM_LOG, QVEN_LOG and VIBRALUNE_LOG; 1 = trace
+ *    boxes, 21 = evaporation log) switches on trace message boxes and the
+ *    log "TavexHumDll.log" in the current directory, rotated into "LOGFILE/"
+ *    there.  A trace box goes to the host's function
  *        void QuorvelShowMessageBox(const char* utf8Text, const char* utf8Caption)
  *    when the program exports one (looked up at run time), else to stderr
  *    without waiting.  With the log fields at 0 nothing is shown or written.
@@ -153,7 +152,7 @@ QUORVEL_API uint32_t SysStringLen(BSTR s);
 #define QUORVEL_ROW_RESULT_SIZE      200 /* QVENRisRow, IsothermRisRow,
                                             VibraluneRisRow               */
 
-/* JobHumInput */
+/* JobHumInput (fields 21..29 are not read) */
 enum {
     JOBHUM_DUCTWIDTH = 0,          /* mm */
     JOBHUM_DUCTHEIGHT = 1,         /* mm */
@@ -176,6 +175,133 @@ enum {
     JOBHUM_MANIFOLDARRANGEMENT = 18,/* 0 automatic, 1 vertical, 2 horizontal */
     JOBHUM_EDITION = 19,           /* edition; 11 = trace + job log, 21 = evaporation log */
     JOBHUM_REVERSEOSMOSIS = 20     /* 1 = reverse-osmosis set */
+};
+
+/* IsothermInput (fields 14..16 and 22..28 are not read) */
+enum {
+    ISOTHERM_WIDTH = 0,               /* mm, above 0 */
+    ISOTHERM_HEIGHT = 1,              /* mm, above 0 */
+    ISOTHERM_LENGTH = 2,              /* mm */
+    ISOTHERM_PRESSURE = 3,            /* bar, 0 = 1.013 */
+    ISOTHERM_AIRVOLUME = 4,           /* m3/h, above 0 */
+    ISOTHERM_POWERSOURCE = 5,         /* 0 electricity, 1 gas */
+    ISOTHERM_VOLTAGE = 6,             /* supply 0..13 */
+    ISOTHERM_STEAMCONTROL = 7,        /* variants listed, 0..8 */
+    ISOTHERM_PRECISION = 8,           /* 0 average, 1 high */
+    ISOTHERM_WATERTYPE = 9,           /* 0 mains water, 1 demineralised */
+    ISOTHERM_STEAMTUBELENGTH = 10,    /* m, not negative */
+    ISOTHERM_REVERSEOSMOSIS = 11,     /* 1 = reverse-osmosis set */
+    ISOTHERM_ONLYDISTRIBUTOR = 12,    /* 1 = the distributor part only */
+    ISOTHERM_REDUCEDLENGTH = 13,      /* 1 = reduced-length distributors */
+    ISOTHERM_INTEMPERATURE = 17,      /* deg C, at least 0 */
+    ISOTHERM_INRELHUMIDITY = 18,      /* %, 0..98 */
+    ISOTHERM_OUTTEMPERATURE = 19,     /* deg C, at most 100 */
+    ISOTHERM_OUTRELHUMIDITY = 20,     /* %, 0..98 */
+    ISOTHERM_HUMIDIFICATIONLOAD = 21, /* kg/h, up to 1440, 0 = computed */
+    ISOTHERM_LOG = 29                 /* 1 = trace boxes */
+};
+
+/* RivalumeInput: section 1 (fields 0..9), section 2 (IEC, 10..19), then
+   the fields of both (fields 25..28 and 39 are not read) */
+enum {
+    RIVALUME_WIDTH = 0,                  /* mm, at least 581 */
+    RIVALUME_HEIGHT = 1,                 /* mm, at least 564 */
+    RIVALUME_LENGTH = 2,                 /* mm, at least 1000 */
+    RIVALUME_AIRVOLUME = 3,              /* m3/h, not negative */
+    RIVALUME_INTEMPERATURE = 4,          /* deg C, 0..70 */
+    RIVALUME_INRELHUMIDITY = 5,          /* %, 0..98 */
+    RIVALUME_OUTTEMPERATURE = 6,         /* deg C, not above the inlet */
+    RIVALUME_OUTRELHUMIDITY = 7,         /* %, 0..85 */
+    RIVALUME_DROPELIMINATOR = 8,         /* -1 none, 0..3 */
+    RIVALUME_VALVETYPE = 9,              /* 1, 2 */
+    RIVALUME_IECWIDTH = 10,              /* mm, at least 581 */
+    RIVALUME_IECHEIGHT = 11,             /* mm, at least 564 */
+    RIVALUME_IECLENGTH = 12,             /* mm, at least 700 */
+    RIVALUME_IECAIRVOLUME = 13,          /* m3/h, not negative */
+    RIVALUME_IECINTEMPERATURE = 14,      /* deg C, 0..70 */
+    RIVALUME_IECINRELHUMIDITY = 15,      /* %, 0..98 */
+    RIVALUME_IECOUTTEMPERATURE = 16,     /* deg C, not above the inlet */
+    RIVALUME_IECOUTRELHUMIDITY = 17,     /* %, 0..85 */
+    RIVALUME_IECDROPELIMINATOR = 18,     /* -1 none, 0..3 */
+    RIVALUME_IECVALVETYPE = 19,          /* 1, 2 */
+    RIVALUME_PRESSURE = 20,              /* bar, above 0 */
+    RIVALUME_RACKTYPE = 21,              /* 0 section 1, 1 section 2, 2 both */
+    RIVALUME_FREQUENCY = 22,             /* 0 50 Hz, 1 60 Hz */
+    RIVALUME_HUMIDIFICATIONLOAD = 23,    /* kg/h, section 1, 0 = computed */
+    RIVALUME_IECHUMIDIFICATIONLOAD = 24, /* kg/h, section 2, 0 = computed */
+    RIVALUME_LOG = 29,                   /* 1 trace boxes, 21 evaporation log */
+    RIVALUME_PRESSUREMETER = 30,         /* pressure switches, not negative */
+    RIVALUME_FLEXTUBE5M = 31,            /* flexible tubes 5 m, not negative */
+    RIVALUME_FLEXTUBE10M = 32,           /* not negative; checked, not used */
+    RIVALUME_NIPPLE = 33,                /* nipples, not negative */
+    RIVALUME_INOXTUBE1M = 34,            /* stainless tubes 1 m, not negative */
+    RIVALUME_INOXTUBE2M = 35,            /* stainless tubes 2 m, not negative */
+    RIVALUME_INOXTUBE10M = 36,           /* stainless tubes 10 m, not negative */
+    RIVALUME_GASKETKIT = 37,             /* gasket kits, not negative */
+    RIVALUME_REVERSEOSMOSIS = 38         /* 1 = reverse-osmosis set */
+};
+
+/* VibraluneInput (fields 17 and 18 are not read) */
+enum {
+    VIBRALUNE_WIDTH = 0,               /* mm, above 0 */
+    VIBRALUNE_HEIGHT = 1,              /* mm, above 0 */
+    VIBRALUNE_LENGTH = 2,              /* mm */
+    VIBRALUNE_PRESSURE = 3,            /* bar, 0 = 1.013 */
+    VIBRALUNE_AIRVOLUME = 4,           /* m3/h, not negative */
+    VIBRALUNE_INTEMPERATURE = 5,       /* deg C, at least 0 */
+    VIBRALUNE_INRELHUMIDITY = 6,       /* %, 0..98 */
+    VIBRALUNE_OUTTEMPERATURE = 7,      /* deg C, at most 100 */
+    VIBRALUNE_OUTRELHUMIDITY = 8,      /* %, 0..98 */
+    VIBRALUNE_VOLTAGE = 9,             /* 0 230 V 50 Hz, 1 110 V 60 Hz */
+    VIBRALUNE_SUPPORTSTRUCTURE = 10,   /* 0 without, 1 with */
+    VIBRALUNE_DROPSEPARATOR = 11,      /* -1 none, 0 glass fibre, 1 stainless steel */
+    VIBRALUNE_HUMIDIFICATIONLOAD = 12, /* kg/h, 0 = computed */
+    VIBRALUNE_REVERSEOSMOSIS = 13,     /* 1 = reverse-osmosis set (230 V only) */
+    VIBRALUNE_MODULESPACING = 14,      /* mm, 0 = default */
+    VIBRALUNE_SIDEMARGIN = 15,         /* mm, 0 = default */
+    VIBRALUNE_ROWSPACING = 16,         /* mm, 0 = default */
+    VIBRALUNE_LOG = 19                 /* 1 trace boxes, 21 evaporation log */
+};
+
+/* QVENInput: each field becomes the COMPUTE_QVEN request key of its name
+   in lower case (fields 26..28 are not read) */
+enum {
+    QVEN_DEPTH = 0,                /* mm, chamber width across the air flow */
+    QVEN_HEIGHT = 1,               /* mm */
+    QVEN_LENGTH = 2,               /* mm */
+    QVEN_PRESSURE = 3,             /* bar gauge, 0 = atmospheric */
+    QVEN_AIRVOLUME = 4,            /* m3/h */
+    QVEN_TUBESORIENTATION = 5,     /* 0..6 */
+    QVEN_VALVEPOSITION = 6,        /* 0 external, 1 internal, 2 none */
+    QVEN_SIPHON = 7,               /* 0 external, 1 internal */
+    QVEN_INSULATION = 8,           /* 0, 1 */
+    QVEN_ASSEMBLYTYPE = 9,         /* 0..7 */
+    QVEN_INLETKITSHAPE = 10,       /* 0 180 degrees, 1 90 degrees */
+    QVEN_INLETKITTYPE = 11,        /* -1 none, 0..3 */
+    QVEN_INLETKITTYPE1 = 12,       /* 0..16 */
+    QVEN_INLETKITTYPE2 = 13,       /* 0..16 */
+    QVEN_STEAMHOSELENGTH = 14,     /* m, whole, diameter 40 */
+    QVEN_BENDSNUMBER = 15,         /* whole */
+    QVEN_MARKET = 16,              /* 0 non-US, 1 US, 2 China */
+    QVEN_INTEMPERATURE = 17,       /* deg C */
+    QVEN_INRELHUMIDITY = 18,       /* % */
+    QVEN_OUTTEMPERATURE = 19,      /* deg C */
+    QVEN_OUTRELHUMIDITY = 20,      /* % */
+    QVEN_OPTIMIZE = 21,            /* 0, 1 */
+    QVEN_STEAMHOSELENGTH80 = 22,   /* m, diameter 80 */
+    QVEN_ACCESSORIESMATERIAL = 23, /* whole */
+    QVEN_DRAINKIT = 24,            /* whole */
+    QVEN_STEAMLOAD = 25,           /* kg/h, 0 = computed */
+    QVEN_LOG = 29,                 /* 1 = trace boxes */
+    QVEN_YFILTER = 30,             /* whole */
+    QVEN_DUCTCOVER = 31,           /* 0, 1 */
+    QVEN_HUMIDIFIERDISTANCE = 32,  /* m */
+    QVEN_SEISMICKIT = 33,          /* 0..2, 2 = none */
+    QVEN_STEAMTRAP = 34,           /* whole */
+    QVEN_DRAINTEMPERINGKIT = 35,   /* 0, 1 */
+    QVEN_HUMIDIFIERPRODUCER = 36,  /* row id of "backpressure.csv", 0 = none */
+    QVEN_AIRPROVINGSWITCH = 37,    /* 0, 1 */
+    QVEN_INLETKITTYPE3 = 38        /* 0 elbow, 1 straight */
 };
 
 /* Slots of JobHumRis that every caller reads. */

@@ -39,49 +39,49 @@ enum class FieldKind { Number, Integer, Log, Skipped };
 
 struct RequestField {
     const char* key;
-    int field;  // index in QVENInput; -1 for "getprices"
+    int field;  // QVEN_* field of QVENInput; -1 for "getprices"
     FieldKind kind;
 };
 
 // Members of the request item, in writing order.
 constexpr RequestField kRequestFields[] = {
-    {"depth", 0, FieldKind::Number},
-    {"height", 1, FieldKind::Number},
-    {"length", 2, FieldKind::Number},
-    {"pressure", 3, FieldKind::Number},
-    {"airvolume", 4, FieldKind::Number},
-    {"tubesorientation", 5, FieldKind::Integer},
-    {"valveposition", 6, FieldKind::Integer},
-    {"siphon", 7, FieldKind::Integer},
-    {"insulation", 8, FieldKind::Integer},
-    {"assemblytype", 9, FieldKind::Integer},
-    {"inletkitshape", 10, FieldKind::Integer},
-    {"inletkittype", 11, FieldKind::Integer},
-    {"inletkittype1", 12, FieldKind::Integer},
-    {"inletkittype2", 13, FieldKind::Integer},
-    {"steamhoselength", 14, FieldKind::Integer},
-    {"bendsnumber", 15, FieldKind::Integer},
-    {"market", 16, FieldKind::Integer},
-    {"intemperature", 17, FieldKind::Number},
-    {"inrelhumidity", 18, FieldKind::Number},
-    {"outtemperature", 19, FieldKind::Number},
-    {"outrelhumidity", 20, FieldKind::Number},
-    {"optimize", 21, FieldKind::Integer},
-    {"steamhoselength80", 22, FieldKind::Number},
-    {"accessoriesmaterial", 23, FieldKind::Integer},
-    {"drainkit", 24, FieldKind::Integer},
-    {"steamload", 25, FieldKind::Number},
-    {"log", 29, FieldKind::Log},
-    {"yfilter", 30, FieldKind::Integer},
-    {"ductcover", 31, FieldKind::Integer},
+    {"depth", QVEN_DEPTH, FieldKind::Number},
+    {"height", QVEN_HEIGHT, FieldKind::Number},
+    {"length", QVEN_LENGTH, FieldKind::Number},
+    {"pressure", QVEN_PRESSURE, FieldKind::Number},
+    {"airvolume", QVEN_AIRVOLUME, FieldKind::Number},
+    {"tubesorientation", QVEN_TUBESORIENTATION, FieldKind::Integer},
+    {"valveposition", QVEN_VALVEPOSITION, FieldKind::Integer},
+    {"siphon", QVEN_SIPHON, FieldKind::Integer},
+    {"insulation", QVEN_INSULATION, FieldKind::Integer},
+    {"assemblytype", QVEN_ASSEMBLYTYPE, FieldKind::Integer},
+    {"inletkitshape", QVEN_INLETKITSHAPE, FieldKind::Integer},
+    {"inletkittype", QVEN_INLETKITTYPE, FieldKind::Integer},
+    {"inletkittype1", QVEN_INLETKITTYPE1, FieldKind::Integer},
+    {"inletkittype2", QVEN_INLETKITTYPE2, FieldKind::Integer},
+    {"steamhoselength", QVEN_STEAMHOSELENGTH, FieldKind::Integer},
+    {"bendsnumber", QVEN_BENDSNUMBER, FieldKind::Integer},
+    {"market", QVEN_MARKET, FieldKind::Integer},
+    {"intemperature", QVEN_INTEMPERATURE, FieldKind::Number},
+    {"inrelhumidity", QVEN_INRELHUMIDITY, FieldKind::Number},
+    {"outtemperature", QVEN_OUTTEMPERATURE, FieldKind::Number},
+    {"outrelhumidity", QVEN_OUTRELHUMIDITY, FieldKind::Number},
+    {"optimize", QVEN_OPTIMIZE, FieldKind::Integer},
+    {"steamhoselength80", QVEN_STEAMHOSELENGTH80, FieldKind::Number},
+    {"accessoriesmaterial", QVEN_ACCESSORIESMATERIAL, FieldKind::Integer},
+    {"drainkit", QVEN_DRAINKIT, FieldKind::Integer},
+    {"steamload", QVEN_STEAMLOAD, FieldKind::Number},
+    {"log", QVEN_LOG, FieldKind::Log},
+    {"yfilter", QVEN_YFILTER, FieldKind::Integer},
+    {"ductcover", QVEN_DUCTCOVER, FieldKind::Integer},
     {"getprices", -1, FieldKind::Skipped},
-    {"humidifierdistance", 32, FieldKind::Number},
-    {"seismickit", 33, FieldKind::Integer},
-    {"steamtrap", 34, FieldKind::Integer},
-    {"draintemperingkit", 35, FieldKind::Integer},
-    {"humidifierproducer", 36, FieldKind::Integer},
-    {"airprovingswitch", 37, FieldKind::Integer},
-    {"inletkittype3", 38, FieldKind::Integer},
+    {"humidifierdistance", QVEN_HUMIDIFIERDISTANCE, FieldKind::Number},
+    {"seismickit", QVEN_SEISMICKIT, FieldKind::Integer},
+    {"steamtrap", QVEN_STEAMTRAP, FieldKind::Integer},
+    {"draintemperingkit", QVEN_DRAINTEMPERINGKIT, FieldKind::Integer},
+    {"humidifierproducer", QVEN_HUMIDIFIERPRODUCER, FieldKind::Integer},
+    {"airprovingswitch", QVEN_AIRPROVINGSWITCH, FieldKind::Integer},
+    {"inletkittype3", QVEN_INLETKITTYPE3, FieldKind::Integer},
 };
 
 bool FitsInt32(double v) { return v > -2147483649.0 && v < 2147483648.0; }  // false for NaN
@@ -344,7 +344,7 @@ std::string WideToUtf8(const char16_t* text) {
 extern "C" QUORVEL_API int ClQVEN(const double* input) {
     return Framed([&]() -> int {
         RequireRecord(input);
-        const RecordTrace trace(input[kQvenInputLog]);
+        const RecordTrace trace(input[QVEN_LOG]);
 
         trace.Box("INIT INPUT");
         // A field without a number form (or an integer beyond 32 bits) gives

@@ -28,10 +28,6 @@ enum QvenBridgeError : int {
     kQvenErrTemplateMissing = -17,     // "JSONTemplate.txt" cannot be opened
 };
 
-// Fields of QVENInput.
-constexpr std::size_t kQvenInputFields = 39;
-constexpr std::size_t kQvenInputLog = 29;
-
 // True when every field the request is built from is a finite number and
 // every integer field lies within the 32-bit range.
 bool IsQVENInputWritable(const double* input);

@@ -24,6 +24,7 @@
 #include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/records.h"
 #include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -54,19 +55,24 @@ public:
 // 30 degC / 30 % to 20 degC / 80 %, glass fibre separator with support
 // frame, reverse osmosis.
 struct Form {
-    double v[30] = {1200, 900, 10000, 2500, 1.013, 0, 1, 2, 6, 401, 1, 30, 30, 20, 80, 2, 0, 0, 0, 0, 1};
-    Form() = default;
-    Form(std::initializer_list<std::pair<int, double>> changes) {
-        for (const auto& [field, value] : changes) v[field] = value;
+    double v[QUORVEL_JOBHUM_INPUT_SIZE] = {};
+    Form() {
+        quorvel_test::SetFields(v, {
+            {JOBHUM_DUCTWIDTH, 1200}, {JOBHUM_DUCTHEIGHT, 900}, {JOBHUM_AIRFLOW, 10000}, {JOBHUM_DUCTLENGTH, 2500},
+            {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 1}, {JOBHUM_CIRCUITS, 2}, {JOBHUM_FRAMETYPE, 6},
+            {JOBHUM_PUMPTYPE, 401}, {JOBHUM_CONNECTIONSIDE, 1}, {JOBHUM_INTEMPERATURE, 30},
+            {JOBHUM_INRELHUMIDITY, 30}, {JOBHUM_OUTTEMPERATURE, 20}, {JOBHUM_OUTRELHUMIDITY, 80},
+            {JOBHUM_DROPELIMINATORTYPE, 2}, {JOBHUM_REVERSEOSMOSIS, 1},
+        });
     }
+    Form(quorvel_test::Fields changes) : Form() { quorvel_test::SetFields(v, changes); }
 };
 
-// A whole record, fields 0, 1, 2, ... in order; the others 0.
-Form Record(std::initializer_list<double> fields) {
+// A whole record: the given fields, the others 0.
+Form Record(quorvel_test::Fields fields) {
     Form form;
     std::fill(std::begin(form.v), std::end(form.v), 0.0);
-    int k = 0;
-    for (double f : fields) form.v[k++] = f;
+    quorvel_test::SetFields(form.v, fields);
     return form;
 }
 
@@ -182,64 +188,74 @@ TEST(AtomiserJob, ChecksTheirBoundariesAndOrder) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case { const char* what; Form form; int error; };
     const Case cases[] = {
-        {"overlap 0 (automatic)", Form{{5, 0}}, 0},
-        {"overlap 10", Form{{5, 10}}, 0},
-        {"overlap 30", Form{{5, 30}}, 0},
-        {"overlap 9.99", Form{{5, 9.99}}, 6},
-        {"overlap 30.01", Form{{5, 30.01}}, 6},
-        {"overlap -5", Form{{5, -5}}, 6},
-        {"overlap NaN", Form{{5, nan}}, 6},
-        {"length 700 mm", Form{{3, 700}, {2, 6000}}, 0},
-        {"length 699 mm", Form{{3, 699}}, 1},
-        {"nozzle type -1", Form{{6, -1}}, 7},
-        {"nozzle type 3", Form{{6, 3}}, 7},
-        {"frame type 7", Form{{8, 7}}, 8},
-        {"frame type -1", Form{{8, -1}}, 8},
-        {"separator -1", Form{{15, -1}}, 0},
-        {"separator -2", Form{{15, -2}}, 11},
-        {"separator 4", Form{{15, 4}}, 11},
-        {"circuits 0", Form{{7, 0}}, 12},
-        {"circuits 5", Form{{7, 5}}, 12},
-        {"pump 403", Form{{9, 403}}, 9},
-        {"pump 413", Form{{9, 413}}, 9},
-        {"connection side 2", Form{{10, 2}}, 10},
-        {"connection side -1", Form{{10, -1}}, 10},
-        {"inlet 70 degC passes (the load fails later)", Form{{11, 70}, {12, 5}, {13, 35}, {14, 40}, {2, 5000}}, 33},
-        {"inlet 70.01 degC", Form{{11, 70.01}}, 31},
-        {"inlet -0.01 degC", Form{{11, -0.01}, {13, -1}}, 31},
-        {"outlet equal to inlet", Form{{13, 30}, {14, 45}, {6, 2}}, 0},
-        {"outlet above inlet", Form{{13, 30.01}}, 31},
-        {"outlet 0 degC (divides the water correction)", Form{{13, 0}, {14, 95}}, 31},
-        {"air speed exactly 4 m/s", Form{{0, 1000}, {1, 1000}, {2, 14400}, {6, 2}, {7, 4}}, 0},
-        {"air speed above 4 m/s", Form{{0, 1000}, {1, 1000}, {2, 14401}, {6, 2}, {7, 4}}, 31},
-        {"air flow 0", Form{{2, 0}}, 31},
-        {"air flow negative", Form{{2, -10000}}, 31},
-        {"width 0", Form{{0, 0}}, 31},
-        {"height negative", Form{{1, -900}}, 31},
-        {"pressure 0", Form{{4, 0}}, 31},
-        {"outlet drier than inlet", Form{{14, 30}}, 31},
-        {"no humidity gain", Form{{13, 30}, {14, 30}}, 31},
-        {"outlet RH 98", Form{{14, 98}, {2, 4000}}, 0},
-        {"outlet RH 98.01", Form{{14, 98.01}}, 31},
-        {"outlet RH -0.5", Form{{14, -0.5}}, 31},
-        {"inlet RH 98.01", Form{{12, 98.01}, {14, 99}}, 31},
-        {"inlet RH -1", Form{{12, -1}}, 31},
-        {"load not a number", Form{{17, nan}}, 33},
-        {"height 555 mm (margin 25)", Form{{0, 600}, {1, 555}, {2, 2000}}, 3},
-        {"height 556 mm, horizontal rack", Form{{0, 600}, {1, 556}, {2, 2000}}, 0},
-        {"width 491 mm", Form{{0, 491}, {2, 3000}}, 2},
-        {"width 495 mm: the tilt needs a rack below 3 modules", Form{{0, 495}, {2, 3000}}, 2},
+        {"overlap 0 (automatic)", Form{{JOBHUM_OVERLAP, 0}}, 0},
+        {"overlap 10", Form{{JOBHUM_OVERLAP, 10}}, 0},
+        {"overlap 30", Form{{JOBHUM_OVERLAP, 30}}, 0},
+        {"overlap 9.99", Form{{JOBHUM_OVERLAP, 9.99}}, 6},
+        {"overlap 30.01", Form{{JOBHUM_OVERLAP, 30.01}}, 6},
+        {"overlap -5", Form{{JOBHUM_OVERLAP, -5}}, 6},
+        {"overlap NaN", Form{{JOBHUM_OVERLAP, nan}}, 6},
+        {"length 700 mm", Form{{JOBHUM_DUCTLENGTH, 700}, {JOBHUM_AIRFLOW, 6000}}, 0},
+        {"length 699 mm", Form{{JOBHUM_DUCTLENGTH, 699}}, 1},
+        {"nozzle type -1", Form{{JOBHUM_NOZZLETYPE, -1}}, 7},
+        {"nozzle type 3", Form{{JOBHUM_NOZZLETYPE, 3}}, 7},
+        {"frame type 7", Form{{JOBHUM_FRAMETYPE, 7}}, 8},
+        {"frame type -1", Form{{JOBHUM_FRAMETYPE, -1}}, 8},
+        {"separator -1", Form{{JOBHUM_DROPELIMINATORTYPE, -1}}, 0},
+        {"separator -2", Form{{JOBHUM_DROPELIMINATORTYPE, -2}}, 11},
+        {"separator 4", Form{{JOBHUM_DROPELIMINATORTYPE, 4}}, 11},
+        {"circuits 0", Form{{JOBHUM_CIRCUITS, 0}}, 12},
+        {"circuits 5", Form{{JOBHUM_CIRCUITS, 5}}, 12},
+        {"pump 403", Form{{JOBHUM_PUMPTYPE, 403}}, 9},
+        {"pump 413", Form{{JOBHUM_PUMPTYPE, 413}}, 9},
+        {"connection side 2", Form{{JOBHUM_CONNECTIONSIDE, 2}}, 10},
+        {"connection side -1", Form{{JOBHUM_CONNECTIONSIDE, -1}}, 10},
+        {"inlet 70 degC passes (the load fails later)", Form{{JOBHUM_INTEMPERATURE, 70}, {JOBHUM_INRELHUMIDITY, 5},
+                                                             {JOBHUM_OUTTEMPERATURE, 35}, {JOBHUM_OUTRELHUMIDITY, 40},
+                                                             {JOBHUM_AIRFLOW, 5000}}, 33},
+        {"inlet 70.01 degC", Form{{JOBHUM_INTEMPERATURE, 70.01}}, 31},
+        {"inlet -0.01 degC", Form{{JOBHUM_INTEMPERATURE, -0.01}, {JOBHUM_OUTTEMPERATURE, -1}}, 31},
+        {"outlet equal to inlet", Form{{JOBHUM_OUTTEMPERATURE, 30}, {JOBHUM_OUTRELHUMIDITY, 45},
+                                       {JOBHUM_NOZZLETYPE, 2}}, 0},
+        {"outlet above inlet", Form{{JOBHUM_OUTTEMPERATURE, 30.01}}, 31},
+        {"outlet 0 degC (divides the water correction)",
+         Form{{JOBHUM_OUTTEMPERATURE, 0}, {JOBHUM_OUTRELHUMIDITY, 95}}, 31},
+        {"air speed exactly 4 m/s", Form{{JOBHUM_DUCTWIDTH, 1000}, {JOBHUM_DUCTHEIGHT, 1000}, {JOBHUM_AIRFLOW, 14400},
+                                         {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4}}, 0},
+        {"air speed above 4 m/s", Form{{JOBHUM_DUCTWIDTH, 1000}, {JOBHUM_DUCTHEIGHT, 1000}, {JOBHUM_AIRFLOW, 14401},
+                                       {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4}}, 31},
+        {"air flow 0", Form{{JOBHUM_AIRFLOW, 0}}, 31},
+        {"air flow negative", Form{{JOBHUM_AIRFLOW, -10000}}, 31},
+        {"width 0", Form{{JOBHUM_DUCTWIDTH, 0}}, 31},
+        {"height negative", Form{{JOBHUM_DUCTHEIGHT, -900}}, 31},
+        {"pressure 0", Form{{JOBHUM_PRESSURE, 0}}, 31},
+        {"outlet drier than inlet", Form{{JOBHUM_OUTRELHUMIDITY, 30}}, 31},
+        {"no humidity gain", Form{{JOBHUM_OUTTEMPERATURE, 30}, {JOBHUM_OUTRELHUMIDITY, 30}}, 31},
+        {"outlet RH 98", Form{{JOBHUM_OUTRELHUMIDITY, 98}, {JOBHUM_AIRFLOW, 4000}}, 0},
+        {"outlet RH 98.01", Form{{JOBHUM_OUTRELHUMIDITY, 98.01}}, 31},
+        {"outlet RH -0.5", Form{{JOBHUM_OUTRELHUMIDITY, -0.5}}, 31},
+        {"inlet RH 98.01", Form{{JOBHUM_INRELHUMIDITY, 98.01}, {JOBHUM_OUTRELHUMIDITY, 99}}, 31},
+        {"inlet RH -1", Form{{JOBHUM_INRELHUMIDITY, -1}}, 31},
+        {"load not a number", Form{{JOBHUM_HUMIDIFICATIONLOAD, nan}}, 33},
+        {"height 555 mm (margin 25)", Form{{JOBHUM_DUCTWIDTH, 600}, {JOBHUM_DUCTHEIGHT, 555},
+                                           {JOBHUM_AIRFLOW, 2000}}, 3},
+        {"height 556 mm, horizontal rack", Form{{JOBHUM_DUCTWIDTH, 600}, {JOBHUM_DUCTHEIGHT, 556},
+                                                {JOBHUM_AIRFLOW, 2000}}, 0},
+        {"width 491 mm", Form{{JOBHUM_DUCTWIDTH, 491}, {JOBHUM_AIRFLOW, 3000}}, 2},
+        {"width 495 mm: the tilt needs a rack below 3 modules",
+         Form{{JOBHUM_DUCTWIDTH, 495}, {JOBHUM_AIRFLOW, 3000}}, 2},
         // Two faults at once: the earlier check wins.
-        {"6 before 1", Form{{5, 40}, {3, 500}}, 6},
-        {"1 before 7", Form{{3, 500}, {6, 3}}, 1},
-        {"7 before 8", Form{{6, 3}, {8, 9}}, 7},
-        {"8 before 11", Form{{8, 9}, {15, 5}}, 8},
-        {"11 before 12", Form{{15, 5}, {7, 0}}, 11},
-        {"12 before 9", Form{{7, 0}, {9, 500}}, 12},
-        {"9 before 10", Form{{9, 500}, {10, 3}}, 9},
-        {"10 before 31", Form{{10, 3}, {11, 80}}, 10},
-        {"31 before 3", Form{{14, 99}, {0, 600}, {1, 500}, {2, 2000}}, 31},
-        {"3 before 2", Form{{0, 480}, {1, 500}, {2, 2000}}, 3},
+        {"6 before 1", Form{{JOBHUM_OVERLAP, 40}, {JOBHUM_DUCTLENGTH, 500}}, 6},
+        {"1 before 7", Form{{JOBHUM_DUCTLENGTH, 500}, {JOBHUM_NOZZLETYPE, 3}}, 1},
+        {"7 before 8", Form{{JOBHUM_NOZZLETYPE, 3}, {JOBHUM_FRAMETYPE, 9}}, 7},
+        {"8 before 11", Form{{JOBHUM_FRAMETYPE, 9}, {JOBHUM_DROPELIMINATORTYPE, 5}}, 8},
+        {"11 before 12", Form{{JOBHUM_DROPELIMINATORTYPE, 5}, {JOBHUM_CIRCUITS, 0}}, 11},
+        {"12 before 9", Form{{JOBHUM_CIRCUITS, 0}, {JOBHUM_PUMPTYPE, 500}}, 12},
+        {"9 before 10", Form{{JOBHUM_PUMPTYPE, 500}, {JOBHUM_CONNECTIONSIDE, 3}}, 9},
+        {"10 before 31", Form{{JOBHUM_CONNECTIONSIDE, 3}, {JOBHUM_INTEMPERATURE, 80}}, 10},
+        {"31 before 3", Form{{JOBHUM_OUTRELHUMIDITY, 99}, {JOBHUM_DUCTWIDTH, 600}, {JOBHUM_DUCTHEIGHT, 500},
+                             {JOBHUM_AIRFLOW, 2000}}, 31},
+        {"3 before 2", Form{{JOBHUM_DUCTWIDTH, 480}, {JOBHUM_DUCTHEIGHT, 500}, {JOBHUM_AIRFLOW, 2000}}, 3},
     };
     for (const Case& c : cases) {
         const Sheet s(c.form);
@@ -254,7 +270,7 @@ TEST(AtomiserJob, WhatTheSheetHoldsAfterAnError) {
         // A check before the sheet is reset: slot 25 only (-1 until the
         // exported function writes the error).
         JobHumRis sheet;
-        const Form form{{5, 40}};
+        const Form form{{JOBHUM_OVERLAP, 40}};
         InitVarJobHum(theEngine, form.v);
         theEngine.CalcJobHum(sheet);
         EXPECT_EQ(theEngine.m_nError, 6);
@@ -270,7 +286,7 @@ TEST(AtomiserJob, WhatTheSheetHoldsAfterAnError) {
     {
         // The wanted load cannot be reached: every slot 0 but the efficiency.
         JobHumRis sheet;
-        const Form form{{17, 80}};
+        const Form form{{JOBHUM_HUMIDIFICATIONLOAD, 80}};
         InitVarJobHum(theEngine, form.v);
         theEngine.CalcJobHum(sheet);
         EXPECT_EQ(theEngine.m_nError, 33);
@@ -388,7 +404,9 @@ TEST(AtomiserJob, RackPricesKnowAnUnlistedComponent) {
 // 13.5 h (frame input 5) at 34.5 x 1.12 x 1.05 = 7516.
 TEST(AtomiserJob, VerticalManifoldsSheet) {
     CatalogueDir dir;
-    const Sheet s{Form{{0, 1600}, {1, 2000}, {2, 36864}, {6, 2}, {7, 3}, {8, 5}, {9, 402}, {10, 0}, {15, 3}, {20, 0}}};
+    const Sheet s{Form{{JOBHUM_DUCTWIDTH, 1600}, {JOBHUM_DUCTHEIGHT, 2000}, {JOBHUM_AIRFLOW, 36864},
+                       {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 3}, {JOBHUM_FRAMETYPE, 5}, {JOBHUM_PUMPTYPE, 402},
+                       {JOBHUM_CONNECTIONSIDE, 0}, {JOBHUM_DROPELIMINATORTYPE, 3}, {JOBHUM_REVERSEOSMOSIS, 0}}};
     ASSERT_EQ(s.rc, 1);
     const std::vector<Slot> want = {
         {0, 0.814421264495909}, {1, 203.49406607404643}, {2, 212.0}, {3, 54.9805160293821},
@@ -428,7 +446,8 @@ TEST(AtomiserJob, VerticalManifoldsSheet) {
 TEST(AtomiserJob, SeveralRacks) {
     CatalogueDir dir;
     // 7200 x 3000 mm: three racks of 2400 mm, 4 kg/h nozzles on 4 circuits.
-    const Sheet s{Form{{0, 7200}, {1, 3000}, {2, 200000}, {6, 2}, {7, 4}}};
+    const Sheet s{Form{{JOBHUM_DUCTWIDTH, 7200}, {JOBHUM_DUCTHEIGHT, 3000}, {JOBHUM_AIRFLOW, 200000},
+                       {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4}}};
     ASSERT_EQ(s.rc, 1);
     EXPECT_EQ(s.Num(250), 3);
     EXPECT_EQ(theEngine.m_dWidth, 7200) << "the width is restored";
@@ -458,7 +477,8 @@ TEST(AtomiserJob, SeveralRacks) {
 TEST(AtomiserJob, TheWantedLoadIsSharedByTheRacks) {
     CatalogueDir dir;
     // 4000 x 2000 mm: two racks; 300 kg/h for the duct is 150 kg/h a rack.
-    const Sheet s{Form{{0, 4000}, {1, 2000}, {2, 70000}, {7, 4}, {17, 300}}};
+    const Sheet s{Form{{JOBHUM_DUCTWIDTH, 4000}, {JOBHUM_DUCTHEIGHT, 2000}, {JOBHUM_AIRFLOW, 70000},
+                       {JOBHUM_CIRCUITS, 4}, {JOBHUM_HUMIDIFICATIONLOAD, 300}}};
     ASSERT_EQ(s.rc, 1);
     EXPECT_EQ(s.Num(250), 2);
     EXPECT_NEAR(s.Num(0), 0.9041587066072218, 1e-9);
@@ -475,7 +495,13 @@ TEST(AtomiserJob, OsmosisSetServesAllTheRacks) {
     CatalogueDir dir;
     {
         // 7300 mm: three racks; 420 kg/h given, 140 kg/h a rack.
-        const Sheet s(Record({7300, 800, 42048, 3000, 1.013, 0, 2, 4, 0, 400, 0, 30, 20, 22, 55, 0, 0, 420, 0, 0, 1}));
+        const Sheet s(Record({
+            {JOBHUM_DUCTWIDTH, 7300}, {JOBHUM_DUCTHEIGHT, 800}, {JOBHUM_AIRFLOW, 42048},
+            {JOBHUM_DUCTLENGTH, 3000}, {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4},
+            {JOBHUM_PUMPTYPE, 400}, {JOBHUM_INTEMPERATURE, 30}, {JOBHUM_INRELHUMIDITY, 20},
+            {JOBHUM_OUTTEMPERATURE, 22}, {JOBHUM_OUTRELHUMIDITY, 55}, {JOBHUM_HUMIDIFICATIONLOAD, 420},
+            {JOBHUM_REVERSEOSMOSIS, 1},
+        }));
         ASSERT_EQ(s.rc, 1) << s.Error();
         EXPECT_EQ(s.Num(250), 3);
         EXPECT_EQ(s.Text(300), "ROP0600");
@@ -485,7 +511,8 @@ TEST(AtomiserJob, OsmosisSetServesAllTheRacks) {
         // Computed load: the load grows with the air flow, and the 1200 x 900
         // duct of 10000 m3/h takes 44.957 kg/h (whole-sheet test), so 200000
         // m3/h in three racks of 66667 m3/h take 3 x 299.7 = 899.1 kg/h.
-        const Sheet s{Form{{0, 7200}, {1, 3000}, {2, 200000}, {6, 2}, {7, 4}}};
+        const Sheet s{Form{{JOBHUM_DUCTWIDTH, 7200}, {JOBHUM_DUCTHEIGHT, 3000}, {JOBHUM_AIRFLOW, 200000},
+                           {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4}}};
         ASSERT_EQ(s.rc, 1) << s.Error();
         EXPECT_EQ(s.Num(250), 3);
         EXPECT_EQ(s.Text(300), "ROP1000");
@@ -507,8 +534,13 @@ TEST(AtomiserJob, OsmosisSetAboveEveryRangeHasRealQuantities) {
     const Case cases[] = {{1700, 0}, {1800, 210005.0 - 73992.6 + 7.4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.load);
-        const Sheet s(Record({20000, 2000, 360000, 3000, 1.013, 0, 2, 4, 0, 400, 0, 30, 20, 22, 55, 0, 0, c.load, 0,
-                              0, 1}));
+        const Sheet s(Record({
+            {JOBHUM_DUCTWIDTH, 20000}, {JOBHUM_DUCTHEIGHT, 2000}, {JOBHUM_AIRFLOW, 360000},
+            {JOBHUM_DUCTLENGTH, 3000}, {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4},
+            {JOBHUM_PUMPTYPE, 400}, {JOBHUM_INTEMPERATURE, 30}, {JOBHUM_INRELHUMIDITY, 20},
+            {JOBHUM_OUTTEMPERATURE, 22}, {JOBHUM_OUTRELHUMIDITY, 55}, {JOBHUM_HUMIDIFICATIONLOAD, c.load},
+            {JOBHUM_REVERSEOSMOSIS, 1},
+        }));
         // No pump station serves 6 racks of this much water: the warning
         // keeps the sheet.
         ASSERT_EQ(s.Error(), 4000);
@@ -538,8 +570,13 @@ TEST(AtomiserJob, AGivenLoadAtARangesMaximumTakesThatRangesSet) {
     const Case cases[] = {{52000, 149760, 15}, {48000, 138240, 14}, {56000, 161280, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.racks);
-        const Sheet s(Record({c.width, 800, c.flow, 3000, 1.013, 0, 1, 4, 0, 400, 0, 30, 20, 22, 55, 0, 0, 1000, 0, 0,
-                              1}));
+        const Sheet s(Record({
+            {JOBHUM_DUCTWIDTH, c.width}, {JOBHUM_DUCTHEIGHT, 800}, {JOBHUM_AIRFLOW, c.flow},
+            {JOBHUM_DUCTLENGTH, 3000}, {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 1}, {JOBHUM_CIRCUITS, 4},
+            {JOBHUM_PUMPTYPE, 400}, {JOBHUM_INTEMPERATURE, 30}, {JOBHUM_INRELHUMIDITY, 20},
+            {JOBHUM_OUTTEMPERATURE, 22}, {JOBHUM_OUTRELHUMIDITY, 55}, {JOBHUM_HUMIDIFICATIONLOAD, 1000},
+            {JOBHUM_REVERSEOSMOSIS, 1},
+        }));
         ASSERT_EQ(s.rc, 1) << s.Error();
         EXPECT_EQ(s.Num(250), c.racks);
         EXPECT_EQ(s.Text(300), "ROP1000");
@@ -555,13 +592,13 @@ TEST(AtomiserJob, LoadsAtOrBelowZeroAreComputed) {
     const Sheet computed{Form()};
     ASSERT_EQ(computed.rc, 1);
     for (double load : {-1.0, -1e300, -inf}) {
-        const Sheet s{Form{{17, load}}};
+        const Sheet s{Form{{JOBHUM_HUMIDIFICATIONLOAD, load}}};
         ASSERT_EQ(s.rc, 1) << load << ": error " << s.Error();
         ExpectSameSheet(s, computed, load);
     }
 
     JobHumRis sheet;
-    const Form nan{{17, std::numeric_limits<double>::quiet_NaN()}};
+    const Form nan{{JOBHUM_HUMIDIFICATIONLOAD, std::numeric_limits<double>::quiet_NaN()}};
     InitVarJobHum(theEngine, nan.v);
     theEngine.CalcJobHum(sheet);
     EXPECT_EQ(theEngine.m_nError, 33);
@@ -570,7 +607,7 @@ TEST(AtomiserJob, LoadsAtOrBelowZeroAreComputed) {
 
     for (double load : {inf, 1e308}) {
         JobHumRis big;
-        const Form form{{17, load}};
+        const Form form{{JOBHUM_HUMIDIFICATIONLOAD, load}};
         InitVarJobHum(theEngine, form.v);
         theEngine.CalcJobHum(big);
         EXPECT_EQ(theEngine.m_nError, 33) << load;
@@ -664,7 +701,8 @@ TEST(AtomiserJob, PumpShortfallIsAWarningThatKeepsTheSheet) {
     // Three racks of 461 kg/h: no station serves 1383 kg/h.  As with one
     // rack, the largest station is reported, at the frequency and speed of
     // the three racks' 3 x 118 x 4 = 1416 kg/h, and the job warns.
-    const Form form{{0, 7200}, {1, 3000}, {2, 250000}, {6, 2}, {7, 4}};
+    const Form form{{JOBHUM_DUCTWIDTH, 7200}, {JOBHUM_DUCTHEIGHT, 3000}, {JOBHUM_AIRFLOW, 250000},
+                    {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4}};
     const Sheet s(form);
     EXPECT_EQ(s.rc, 0);
     EXPECT_EQ(s.Error(), 4000);
@@ -688,7 +726,12 @@ TEST(AtomiserJob, PumpShortfallIsAWarningThatKeepsTheSheet) {
 // c0 1200 becomes 411; the standard edition's row 4 data.
 TEST(AtomiserJob, SeveralRacksWithoutALargeEnoughStation) {
     CatalogueDir dir;
-    const Sheet s(Record({9720, 3400, 110000, 5300, 1.013, 0, 1, 4, 0, 401, 1, 42, 18, 30, 75, 1, 0, 0, 0, 0, 0}));
+    const Sheet s(Record({
+        {JOBHUM_DUCTWIDTH, 9720}, {JOBHUM_DUCTHEIGHT, 3400}, {JOBHUM_AIRFLOW, 110000}, {JOBHUM_DUCTLENGTH, 5300},
+        {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 1}, {JOBHUM_CIRCUITS, 4}, {JOBHUM_PUMPTYPE, 401},
+        {JOBHUM_CONNECTIONSIDE, 1}, {JOBHUM_INTEMPERATURE, 42}, {JOBHUM_INRELHUMIDITY, 18},
+        {JOBHUM_OUTTEMPERATURE, 30}, {JOBHUM_OUTRELHUMIDITY, 75}, {JOBHUM_DROPELIMINATORTYPE, 1},
+    }));
     EXPECT_EQ(s.rc, 0);
     ASSERT_EQ(s.Error(), 4000);
     EXPECT_EQ(s.Num(250), 3);
@@ -714,7 +757,7 @@ TEST(AtomiserJob, TraceModesKeepTheBillOfMaterials) {
     const Sheet plain{Form()};
     for (double mode : {11.0, 21.0}) {
         g_boxes.clear();
-        const Sheet traced{Form{{19, mode}}};
+        const Sheet traced{Form{{JOBHUM_EDITION, mode}}};
         ASSERT_EQ(traced.rc, 1) << mode;
         for (int k = 0; k < 400; ++k) {
             ASSERT_EQ(traced.v[k].vt, plain.v[k].vt) << "mode " << mode << " slot " << k;
@@ -737,7 +780,7 @@ TEST(AtomiserJob, TraceModesKeepTheBillOfMaterials) {
 TEST(AtomiserJob, UsaMarketTakesTheLumexEdition) {
     CatalogueDir dir;
     for (double mode : {0.0, 11.0}) {
-        const Sheet s{Form{{16, 1}, {19, mode}}};
+        const Sheet s{Form{{JOBHUM_MARKET, 1}, {JOBHUM_EDITION, mode}}};
         ASSERT_EQ(s.rc, 1);
         EXPECT_EQ(s.Text(120), "HP1501U501");
         EXPECT_EQ(s.Text(99), "HPSV115");
@@ -748,7 +791,7 @@ TEST(AtomiserJob, UsaMarketTakesTheLumexEdition) {
         for (int k = 300; k <= 344; ++k) EXPECT_EQ(s.Num(k), 0) << "no reverse osmosis for the USA, slot " << k;
     }
     EXPECT_EQ(theEngine.m_nEdition, 11) << "the trace mode stays in the field";
-    const Sheet s{Form{{16, 1}}};
+    const Sheet s{Form{{JOBHUM_MARKET, 1}}};
     EXPECT_EQ(theEngine.m_nEdition, 1);
 }
 
@@ -756,7 +799,9 @@ TEST(AtomiserJob, NoInputGivesANonFiniteResult) {
     CatalogueDir dir;
     const double inf = std::numeric_limits<double>::infinity();
     const double values[] = {0, -1, std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300, -1e300, 1e-300};
-    for (int field : {0, 1, 2, 3, 4, 5, 11, 12, 13, 14, 17}) {
+    for (int field : {JOBHUM_DUCTWIDTH, JOBHUM_DUCTHEIGHT, JOBHUM_AIRFLOW, JOBHUM_DUCTLENGTH, JOBHUM_PRESSURE,
+                      JOBHUM_OVERLAP, JOBHUM_INTEMPERATURE, JOBHUM_INRELHUMIDITY, JOBHUM_OUTTEMPERATURE,
+                      JOBHUM_OUTRELHUMIDITY, JOBHUM_HUMIDIFICATIONLOAD}) {
         for (double value : values) {
             Form form;
             form.v[field] = value;
@@ -781,8 +826,10 @@ TEST(AtomiserJob, RealisticDuctsGiveCompletePricedSheets) {
                           {4000, 2000, 70000, 1, 4},   {5000, 3000, 150000, 1, 4}, {7200, 3000, 200000, 2, 4}};
     for (const Duct& d : ducts) {
         for (double frame : {0.0, 2.0, 5.0}) {
-            const Form form{{0, d.width}, {1, d.height}, {2, d.flow}, {6, d.nozzle}, {7, d.circuits}, {8, frame},
-                            {11, 28}, {12, 35}, {13, 19}, {14, 75}};
+            const Form form{{JOBHUM_DUCTWIDTH, d.width}, {JOBHUM_DUCTHEIGHT, d.height}, {JOBHUM_AIRFLOW, d.flow},
+                            {JOBHUM_NOZZLETYPE, d.nozzle}, {JOBHUM_CIRCUITS, d.circuits}, {JOBHUM_FRAMETYPE, frame},
+                            {JOBHUM_INTEMPERATURE, 28}, {JOBHUM_INRELHUMIDITY, 35}, {JOBHUM_OUTTEMPERATURE, 19},
+                            {JOBHUM_OUTRELHUMIDITY, 75}};
             const Sheet s(form);
             const std::string what = std::to_string(d.width) + " x " + std::to_string(d.height) + " frame " +
                                      std::to_string(frame);

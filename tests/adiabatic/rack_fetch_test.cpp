@@ -13,6 +13,7 @@
 #include "engine/core/globals.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/records.h"
 #include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -36,11 +37,19 @@ public:
 
 // Two sections (see rack_job_test.cpp), section 1 width w and air flow.
 int RunRack(double w, double flow = 50000) {
-    double in[40] = {w,    2100, 2000, flow,  30, 25, 22, 60, 0, 1, 1500, 1200, 1500, 12000,
-                     35,   20,   24,   65,    -1, 1,  1.013, 2, 0, 0, 0, 0, 0, 0, 0, 0,
-                     1,    2,    5,    3,     0,  4,  1, 1, 1, 0};
+    auto in = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
+        {RIVALUME_WIDTH, w}, {RIVALUME_HEIGHT, 2100}, {RIVALUME_LENGTH, 2000}, {RIVALUME_AIRVOLUME, flow},
+        {RIVALUME_INTEMPERATURE, 30}, {RIVALUME_INRELHUMIDITY, 25}, {RIVALUME_OUTTEMPERATURE, 22},
+        {RIVALUME_OUTRELHUMIDITY, 60}, {RIVALUME_VALVETYPE, 1}, {RIVALUME_IECWIDTH, 1500},
+        {RIVALUME_IECHEIGHT, 1200}, {RIVALUME_IECLENGTH, 1500}, {RIVALUME_IECAIRVOLUME, 12000},
+        {RIVALUME_IECINTEMPERATURE, 35}, {RIVALUME_IECINRELHUMIDITY, 20}, {RIVALUME_IECOUTTEMPERATURE, 24},
+        {RIVALUME_IECOUTRELHUMIDITY, 65}, {RIVALUME_IECDROPELIMINATOR, -1}, {RIVALUME_IECVALVETYPE, 1},
+        {RIVALUME_PRESSURE, 1.013}, {RIVALUME_RACKTYPE, 2}, {RIVALUME_PRESSUREMETER, 1}, {RIVALUME_FLEXTUBE5M, 2},
+        {RIVALUME_FLEXTUBE10M, 5}, {RIVALUME_NIPPLE, 3}, {RIVALUME_INOXTUBE2M, 4}, {RIVALUME_INOXTUBE10M, 1},
+        {RIVALUME_GASKETKIT, 1}, {RIVALUME_REVERSEOSMOSIS, 1},
+    });
     VARIANT results[400];
-    return ClRivalume(in, results);
+    return ClRivalume(in.data(), results);
 }
 
 // A row with garbage in every slot and the index in slot 0.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "engine/core/price_list.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/records.h"
 #include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -48,14 +50,21 @@ public:
 // 12000 m3/h, 35 degC / 20 % to 24 degC / 65 %, no eliminator; the
 // accessories 1, 2, 5, 3, 0, 4, 1, 1 and a reverse-osmosis set.
 struct RackInput {
-    double v[40] = {4200, 2100, 2000, 50000, 30, 25, 22, 60, 0, 1,
-                    1500, 1200, 1500, 12000, 35, 20, 24, 65, -1, 1,
-                    1.013, 2, 0, 0, 0, 0, 0, 0, 0, 0,
-                    1, 2, 5, 3, 0, 4, 1, 1, 1, 0};
-    RackInput() = default;
-    RackInput(std::initializer_list<std::pair<int, double>> changes) {
-        for (const auto& [field, value] : changes) v[field] = value;
+    double v[QUORVEL_RIVALUME_INPUT_SIZE] = {};
+    RackInput() {
+        quorvel_test::SetFields(v, {
+            {RIVALUME_WIDTH, 4200}, {RIVALUME_HEIGHT, 2100}, {RIVALUME_LENGTH, 2000}, {RIVALUME_AIRVOLUME, 50000},
+            {RIVALUME_INTEMPERATURE, 30}, {RIVALUME_INRELHUMIDITY, 25}, {RIVALUME_OUTTEMPERATURE, 22},
+            {RIVALUME_OUTRELHUMIDITY, 60}, {RIVALUME_VALVETYPE, 1}, {RIVALUME_IECWIDTH, 1500},
+            {RIVALUME_IECHEIGHT, 1200}, {RIVALUME_IECLENGTH, 1500}, {RIVALUME_IECAIRVOLUME, 12000},
+            {RIVALUME_IECINTEMPERATURE, 35}, {RIVALUME_IECINRELHUMIDITY, 20}, {RIVALUME_IECOUTTEMPERATURE, 24},
+            {RIVALUME_IECOUTRELHUMIDITY, 65}, {RIVALUME_IECDROPELIMINATOR, -1}, {RIVALUME_IECVALVETYPE, 1},
+            {RIVALUME_PRESSURE, 1.013}, {RIVALUME_RACKTYPE, 2}, {RIVALUME_PRESSUREMETER, 1},
+            {RIVALUME_FLEXTUBE5M, 2}, {RIVALUME_FLEXTUBE10M, 5}, {RIVALUME_NIPPLE, 3}, {RIVALUME_INOXTUBE2M, 4},
+            {RIVALUME_INOXTUBE10M, 1}, {RIVALUME_GASKETKIT, 1}, {RIVALUME_REVERSEOSMOSIS, 1},
+        });
     }
+    RackInput(quorvel_test::Fields changes) : RackInput() { quorvel_test::SetFields(v, changes); }
 };
 
 int RunRack(const RackInput& input) {
@@ -106,12 +115,19 @@ std::vector<std::string> Shown(short index) {
 // eliminator; section 2 (used by layouts 1 and 2) 1500 x 1200 mm, 1.5 m,
 // 6000 m3/h, 30 degC / 30 % to 22 degC / 75 %, stainless steel eliminator;
 // loads computed, no accessories, no reverse-osmosis set.
-RackInput Plain(std::initializer_list<std::pair<int, double>> changes = {}) {
-    const double base[23] = {2000, 1500, 2000, 10000, 35, 20, 22, 70, 0, 1, 1500, 1200,
-                             1500, 6000, 30,   30,   22, 75,    1,  1, 1.013, 0, 0};
+RackInput Plain(quorvel_test::Fields changes = {}) {
     RackInput input;
-    for (int k = 0; k < 40; ++k) input.v[k] = k < 23 ? base[k] : 0;
-    for (const auto& [field, value] : changes) input.v[field] = value;
+    std::fill(std::begin(input.v), std::end(input.v), 0.0);
+    quorvel_test::SetFields(input.v, {
+        {RIVALUME_WIDTH, 2000}, {RIVALUME_HEIGHT, 1500}, {RIVALUME_LENGTH, 2000}, {RIVALUME_AIRVOLUME, 10000},
+        {RIVALUME_INTEMPERATURE, 35}, {RIVALUME_INRELHUMIDITY, 20}, {RIVALUME_OUTTEMPERATURE, 22},
+        {RIVALUME_OUTRELHUMIDITY, 70}, {RIVALUME_VALVETYPE, 1}, {RIVALUME_IECWIDTH, 1500},
+        {RIVALUME_IECHEIGHT, 1200}, {RIVALUME_IECLENGTH, 1500}, {RIVALUME_IECAIRVOLUME, 6000},
+        {RIVALUME_IECINTEMPERATURE, 30}, {RIVALUME_IECINRELHUMIDITY, 30}, {RIVALUME_IECOUTTEMPERATURE, 22},
+        {RIVALUME_IECOUTRELHUMIDITY, 75}, {RIVALUME_IECDROPELIMINATOR, 1}, {RIVALUME_IECVALVETYPE, 1},
+        {RIVALUME_PRESSURE, 1.013},
+    });
+    quorvel_test::SetFields(input.v, changes);
     return input;
 }
 
@@ -130,44 +146,45 @@ TEST(RackJob, ChecksInOrderWithTheirBoundaries) {
     };
     const Case cases[] = {
         {"valid", RackInput{}, 2},
-        {"section 1 length exactly 1 m", RackInput{{2, 1000}}, 2},
-        {"section 1 length 0.999 m", RackInput{{2, 999}}, -1},
-        {"section 2 length exactly 0.7 m", RackInput{{12, 700}}, 2},
-        {"section 2 length 0.699 m", RackInput{{12, 699}}, -1},
-        {"section 2 short, layout 0", RackInput{{12, 100}, {21, 0}}, 2},
-        {"section 1 length not a number", RackInput{{2, nan}}, -1},
-        {"section 2 width negative", RackInput{{10, -1}}, -6},
-        {"section 2 width negative, above -1", RackInput{{10, -0.5}}, -6},
-        {"section 2 width negative, layout 0", RackInput{{10, -1}, {21, 0}}, 2},
-        {"section 2 width 40000, layout 0", RackInput{{10, 40000}, {21, 0}}, 2},
-        {"section 2 width not a number", RackInput{{10, nan}}, -2},
-        {"accessory negative", RackInput{{35, -1}}, -6},
-        {"section 1 height 563", RackInput{{1, 563}}, -3},
-        {"section 2 height 563", RackInput{{11, 563}}, -3},
-        {"section 2 height 564", RackInput{{11, 564}, {10, 800}, {13, 3000}}, 2},
-        {"section 1 height infinite", RackInput{{1, inf}}, -3},
-        {"section 1 width 580", RackInput{{0, 580}}, -2},
-        {"section 2 width 580", RackInput{{10, 580}}, -2},
-        {"section 1 width not a number", RackInput{{0, nan}}, -2},
-        {"section 1 width beyond any rack count", RackInput{{0, 1e12}}, -2},
-        {"inlet temperature below 0", RackInput{{4, -0.1}}, -31},
-        {"inlet temperature above 70", RackInput{{14, 70.1}}, -31},
-        {"outlet warmer than inlet", RackInput{{6, 30.5}}, -31},
-        {"outlet RH above 85", RackInput{{17, 85.01}}, -31},
-        {"section 2 flow negative, layout 0", RackInput{{13, -1}, {21, 0}}, -31},
-        {"section 1 flow infinite", RackInput{{3, inf}}, -31},
-        {"section 1 flow 0", RackInput{{3, 0}}, -31},
-        {"inlet RH 98.01", RackInput{{5, 98.01}}, -31},
-        {"inlet RH 100", RackInput{{15, 100}}, -31},
-        {"outlet drier than inlet", RackInput{{7, 10}}, -31},
-        {"air pressure 0", RackInput{{20, 0}}, -31},
-        {"air speed above 4 m/s", RackInput{{3, 140000}}, -31},
-        {"no rack for the water", RackInput{{23, 1e6}}, -4},
+        {"section 1 length exactly 1 m", RackInput{{RIVALUME_LENGTH, 1000}}, 2},
+        {"section 1 length 0.999 m", RackInput{{RIVALUME_LENGTH, 999}}, -1},
+        {"section 2 length exactly 0.7 m", RackInput{{RIVALUME_IECLENGTH, 700}}, 2},
+        {"section 2 length 0.699 m", RackInput{{RIVALUME_IECLENGTH, 699}}, -1},
+        {"section 2 short, layout 0", RackInput{{RIVALUME_IECLENGTH, 100}, {RIVALUME_RACKTYPE, 0}}, 2},
+        {"section 1 length not a number", RackInput{{RIVALUME_LENGTH, nan}}, -1},
+        {"section 2 width negative", RackInput{{RIVALUME_IECWIDTH, -1}}, -6},
+        {"section 2 width negative, above -1", RackInput{{RIVALUME_IECWIDTH, -0.5}}, -6},
+        {"section 2 width negative, layout 0", RackInput{{RIVALUME_IECWIDTH, -1}, {RIVALUME_RACKTYPE, 0}}, 2},
+        {"section 2 width 40000, layout 0", RackInput{{RIVALUME_IECWIDTH, 40000}, {RIVALUME_RACKTYPE, 0}}, 2},
+        {"section 2 width not a number", RackInput{{RIVALUME_IECWIDTH, nan}}, -2},
+        {"accessory negative", RackInput{{RIVALUME_INOXTUBE2M, -1}}, -6},
+        {"section 1 height 563", RackInput{{RIVALUME_HEIGHT, 563}}, -3},
+        {"section 2 height 563", RackInput{{RIVALUME_IECHEIGHT, 563}}, -3},
+        {"section 2 height 564", RackInput{{RIVALUME_IECHEIGHT, 564}, {RIVALUME_IECWIDTH, 800},
+                                           {RIVALUME_IECAIRVOLUME, 3000}}, 2},
+        {"section 1 height infinite", RackInput{{RIVALUME_HEIGHT, inf}}, -3},
+        {"section 1 width 580", RackInput{{RIVALUME_WIDTH, 580}}, -2},
+        {"section 2 width 580", RackInput{{RIVALUME_IECWIDTH, 580}}, -2},
+        {"section 1 width not a number", RackInput{{RIVALUME_WIDTH, nan}}, -2},
+        {"section 1 width beyond any rack count", RackInput{{RIVALUME_WIDTH, 1e12}}, -2},
+        {"inlet temperature below 0", RackInput{{RIVALUME_INTEMPERATURE, -0.1}}, -31},
+        {"inlet temperature above 70", RackInput{{RIVALUME_IECINTEMPERATURE, 70.1}}, -31},
+        {"outlet warmer than inlet", RackInput{{RIVALUME_OUTTEMPERATURE, 30.5}}, -31},
+        {"outlet RH above 85", RackInput{{RIVALUME_IECOUTRELHUMIDITY, 85.01}}, -31},
+        {"section 2 flow negative, layout 0", RackInput{{RIVALUME_IECAIRVOLUME, -1}, {RIVALUME_RACKTYPE, 0}}, -31},
+        {"section 1 flow infinite", RackInput{{RIVALUME_AIRVOLUME, inf}}, -31},
+        {"section 1 flow 0", RackInput{{RIVALUME_AIRVOLUME, 0}}, -31},
+        {"inlet RH 98.01", RackInput{{RIVALUME_INRELHUMIDITY, 98.01}}, -31},
+        {"inlet RH 100", RackInput{{RIVALUME_IECINRELHUMIDITY, 100}}, -31},
+        {"outlet drier than inlet", RackInput{{RIVALUME_OUTRELHUMIDITY, 10}}, -31},
+        {"air pressure 0", RackInput{{RIVALUME_PRESSURE, 0}}, -31},
+        {"air speed above 4 m/s", RackInput{{RIVALUME_AIRVOLUME, 140000}}, -31},
+        {"no rack for the water", RackInput{{RIVALUME_HUMIDIFICATIONLOAD, 1e6}}, -4},
         // Order: the earlier check wins.
-        {"length and height", RackInput{{2, 10}, {1, 10}}, -1},
-        {"negative accessory and height", RackInput{{30, -1}, {1, 10}}, -6},
-        {"height and width", RackInput{{1, 10}, {0, 10}}, -3},
-        {"width and temperature", RackInput{{0, 10}, {4, 80}}, -2},
+        {"length and height", RackInput{{RIVALUME_LENGTH, 10}, {RIVALUME_HEIGHT, 10}}, -1},
+        {"negative accessory and height", RackInput{{RIVALUME_PRESSUREMETER, -1}, {RIVALUME_HEIGHT, 10}}, -6},
+        {"height and width", RackInput{{RIVALUME_HEIGHT, 10}, {RIVALUME_WIDTH, 10}}, -3},
+        {"width and temperature", RackInput{{RIVALUME_WIDTH, 10}, {RIVALUME_INTEMPERATURE, 80}}, -2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RunRack(c.input), c.result) << c.what;
@@ -190,24 +207,30 @@ TEST(RackJob, AFailedJobKeepsThePreviousSolutions) {
         int result;
     };
     const Case cases[] = {
-        {"height check", RackInput{{1, 100}}, -3},
-        {"air speed 9.26 m/s", Plain({{3, 100000}}), -31},
-        {"section 2 air state", RackInput{{15, 99}}, -31},
-        {"no rack for the water", RackInput{{23, 1e6}}, -4},
+        {"height check", RackInput{{RIVALUME_HEIGHT, 100}}, -3},
+        {"air speed 9.26 m/s", Plain({{RIVALUME_AIRVOLUME, 100000}}), -31},
+        {"section 2 air state", RackInput{{RIVALUME_IECINRELHUMIDITY, 99}}, -31},
+        {"no rack for the water", RackInput{{RIVALUME_HUMIDIFICATIONLOAD, 1e6}}, -4},
         // A demand above the largest station of the frequency (1000 at 50 Hz,
         // 2200 = 2.2 x 1000 at 60 Hz) has no station: an efficiency of at
         // most 1 makes 1100 kg/h at least 1100 (2420 at 60 Hz).  The 885.1
         // kg/h of 9 racks has no station at 50 Hz, and so none at 60 Hz.
         {"no station for 1100 kg/h at 50 Hz",
-         Plain({{0, 100000}, {1, 600}, {2, 5000}, {3, 216000}, {8, -1}, {23, 1100}}), -4},
+         Plain({{RIVALUME_WIDTH, 100000}, {RIVALUME_HEIGHT, 600}, {RIVALUME_LENGTH, 5000}, {RIVALUME_AIRVOLUME, 216000},
+                {RIVALUME_DROPELIMINATOR, -1}, {RIVALUME_HUMIDIFICATIONLOAD, 1100}}), -4},
         {"no station for 1100 kg/h at 60 Hz",
-         Plain({{22, 1}, {0, 100000}, {1, 600}, {2, 5000}, {3, 216000}, {8, -1}, {23, 1100}}), -4},
+         Plain({{RIVALUME_FREQUENCY, 1}, {RIVALUME_WIDTH, 100000}, {RIVALUME_HEIGHT, 600}, {RIVALUME_LENGTH, 5000},
+                {RIVALUME_AIRVOLUME, 216000}, {RIVALUME_DROPELIMINATOR, -1}, {RIVALUME_HUMIDIFICATIONLOAD, 1100}}), -4},
         {"no station for 885.1 kg/h at 50 Hz",
-         Plain({{0, 29351.5}, {1, 694.5}, {2, 5872}, {3, 196160.2}, {8, -1}, {23, 885.1}}), -4},
+         Plain({{RIVALUME_WIDTH, 29351.5}, {RIVALUME_HEIGHT, 694.5}, {RIVALUME_LENGTH, 5872},
+                {RIVALUME_AIRVOLUME, 196160.2}, {RIVALUME_DROPELIMINATOR, -1},
+                {RIVALUME_HUMIDIFICATIONLOAD, 885.1}}), -4},
         {"no station for 885.1 kg/h at 60 Hz",
-         Plain({{22, 1}, {0, 29351.5}, {1, 694.5}, {2, 5872}, {3, 196160.2}, {8, -1}, {23, 885.1}}), -4},
-        {"layout 3", RackInput{{21, 3}}, -6},
-        {"eliminator code 4", RackInput{{8, 4}}, -6},
+         Plain({{RIVALUME_FREQUENCY, 1}, {RIVALUME_WIDTH, 29351.5}, {RIVALUME_HEIGHT, 694.5}, {RIVALUME_LENGTH, 5872},
+                {RIVALUME_AIRVOLUME, 196160.2}, {RIVALUME_DROPELIMINATOR, -1},
+                {RIVALUME_HUMIDIFICATIONLOAD, 885.1}}), -4},
+        {"layout 3", RackInput{{RIVALUME_RACKTYPE, 3}}, -6},
+        {"eliminator code 4", RackInput{{RIVALUME_DROPELIMINATOR, 4}}, -6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -491,7 +514,7 @@ TEST(RackJob, DiscountAndSixtyHertz) {
     // 60 Hz: demand 218.56 x 2.2 = 480.8 -> column 9 (825, size 40); the
     // two uncapped racks of 510 (1020 > 825) raise it to column 10.
     theEngine.m_dDiscount = 0;
-    ASSERT_EQ(RunRack(RackInput{{22, 1}}), 2);
+    ASSERT_EQ(RunRack(RackInput{{RIVALUME_FREQUENCY, 1}}), 2);
     Solution sixty(0);
     EXPECT_EQ(sixty.Text(0), "HP080RKSTU");
     EXPECT_EQ(sixty.Num(1), 0.75);
@@ -502,7 +525,7 @@ TEST(RackJob, WideSingleSectionAndMarket) {
     // Layout 0, 7200 mm: 3 racks of 2400 mm; junction kit with the kind of
     // the first winner; flexible tube 10 m with the same kind.
     theEngine.m_nMarket = 1;  // USA: no reverse-osmosis set
-    ASSERT_EQ(RunRack(RackInput{{0, 7200}, {3, 60000}, {21, 0}}), 2);
+    ASSERT_EQ(RunRack(RackInput{{RIVALUME_WIDTH, 7200}, {RIVALUME_AIRVOLUME, 60000}, {RIVALUME_RACKTYPE, 0}}), 2);
     Solution r(0);
     ExpectFinite(r);
     EXPECT_EQ(r.Num(3), 3);
@@ -526,7 +549,8 @@ TEST(RackJob, WideSingleSectionAndMarket) {
 
 TEST(RackJob, LayoutOneUsesSectionTwoOnly) {
     RackCatalogue catalogue;
-    ASSERT_EQ(RunRack(RackInput{{21, 1}, {0, 0}, {1, 0}, {2, 0}, {18, 1}}), 2);
+    ASSERT_EQ(RunRack(RackInput{{RIVALUME_RACKTYPE, 1}, {RIVALUME_WIDTH, 0}, {RIVALUME_HEIGHT, 0}, {RIVALUME_LENGTH, 0},
+                                {RIVALUME_IECDROPELIMINATOR, 1}}), 2);
     Solution r(1);
     ExpectFinite(r);
     EXPECT_TRUE(r.Empty(2));
@@ -558,7 +582,8 @@ TEST(RackJob, AGivenLoadIsTheWholeSectionsLoad) {
     const double e = theEngine.GetEvaporationEfficiency(35, 20, 1.013, 25920, 22, 70, load, airMass, 2400, 1500,
                                                         true, false, false, 2.0);
     ASSERT_GT(e, 0);
-    ASSERT_EQ(RunRack(Plain({{0, 7200}, {3, 77760}, {8, -1}, {23, 100}})), 2);
+    ASSERT_EQ(RunRack(Plain({{RIVALUME_WIDTH, 7200}, {RIVALUME_AIRVOLUME, 77760}, {RIVALUME_DROPELIMINATOR, -1},
+                             {RIVALUME_HUMIDIFICATIONLOAD, 100}})), 2);
     for (short s = 0; s < 2; ++s) {
         SCOPED_TRACE(s);
         Solution r(s);
@@ -573,7 +598,8 @@ TEST(RackJob, AGivenLoadIsTheWholeSectionsLoad) {
         EXPECT_EQ(r.Text(0), stations[s]);
     }
 
-    ASSERT_EQ(RunRack(Plain({{0, 3600}, {3, 38880}, {8, -1}, {23, 100}})), 2);
+    ASSERT_EQ(RunRack(Plain({{RIVALUME_WIDTH, 3600}, {RIVALUME_AIRVOLUME, 38880}, {RIVALUME_DROPELIMINATOR, -1},
+                             {RIVALUME_HUMIDIFICATIONLOAD, 100}})), 2);
     Solution one(0);
     EXPECT_EQ(one.Num(3), 1);
     EXPECT_NEAR(one.Num(8), 100, 1e-9);
@@ -595,8 +621,11 @@ TEST(RackJob, DropEliminatorSpansTheWholeSection) {
         int pressureSlot;
     };
     const Case cases[] = {
-        {"section 1", Plain({{0, 7200}, {3, 116640}, {8, 1}, {23, 100}}), 0, 142},
-        {"section 2", Plain({{21, 1}, {10, 7200}, {11, 1500}, {13, 116640}, {18, 1}, {24, 100}}), 85, 227},
+        {"section 1", Plain({{RIVALUME_WIDTH, 7200}, {RIVALUME_AIRVOLUME, 116640}, {RIVALUME_DROPELIMINATOR, 1},
+                             {RIVALUME_HUMIDIFICATIONLOAD, 100}}), 0, 142},
+        {"section 2", Plain({{RIVALUME_RACKTYPE, 1}, {RIVALUME_IECWIDTH, 7200}, {RIVALUME_IECHEIGHT, 1500},
+                             {RIVALUME_IECAIRVOLUME, 116640}, {RIVALUME_IECDROPELIMINATOR, 1},
+                             {RIVALUME_IECHUMIDIFICATIONLOAD, 100}}), 85, 227},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -623,7 +652,7 @@ TEST(RackJob, DropEliminatorSpansTheWholeSection) {
 // layer, 2 modules 5x3 and 2 modules 4x3.
 TEST(RackJob, SectionTwoEliminatorUsesItsOwnOutletHumidity) {
     RackCatalogue catalogue;
-    ASSERT_EQ(RunRack(Plain({{21, 1}, {7, 90}})), 2);
+    ASSERT_EQ(RunRack(Plain({{RIVALUME_RACKTYPE, 1}, {RIVALUME_OUTRELHUMIDITY, 90}})), 2);
     Solution r(0);
     EXPECT_EQ(r.Num(146), 1);
     EXPECT_EQ(r.Num(147), 1);
@@ -643,12 +672,19 @@ TEST(RackJob, ReverseOsmosisForTheWholeDemand) {
         const char* unit;
     };
     const Case cases[] = {
-        {"section 1, 60 kg/h", Plain({{23, 60}, {38, 1}}), "ROP0080"},
-        {"both sections, 60 + 50 kg/h", Plain({{21, 2}, {23, 60}, {24, 50}, {38, 1}}), "ROP0150"},
-        {"section 2 only, 50 kg/h", Plain({{21, 1}, {24, 50}, {38, 1}}), "ROP0080"},
-        {"3 racks sharing 100 kg/h", Plain({{0, 7200}, {3, 77760}, {23, 100}, {38, 1}}), "ROP0150"},
+        {"section 1, 60 kg/h", Plain({{RIVALUME_HUMIDIFICATIONLOAD, 60}, {RIVALUME_REVERSEOSMOSIS, 1}}), "ROP0080"},
+        {"both sections, 60 + 50 kg/h", Plain({{RIVALUME_RACKTYPE, 2}, {RIVALUME_HUMIDIFICATIONLOAD, 60},
+                                               {RIVALUME_IECHUMIDIFICATIONLOAD, 50},
+                                               {RIVALUME_REVERSEOSMOSIS, 1}}), "ROP0150"},
+        {"section 2 only, 50 kg/h", Plain({{RIVALUME_RACKTYPE, 1}, {RIVALUME_IECHUMIDIFICATIONLOAD, 50},
+                                           {RIVALUME_REVERSEOSMOSIS, 1}}), "ROP0080"},
+        {"3 racks sharing 100 kg/h", Plain({{RIVALUME_WIDTH, 7200}, {RIVALUME_AIRVOLUME, 77760},
+                                            {RIVALUME_HUMIDIFICATIONLOAD, 100},
+                                            {RIVALUME_REVERSEOSMOSIS, 1}}), "ROP0150"},
         {"3 racks sharing 100 kg/h and 120 kg/h in section 2",
-         Plain({{21, 2}, {0, 7200}, {3, 77760}, {23, 100}, {24, 120}, {38, 1}}), "ROP0300"},
+         Plain({{RIVALUME_RACKTYPE, 2}, {RIVALUME_WIDTH, 7200}, {RIVALUME_AIRVOLUME, 77760},
+                {RIVALUME_HUMIDIFICATIONLOAD, 100}, {RIVALUME_IECHUMIDIFICATIONLOAD, 120},
+                {RIVALUME_REVERSEOSMOSIS, 1}}), "ROP0300"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -681,8 +717,11 @@ TEST(RackJob, ReverseOsmosisAtAndAboveTheRanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Air speeds of about 1 m/s; both sections 2 m long.
-        const RackInput input = Plain({{21, 2}, {0, 38000}, {3, 205000}, {23, c.load1}, {10, c.width2}, {12, 2000},
-                                       {13, c.width2 / 1000 * 1.5 * 3600}, {24, c.load2}, {38, 1}});
+        const RackInput input = Plain({{RIVALUME_RACKTYPE, 2}, {RIVALUME_WIDTH, 38000}, {RIVALUME_AIRVOLUME, 205000},
+                                       {RIVALUME_HUMIDIFICATIONLOAD, c.load1}, {RIVALUME_IECWIDTH, c.width2},
+                                       {RIVALUME_IECLENGTH, 2000},
+                                       {RIVALUME_IECAIRVOLUME, c.width2 / 1000 * 1.5 * 3600},
+                                       {RIVALUME_IECHUMIDIFICATIONLOAD, c.load2}, {RIVALUME_REVERSEOSMOSIS, 1}});
         ASSERT_EQ(RunRack(input), 2);
         for (short s = 0; s < 2; ++s) {
             const Solution solution(s);
@@ -713,20 +752,22 @@ TEST(RackJob, LayoutAndEliminatorCodesOutsideTheirListsAreRefused) {
     };
     RackInput allNaN;
     for (double& field : allNaN.v) field = nan;
-    allNaN.v[21] = 3;
+    allNaN.v[RIVALUME_RACKTYPE] = 3;
     const Case cases[] = {
-        {"layout 3", Plain({{21, 3}}), -6},
-        {"layout -1", Plain({{21, -1}}), -6},
-        {"layout 7", Plain({{21, 7}}), -6},
-        {"layout 70000 (4464 in 16 bits)", Plain({{21, 70000}}), -6},
+        {"layout 3", Plain({{RIVALUME_RACKTYPE, 3}}), -6},
+        {"layout -1", Plain({{RIVALUME_RACKTYPE, -1}}), -6},
+        {"layout 7", Plain({{RIVALUME_RACKTYPE, 7}}), -6},
+        {"layout 70000 (4464 in 16 bits)", Plain({{RIVALUME_RACKTYPE, 70000}}), -6},
         {"layout 3, every other field not a number", allNaN, -6},
-        {"section 1 eliminator 4", Plain({{8, 4}}), -6},
-        {"section 1 eliminator 100", Plain({{8, 100}}), -6},
-        {"section 1 eliminator -2", Plain({{8, -2}}), -6},
-        {"section 2 eliminator 4, layout 1", Plain({{21, 1}, {18, 4}}), -6},
-        {"section 2 eliminator 100, layout 2", Plain({{21, 2}, {18, 100}}), -6},
-        {"eliminator 4 and a short section: the length check first", Plain({{8, 4}, {2, 500}}), -1},
-        {"eliminator 4 and a low section: this check first", Plain({{8, 4}, {1, 500}}), -6},
+        {"section 1 eliminator 4", Plain({{RIVALUME_DROPELIMINATOR, 4}}), -6},
+        {"section 1 eliminator 100", Plain({{RIVALUME_DROPELIMINATOR, 100}}), -6},
+        {"section 1 eliminator -2", Plain({{RIVALUME_DROPELIMINATOR, -2}}), -6},
+        {"section 2 eliminator 4, layout 1", Plain({{RIVALUME_RACKTYPE, 1}, {RIVALUME_IECDROPELIMINATOR, 4}}), -6},
+        {"section 2 eliminator 100, layout 2", Plain({{RIVALUME_RACKTYPE, 2}, {RIVALUME_IECDROPELIMINATOR, 100}}), -6},
+        {"eliminator 4 and a short section: the length check first",
+         Plain({{RIVALUME_DROPELIMINATOR, 4}, {RIVALUME_LENGTH, 500}}), -1},
+        {"eliminator 4 and a low section: this check first",
+         Plain({{RIVALUME_DROPELIMINATOR, 4}, {RIVALUME_HEIGHT, 500}}), -6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -736,11 +777,11 @@ TEST(RackJob, LayoutAndEliminatorCodesOutsideTheirListsAreRefused) {
     // Codes that the job knows, and a code of a section the layout does not
     // have, pass.
     for (double code : {-1.0, 0.0, 1.0, 2.0, 3.0}) {
-        EXPECT_EQ(RunRack(Plain({{8, code}})), 2) << code;
-        EXPECT_EQ(RunRack(Plain({{21, 1}, {18, code}})), 2) << code;
+        EXPECT_EQ(RunRack(Plain({{RIVALUME_DROPELIMINATOR, code}})), 2) << code;
+        EXPECT_EQ(RunRack(Plain({{RIVALUME_RACKTYPE, 1}, {RIVALUME_IECDROPELIMINATOR, code}})), 2) << code;
     }
-    EXPECT_EQ(RunRack(Plain({{18, 100}})), 2);
-    EXPECT_EQ(RunRack(Plain({{21, 1}, {8, 100}})), 2);
+    EXPECT_EQ(RunRack(Plain({{RIVALUME_IECDROPELIMINATOR, 100}})), 2);
+    EXPECT_EQ(RunRack(Plain({{RIVALUME_RACKTYPE, 1}, {RIVALUME_DROPELIMINATOR, 100}})), 2);
 }
 
 // ---- Prices without a list and with unlisted articles ------------------------

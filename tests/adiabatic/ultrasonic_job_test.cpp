@@ -28,15 +28,16 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 double ModelEfficiency(const Input& in) {
     CSelectionEngine model;
     double load = 0, mass = 0;
-    const double p = in.v[kPressure] == 0 ? 1.013 : in.v[kPressure];
-    return model.GetEvaporationEfficiency(in.v[kInTemp], in.v[kInRH], p, in.v[kAirVolume], in.v[kOutTemp],
-                                          in.v[kOutRH], load, mass, in.v[kWidth], in.v[kHeight], false,
-                                          false, true, in.v[kLength] / 1000);
+    const double p = in.v[VIBRALUNE_PRESSURE] == 0 ? 1.013 : in.v[VIBRALUNE_PRESSURE];
+    return model.GetEvaporationEfficiency(in.v[VIBRALUNE_INTEMPERATURE], in.v[VIBRALUNE_INRELHUMIDITY], p,
+                                          in.v[VIBRALUNE_AIRVOLUME], in.v[VIBRALUNE_OUTTEMPERATURE],
+                                          in.v[VIBRALUNE_OUTRELHUMIDITY], load, mass, in.v[VIBRALUNE_WIDTH],
+                                          in.v[VIBRALUNE_HEIGHT], false, false, true, in.v[VIBRALUNE_LENGTH] / 1000);
 }
 
 // The record with the load that makes the job spray `water` kg/h.
 Input WithWater(Input in, double water) {
-    in.Set(kLoad, water * ModelEfficiency(in));
+    in.Set(VIBRALUNE_HUMIDIFICATIONLOAD, water * ModelEfficiency(in));
     return in;
 }
 
@@ -57,43 +58,47 @@ TEST(UltrasonicJob, ChecksInOrder) {
     };
     // Both sizes negative pass the speed check and stop at check 2: a case
     // ending with 2 shows that every earlier check passed.
-    auto sizesNegative = [](Input in) { return in.Set(kWidth, -1).Set(kHeight, -1); };
+    auto sizesNegative = [](Input in) { return in.Set(VIBRALUNE_WIDTH, -1).Set(VIBRALUNE_HEIGHT, -1); };
     const Case cases[] = {
         {"valid record", Input(), 0},
-        {"voltage 2 first", Input().Set(kVoltage, 2).Set(kStructure, 2).Set(kSeparator, -2).Set(kAirVolume, -1), 3},
-        {"voltage -1", Input().Set(kVoltage, -1), 3},
-        {"voltage 1.9 is 1", sizesNegative(Input().Set(kVoltage, 1.9)), 2},
-        {"structure 2", Input().Set(kStructure, 2).Set(kSeparator, -2), 4},
-        {"structure -1", Input().Set(kStructure, -1), 4},
-        {"separator -2", Input().Set(kSeparator, -2).Set(kAirVolume, -1), 5},
-        {"separator 2", Input().Set(kSeparator, 2), 5},
-        {"separator 1 passes", sizesNegative(Input().Set(kSeparator, 1)), 2},
-        {"flow negative", Input().Set(kAirVolume, -1), 31},
-        {"width negative: speed negative", Input().Set(kWidth, -1), 31},
-        {"height -5: speed negative", Input().Set(kHeight, -5), 31},
-        {"flow NaN", Input().Set(kAirVolume, kNaN), 31},
-        {"flow beyond any speed", Input().Set(kAirVolume, 1e300).Set(kLoad, 5), 31},
-        {"pressure negative", Input().Set(kPressure, -1), 31},
-        {"outlet RH 98 passes", sizesNegative(Input().Set(kOutRH, 98)), 2},
-        {"outlet RH 98.01", Input().Set(kOutRH, 98.01), 31},
-        {"outlet RH 100", Input().Set(kOutRH, 100), 31},
-        {"inlet RH -0.01", Input().Set(kInRH, -0.01), 31},
-        {"outlet drier than inlet", Input().Set(kOutRH, 10), 31},
-        {"humidity not checked with a load", sizesNegative(Input().Set(kOutRH, 100).Set(kLoad, 5)), 2},
-        {"inlet 0 C passes", sizesNegative(Input().Set(kInTemp, 0).Set(kLoad, 5)), 2},
-        {"inlet below 0 C", Input().Set(kInTemp, -0.01).Set(kLoad, 5), 31},
-        {"outlet 100 C passes", sizesNegative(Input().Set(kOutTemp, 100).Set(kLoad, 5)), 2},
-        {"outlet above 100 C", Input().Set(kOutTemp, 100.01).Set(kLoad, 5), 31},
-        {"inlet temperature NaN", Input().Set(kInTemp, kNaN).Set(kLoad, 5), 31},
+        {"voltage 2 first", Input().Set(VIBRALUNE_VOLTAGE, 2).Set(VIBRALUNE_SUPPORTSTRUCTURE, 2)
+                                   .Set(VIBRALUNE_DROPSEPARATOR, -2).Set(VIBRALUNE_AIRVOLUME, -1), 3},
+        {"voltage -1", Input().Set(VIBRALUNE_VOLTAGE, -1), 3},
+        {"voltage 1.9 is 1", sizesNegative(Input().Set(VIBRALUNE_VOLTAGE, 1.9)), 2},
+        {"structure 2", Input().Set(VIBRALUNE_SUPPORTSTRUCTURE, 2).Set(VIBRALUNE_DROPSEPARATOR, -2), 4},
+        {"structure -1", Input().Set(VIBRALUNE_SUPPORTSTRUCTURE, -1), 4},
+        {"separator -2", Input().Set(VIBRALUNE_DROPSEPARATOR, -2).Set(VIBRALUNE_AIRVOLUME, -1), 5},
+        {"separator 2", Input().Set(VIBRALUNE_DROPSEPARATOR, 2), 5},
+        {"separator 1 passes", sizesNegative(Input().Set(VIBRALUNE_DROPSEPARATOR, 1)), 2},
+        {"flow negative", Input().Set(VIBRALUNE_AIRVOLUME, -1), 31},
+        {"width negative: speed negative", Input().Set(VIBRALUNE_WIDTH, -1), 31},
+        {"height -5: speed negative", Input().Set(VIBRALUNE_HEIGHT, -5), 31},
+        {"flow NaN", Input().Set(VIBRALUNE_AIRVOLUME, kNaN), 31},
+        {"flow beyond any speed", Input().Set(VIBRALUNE_AIRVOLUME, 1e300).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5), 31},
+        {"pressure negative", Input().Set(VIBRALUNE_PRESSURE, -1), 31},
+        {"outlet RH 98 passes", sizesNegative(Input().Set(VIBRALUNE_OUTRELHUMIDITY, 98)), 2},
+        {"outlet RH 98.01", Input().Set(VIBRALUNE_OUTRELHUMIDITY, 98.01), 31},
+        {"outlet RH 100", Input().Set(VIBRALUNE_OUTRELHUMIDITY, 100), 31},
+        {"inlet RH -0.01", Input().Set(VIBRALUNE_INRELHUMIDITY, -0.01), 31},
+        {"outlet drier than inlet", Input().Set(VIBRALUNE_OUTRELHUMIDITY, 10), 31},
+        {"humidity not checked with a load", sizesNegative(Input().Set(VIBRALUNE_OUTRELHUMIDITY, 100)
+                                                                  .Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5)), 2},
+        {"inlet 0 C passes", sizesNegative(Input().Set(VIBRALUNE_INTEMPERATURE, 0)
+                                                  .Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5)), 2},
+        {"inlet below 0 C", Input().Set(VIBRALUNE_INTEMPERATURE, -0.01).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5), 31},
+        {"outlet 100 C passes", sizesNegative(Input().Set(VIBRALUNE_OUTTEMPERATURE, 100)
+                                                     .Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5)), 2},
+        {"outlet above 100 C", Input().Set(VIBRALUNE_OUTTEMPERATURE, 100.01).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5), 31},
+        {"inlet temperature NaN", Input().Set(VIBRALUNE_INTEMPERATURE, kNaN).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5), 31},
         {"sizes negative", sizesNegative(Input()), 2},
-        {"width 0", Input().Set(kWidth, 0), 2},
-        {"height 0", Input().Set(kHeight, 0).Set(kAirVolume, 0), 2},
-        {"width NaN", Input().Set(kWidth, kNaN), 2},
-        {"height infinite", Input().Set(kHeight, kInf), 2},
-        {"no flow, no load", Input().Set(kAirVolume, 0), 1},
-        {"no flow, negative load", Input().Set(kAirVolume, 0).Set(kLoad, -3), 1},
-        {"load NaN", Input().Set(kLoad, kNaN), 1},
-        {"load infinite", Input().Set(kLoad, kInf), 1},
+        {"width 0", Input().Set(VIBRALUNE_WIDTH, 0), 2},
+        {"height 0", Input().Set(VIBRALUNE_HEIGHT, 0).Set(VIBRALUNE_AIRVOLUME, 0), 2},
+        {"width NaN", Input().Set(VIBRALUNE_WIDTH, kNaN), 2},
+        {"height infinite", Input().Set(VIBRALUNE_HEIGHT, kInf), 2},
+        {"no flow, no load", Input().Set(VIBRALUNE_AIRVOLUME, 0), 1},
+        {"no flow, negative load", Input().Set(VIBRALUNE_AIRVOLUME, 0).Set(VIBRALUNE_HUMIDIFICATIONLOAD, -3), 1},
+        {"load NaN", Input().Set(VIBRALUNE_HUMIDIFICATIONLOAD, kNaN), 1},
+        {"load infinite", Input().Set(VIBRALUNE_HUMIDIFICATIONLOAD, kInf), 1},
     };
     for (const Case& c : cases) {
         theEngine.m_nError = -1;
@@ -110,13 +115,13 @@ TEST(UltrasonicJob, FailedCheckKeepsThePreviousResult) {
     CatalogueDir dir;
     theEngine.m_arVibraluneResult.clear();  // as in a new process
     // No result stored yet: -99 before the error number.
-    EXPECT_EQ(ClVibralune(Input().Set(kVoltage, 2).v), -99);
+    EXPECT_EQ(ClVibralune(Input().Set(VIBRALUNE_VOLTAGE, 2).v), -99);
     EXPECT_EQ(theEngine.m_nError, 3);
 
     ASSERT_EQ(ClVibralune(Input().v), 1);
     const std::string code = Winner().combinations[0].code;
-    EXPECT_EQ(ClVibralune(Input().Set(kWidth, 0).v), -2);
-    EXPECT_EQ(ClVibralune(Input().Set(kOutRH, 99).v), -31);
+    EXPECT_EQ(ClVibralune(Input().Set(VIBRALUNE_WIDTH, 0).v), -2);
+    EXPECT_EQ(ClVibralune(Input().Set(VIBRALUNE_OUTRELHUMIDITY, 99).v), -31);
     const Row row(0);
     EXPECT_EQ(row.result, 1);
     EXPECT_EQ(row.Text(23), code);
@@ -131,35 +136,35 @@ TEST(UltrasonicJob, NoFittingCombinationEmptiesTheStore) {
     ASSERT_EQ(ClVibralune(Input().v), 1);
     ASSERT_EQ(Row(0).result, 1);
 
-    EXPECT_EQ(ClVibralune(Input().Set(kWidth, 50).Set(kHeight, 50).v), -99);
+    EXPECT_EQ(ClVibralune(Input().Set(VIBRALUNE_WIDTH, 50).Set(VIBRALUNE_HEIGHT, 50).v), -99);
     EXPECT_EQ(theEngine.m_nError, 0);
     EXPECT_TRUE(theEngine.m_arVibraluneResult.empty());
     const Row none(0);
     EXPECT_EQ(none.result, 0);
     EXPECT_TRUE(none.Empty(0));
 
-    EXPECT_EQ(ClVibralune(Input().Set(kVoltage, 2).v), -99);
+    EXPECT_EQ(ClVibralune(Input().Set(VIBRALUNE_VOLTAGE, 2).v), -99);
     EXPECT_EQ(theEngine.m_nError, 3);
     ASSERT_EQ(ClVibralune(Input().v), 1);
-    EXPECT_EQ(ClVibralune(Input().Set(kVoltage, 2).v), -3);
+    EXPECT_EQ(ClVibralune(Input().Set(VIBRALUNE_VOLTAGE, 2).v), -3);
 }
 
 // 2000 x 1600 mm, 1.8 m, 9000 m3/h from 26 C 20 % to 18 C 55 %; support
 // structure, glass-fibre separator, reverse osmosis.
 Input RealisticChamber() {
     return Input()
-        .Set(kWidth, 2000)
-        .Set(kHeight, 1600)
-        .Set(kLength, 1800)
-        .Set(kPressure, 1.013)
-        .Set(kAirVolume, 9000)
-        .Set(kInTemp, 26)
-        .Set(kInRH, 20)
-        .Set(kOutTemp, 18)
-        .Set(kOutRH, 55)
-        .Set(kStructure, 1)
-        .Set(kSeparator, 0)
-        .Set(kOsmosis, 1);
+        .Set(VIBRALUNE_WIDTH, 2000)
+        .Set(VIBRALUNE_HEIGHT, 1600)
+        .Set(VIBRALUNE_LENGTH, 1800)
+        .Set(VIBRALUNE_PRESSURE, 1.013)
+        .Set(VIBRALUNE_AIRVOLUME, 9000)
+        .Set(VIBRALUNE_INTEMPERATURE, 26)
+        .Set(VIBRALUNE_INRELHUMIDITY, 20)
+        .Set(VIBRALUNE_OUTTEMPERATURE, 18)
+        .Set(VIBRALUNE_OUTRELHUMIDITY, 55)
+        .Set(VIBRALUNE_SUPPORTSTRUCTURE, 1)
+        .Set(VIBRALUNE_DROPSEPARATOR, 0)
+        .Set(VIBRALUNE_REVERSEOSMOSIS, 1);
 }
 
 TEST(UltrasonicJob, WholeJobWorkedByHand) {
@@ -250,7 +255,7 @@ TEST(UltrasonicJob, WholeJobWorkedByHand) {
 
 TEST(UltrasonicJob, LowVoltageHasNoReverseOsmosis) {
     CatalogueDir dir;
-    ASSERT_EQ(ClVibralune(RealisticChamber().Set(kVoltage, 1).v), 1);
+    ASSERT_EQ(ClVibralune(RealisticChamber().Set(VIBRALUNE_VOLTAGE, 1).v), 1);
     const VibraluneCombination& g = Winner().combinations.at(0);
     EXPECT_STREQ(g.supply, "110/1/60");
     EXPECT_EQ(g.current, 10);
@@ -352,7 +357,7 @@ TEST(UltrasonicJob, CandidatesOfTheThreeSearches) {
 // (A = 0 from there on) ends with neither edition unit nor board.
 TEST(UltrasonicJob, EditionUnitsOverThreeRows) {
     CatalogueDir dir;
-    ASSERT_EQ(ClVibralune(WithWater(Input().Set(kWidth, 3000).Set(kHeight, 500), 40).v), 3);
+    ASSERT_EQ(ClVibralune(WithWater(Input().Set(VIBRALUNE_WIDTH, 3000).Set(VIBRALUNE_HEIGHT, 500), 40).v), 3);
     const std::vector<VibraluneCombination>& rows = Winner().combinations;
     EXPECT_EQ(rows[0].sizeIndex, 1);
     EXPECT_EQ(rows[1].sizeIndex, 5);
@@ -385,7 +390,7 @@ TEST(UltrasonicJob, EditionUnitsOverThreeRows) {
 // second the orvan unit.
 TEST(UltrasonicJob, MixedSizesInTwoRows) {
     CatalogueDir dir;
-    ASSERT_EQ(ClVibralune(WithWater(Input().Set(kWidth, 2000), 19.8).v), 2);
+    ASSERT_EQ(ClVibralune(WithWater(Input().Set(VIBRALUNE_WIDTH, 2000), 19.8).v), 2);
     const resultVibralune& r = Winner();
     EXPECT_EQ(r.mixedSizes, 1);
     EXPECT_EQ(r.CapacityTenths(), 204);
@@ -412,7 +417,8 @@ TEST(UltrasonicJob, MixedSizesInTwoRows) {
 TEST(UltrasonicJob, DoubleBracketsBetweenUnitsAcross) {
     CatalogueDir dir;
     // 30 kg/h under a 500 mm ceiling: one row of units side by side.
-    ASSERT_GT(ClVibralune(WithWater(Input().Set(kWidth, 2600).Set(kHeight, 500).Set(kStructure, 1), 30).v), 0);
+    ASSERT_GT(ClVibralune(WithWater(Input().Set(VIBRALUNE_WIDTH, 2600).Set(VIBRALUNE_HEIGHT, 500)
+                                           .Set(VIBRALUNE_SUPPORTSTRUCTURE, 1), 30).v), 0);
     const resultVibralune& r = Winner();
     int across = 0;
     for (const VibraluneCombination& g : r.combinations) across += g.perRow;
@@ -499,7 +505,7 @@ TEST(UltrasonicJob, SeparatorLimits) {
 
 TEST(UltrasonicJob, OutletTooHumidForSteelGetsNoSeparator) {
     CatalogueDir dir;
-    ASSERT_EQ(ClVibralune(RealisticChamber().Set(kSeparator, 1).v), 1);
+    ASSERT_EQ(ClVibralune(RealisticChamber().Set(VIBRALUNE_DROPSEPARATOR, 1).v), 1);
     EXPECT_STREQ(Winner().separatorCode, "");
     EXPECT_EQ(Winner().separatorPressureDrop, 0);
 }
@@ -508,9 +514,12 @@ TEST(UltrasonicJob, OutletTooHumidForSteelGetsNoSeparator) {
 // structure, glass-fibre separator, load computed.
 Input EvaporationBase() {
     Input in;
-    const double fields[] = {2000, 1500, 2000, 1.013, 5000, 25, 30, 20, 60};
     std::fill(std::begin(in.v), std::end(in.v), 0.0);
-    std::copy(std::begin(fields), std::end(fields), in.v);
+    quorvel_test::SetFields(in.v, {
+        {VIBRALUNE_WIDTH, 2000}, {VIBRALUNE_HEIGHT, 1500}, {VIBRALUNE_LENGTH, 2000}, {VIBRALUNE_PRESSURE, 1.013},
+        {VIBRALUNE_AIRVOLUME, 5000}, {VIBRALUNE_INTEMPERATURE, 25}, {VIBRALUNE_INRELHUMIDITY, 30},
+        {VIBRALUNE_OUTTEMPERATURE, 20}, {VIBRALUNE_OUTRELHUMIDITY, 60},
+    });
     return in;
 }
 
@@ -524,13 +533,13 @@ TEST(UltrasonicJob, FailedEvaporationModelKeepsThePreviousResult) {
         Input in;
     };
     const Case cases[] = {
-        {"length 0", EvaporationBase().Set(kLength, 0)},
-        {"length NaN", EvaporationBase().Set(kLength, kNaN)},
-        {"length 1e300", EvaporationBase().Set(kLength, 1e300)},
-        {"width 1e300", EvaporationBase().Set(kWidth, 1e300)},
-        {"inlet 0 C", EvaporationBase().Set(kInTemp, 0)},
-        {"inlet 0.5 C", EvaporationBase().Set(kInTemp, 0.5)},
-        {"no flow, load 10", EvaporationBase().Set(kAirVolume, 0).Set(kLoad, 10)},
+        {"length 0", EvaporationBase().Set(VIBRALUNE_LENGTH, 0)},
+        {"length NaN", EvaporationBase().Set(VIBRALUNE_LENGTH, kNaN)},
+        {"length 1e300", EvaporationBase().Set(VIBRALUNE_LENGTH, 1e300)},
+        {"width 1e300", EvaporationBase().Set(VIBRALUNE_WIDTH, 1e300)},
+        {"inlet 0 C", EvaporationBase().Set(VIBRALUNE_INTEMPERATURE, 0)},
+        {"inlet 0.5 C", EvaporationBase().Set(VIBRALUNE_INTEMPERATURE, 0.5)},
+        {"no flow, load 10", EvaporationBase().Set(VIBRALUNE_AIRVOLUME, 0).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 10)},
     };
 
     // The first job of a process: nothing stored, nothing to answer with.
@@ -568,15 +577,15 @@ TEST(UltrasonicJob, TraceModeShowsItsStep) {
     static std::vector<std::string> boxes;
     platform::SetMessageBoxHandler([](const std::string& text, const std::string&) { boxes.push_back(text); });
     boxes.clear();
-    EXPECT_EQ(ClVibralune(EvaporationBase().Set(kLog, 1).v), 1);
+    EXPECT_EQ(ClVibralune(EvaporationBase().Set(VIBRALUNE_LOG, 1).v), 1);
     EXPECT_EQ(boxes, (std::vector<std::string>{"INIT VAR", "INIT CALC", "pos 1", "END CALC"}));
     // A job that stops at a check never reaches the step.
     boxes.clear();
-    EXPECT_EQ(ClVibralune(EvaporationBase().Set(kLog, 1).Set(kWidth, 0).v), -2);
+    EXPECT_EQ(ClVibralune(EvaporationBase().Set(VIBRALUNE_LOG, 1).Set(VIBRALUNE_WIDTH, 0).v), -2);
     EXPECT_EQ(boxes, (std::vector<std::string>{"INIT VAR", "INIT CALC", "END CALC"}));
     // Other log values show nothing.
     boxes.clear();
-    EXPECT_EQ(ClVibralune(EvaporationBase().Set(kLog, 2).v), 1);
+    EXPECT_EQ(ClVibralune(EvaporationBase().Set(VIBRALUNE_LOG, 2).v), 1);
     EXPECT_TRUE(boxes.empty());
     platform::SetMessageBoxHandler(nullptr);
 }
@@ -585,12 +594,14 @@ TEST(UltrasonicJob, TraceModeShowsItsStep) {
 TEST(UltrasonicJob, AbsurdInputsStayBounded) {
     CatalogueDir dir;
     const Input cases[] = {
-        Input().Set(kWidth, 1e9).Set(kHeight, 1e9).Set(kLoad, 1e9),
-        Input().Set(kWidth, 1e300).Set(kHeight, 1e300).Set(kLoad, 50).Set(kSeparator, 0),
-        Input().Set(kWidth, 1e150).Set(kHeight, 1e150).Set(kLoad, 50).Set(kSeparator, 0).Set(kOutTemp, 18).Set(kOutRH, 55),
-        Input().Set(kLoad, 1e308),
-        Input().Set(kWidth, 1e7).Set(kHeight, 4000).Set(kLoad, 2000),
-        Input().Set(kModuleSpacing, 32767).Set(kSideMargin, 32767).Set(kRowSpacing, 32767),
+        Input().Set(VIBRALUNE_WIDTH, 1e9).Set(VIBRALUNE_HEIGHT, 1e9).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 1e9),
+        Input().Set(VIBRALUNE_WIDTH, 1e300).Set(VIBRALUNE_HEIGHT, 1e300).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 50)
+               .Set(VIBRALUNE_DROPSEPARATOR, 0),
+        Input().Set(VIBRALUNE_WIDTH, 1e150).Set(VIBRALUNE_HEIGHT, 1e150).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 50)
+               .Set(VIBRALUNE_DROPSEPARATOR, 0).Set(VIBRALUNE_OUTTEMPERATURE, 18).Set(VIBRALUNE_OUTRELHUMIDITY, 55),
+        Input().Set(VIBRALUNE_HUMIDIFICATIONLOAD, 1e308),
+        Input().Set(VIBRALUNE_WIDTH, 1e7).Set(VIBRALUNE_HEIGHT, 4000).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 2000),
+        Input().Set(VIBRALUNE_MODULESPACING, 32767).Set(VIBRALUNE_SIDEMARGIN, 32767).Set(VIBRALUNE_ROWSPACING, 32767),
     };
     for (const Input& in : cases) {
         const auto start = std::chrono::steady_clock::now();

@@ -17,6 +17,7 @@
 #include "engine/core/price_list.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/records.h"
 #include "support/sample_catalogue.h"
 
 namespace ultrasonic_test {
@@ -46,20 +47,19 @@ public:
     }
 };
 
-// VibraluneInput fields.
-enum Field {
-    kWidth = 0, kHeight = 1, kLength = 2, kPressure = 3, kAirVolume = 4, kInTemp = 5, kInRH = 6,
-    kOutTemp = 7, kOutRH = 8, kVoltage = 9, kStructure = 10, kSeparator = 11, kLoad = 12,
-    kOsmosis = 13, kModuleSpacing = 14, kSideMargin = 15, kRowSpacing = 16, kLog = 19
-};
-
 // A chamber of 1500 x 1500 mm, 1.5 m long, 6000 m3/h from 24 C 20 % to
 // 17 C 60 %, 230 V, no structure, no separator, load computed.
 struct Input {
-    double v[QUORVEL_VIBRALUNE_INPUT_SIZE] = {1500, 1500, 1500, 0, 6000, 24, 20, 17, 60, 0,
-                                             0,    -1,   0,    0, 0,    0,  0,  0,  0,  0};
-    Input& Set(Field f, double value) {
-        v[f] = value;
+    double v[QUORVEL_VIBRALUNE_INPUT_SIZE] = {};
+    Input() {
+        quorvel_test::SetFields(v, {
+            {VIBRALUNE_WIDTH, 1500}, {VIBRALUNE_HEIGHT, 1500}, {VIBRALUNE_LENGTH, 1500},
+            {VIBRALUNE_AIRVOLUME, 6000}, {VIBRALUNE_INTEMPERATURE, 24}, {VIBRALUNE_INRELHUMIDITY, 20},
+            {VIBRALUNE_OUTTEMPERATURE, 17}, {VIBRALUNE_OUTRELHUMIDITY, 60}, {VIBRALUNE_DROPSEPARATOR, -1},
+        });
+    }
+    Input& Set(int field, double value) {
+        v[field] = value;
         return *this;
     }
 };

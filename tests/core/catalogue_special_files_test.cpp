@@ -22,6 +22,7 @@
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/fifo_writer.h"
+#include "support/records.h"
 #include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -33,9 +34,15 @@ void IgnoreBox(const std::string&, const std::string&) {}
 // The atomiser job of a 1200 x 900 mm duct, 10000 m3/h, reverse osmosis;
 // 1 when it succeeds, else 1000 + its error number.
 int AtomiserJob() {
-    double input[30] = {1200, 900, 10000, 2500, 1.013, 0, 1, 2, 6, 401, 1, 30, 30, 20, 80, 2, 0, 0, 0, 0, 1};
+    const auto input = quorvel_test::MakeRecord<QUORVEL_JOBHUM_INPUT_SIZE>({
+        {JOBHUM_DUCTWIDTH, 1200}, {JOBHUM_DUCTHEIGHT, 900}, {JOBHUM_AIRFLOW, 10000}, {JOBHUM_DUCTLENGTH, 2500},
+        {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 1}, {JOBHUM_CIRCUITS, 2}, {JOBHUM_FRAMETYPE, 6},
+        {JOBHUM_PUMPTYPE, 401}, {JOBHUM_CONNECTIONSIDE, 1}, {JOBHUM_INTEMPERATURE, 30}, {JOBHUM_INRELHUMIDITY, 30},
+        {JOBHUM_OUTTEMPERATURE, 20}, {JOBHUM_OUTRELHUMIDITY, 80}, {JOBHUM_DROPELIMINATORTYPE, 2},
+        {JOBHUM_REVERSEOSMOSIS, 1},
+    });
     std::array<VARIANT, 400> sheet{};
-    const int rc = StartJobHum(input, sheet.data(), nullptr);
+    const int rc = StartJobHum(input.data(), sheet.data(), nullptr);
     const int error = sheet[25].vt == VT_R8 ? static_cast<int>(sheet[25].dblVal) : -1;
     for (VARIANT& v : sheet) VariantClear(&v);
     return rc == 1 ? 1 : 1000 + error;
@@ -43,43 +50,54 @@ int AtomiserJob() {
 
 // The ultrasonic job of a 1500 x 1500 mm chamber, 6000 m3/h; its error number.
 int UltrasonicJob() {
-    double input[QUORVEL_VIBRALUNE_INPUT_SIZE] = {1500, 1500, 1500, 0, 6000, 24, 20, 17, 60, 0,
-                                                   0,    -1,   0,    0, 0,    0,  0,  0,  0,  0};
+    const auto input = quorvel_test::MakeRecord<QUORVEL_VIBRALUNE_INPUT_SIZE>({
+        {VIBRALUNE_WIDTH, 1500}, {VIBRALUNE_HEIGHT, 1500}, {VIBRALUNE_LENGTH, 1500}, {VIBRALUNE_AIRVOLUME, 6000},
+        {VIBRALUNE_INTEMPERATURE, 24}, {VIBRALUNE_INRELHUMIDITY, 20}, {VIBRALUNE_OUTTEMPERATURE, 17},
+        {VIBRALUNE_OUTRELHUMIDITY, 60}, {VIBRALUNE_DROPSEPARATOR, -1},
+    });
     theEngine.m_nError = -1;
-    ClVibralune(input);
+    ClVibralune(input.data());
     return theEngine.m_nError;
 }
 
 // The rack job of two sections with a reverse-osmosis set; its result.
 int RackJob() {
-    double input[40] = {4200, 2100, 2000, 50000, 30, 25, 22, 60, 0, 1, 1500, 1200, 1500, 12000,
-                        35,   20,   24,   65,    -1, 1, 1.013, 2, 0, 0, 0,  0,    0,    0,
-                        0,    0,    1,    2,     5,  3, 0,     4, 1, 1, 1, 0};
+    const auto input = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
+        {RIVALUME_WIDTH, 4200}, {RIVALUME_HEIGHT, 2100}, {RIVALUME_LENGTH, 2000}, {RIVALUME_AIRVOLUME, 50000},
+        {RIVALUME_INTEMPERATURE, 30}, {RIVALUME_INRELHUMIDITY, 25}, {RIVALUME_OUTTEMPERATURE, 22},
+        {RIVALUME_OUTRELHUMIDITY, 60}, {RIVALUME_VALVETYPE, 1}, {RIVALUME_IECWIDTH, 1500},
+        {RIVALUME_IECHEIGHT, 1200}, {RIVALUME_IECLENGTH, 1500}, {RIVALUME_IECAIRVOLUME, 12000},
+        {RIVALUME_IECINTEMPERATURE, 35}, {RIVALUME_IECINRELHUMIDITY, 20}, {RIVALUME_IECOUTTEMPERATURE, 24},
+        {RIVALUME_IECOUTRELHUMIDITY, 65}, {RIVALUME_IECDROPELIMINATOR, -1}, {RIVALUME_IECVALVETYPE, 1},
+        {RIVALUME_PRESSURE, 1.013}, {RIVALUME_RACKTYPE, 2}, {RIVALUME_PRESSUREMETER, 1}, {RIVALUME_FLEXTUBE5M, 2},
+        {RIVALUME_FLEXTUBE10M, 5}, {RIVALUME_NIPPLE, 3}, {RIVALUME_INOXTUBE2M, 4}, {RIVALUME_INOXTUBE10M, 1},
+        {RIVALUME_GASKETKIT, 1}, {RIVALUME_REVERSEOSMOSIS, 1},
+    });
     std::array<VARIANT, 400> results{};
-    return ClRivalume(input, results.data());
+    return ClRivalume(input.data(), results.data());
 }
 
 // The distributor record job for pressurised steam, 30 kg/h, with valves;
 // its result (the number of solutions or an error number).
 int DistributorJob() {
     std::array<double, QUORVEL_QVEN_INPUT_SIZE> r{};
-    r[0] = 1200;
-    r[1] = 700;
-    r[2] = 3000;
-    r[3] = 1;
-    r[4] = 6000;
-    r[5] = 1;
-    r[8] = 1;
-    r[14] = 2;
-    r[17] = 20;
-    r[18] = 30;
-    r[19] = 20;
-    r[20] = 60;
-    r[21] = 1;
-    r[25] = 30;
-    r[32] = 2;
-    r[33] = 2;
-    r[36] = 1;
+    r[QVEN_DEPTH] = 1200;
+    r[QVEN_HEIGHT] = 700;
+    r[QVEN_LENGTH] = 3000;
+    r[QVEN_PRESSURE] = 1;
+    r[QVEN_AIRVOLUME] = 6000;
+    r[QVEN_TUBESORIENTATION] = 1;
+    r[QVEN_INSULATION] = 1;
+    r[QVEN_STEAMHOSELENGTH] = 2;
+    r[QVEN_INTEMPERATURE] = 20;
+    r[QVEN_INRELHUMIDITY] = 30;
+    r[QVEN_OUTTEMPERATURE] = 20;
+    r[QVEN_OUTRELHUMIDITY] = 60;
+    r[QVEN_OPTIMIZE] = 1;
+    r[QVEN_STEAMLOAD] = 30;
+    r[QVEN_HUMIDIFIERDISTANCE] = 2;
+    r[QVEN_SEISMICKIT] = 2;
+    r[QVEN_HUMIDIFIERPRODUCER] = 1;
     return ClQVEN(r.data());
 }
 

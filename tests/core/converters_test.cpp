@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
 #include "engine/core/input_converters.h"
+#include "quorvel.h"
 
 TEST(Truncation, IntegerFieldsTruncateTowardZero) {
     struct Case { double in; int32_t asInt; short asShort; };
@@ -23,12 +24,12 @@ TEST(Truncation, IntegerFieldsTruncateTowardZero) {
 
 TEST(InitVarJobHum, CopiesEveryFieldAndLimitsTheListedOnes) {
     CSelectionEngine e;
-    double in[30];
-    for (int k = 0; k < 30; ++k) in[k] = 1000 + k + 0.7;
-    in[16] = 2;     // market outside its list
-    in[18] = -1;    // manifold arrangement outside its list
-    in[19] = 11;    // edition carries the trace mode
-    in[20] = 1;
+    double in[QUORVEL_JOBHUM_INPUT_SIZE];
+    for (int k = 0; k < QUORVEL_JOBHUM_INPUT_SIZE; ++k) in[k] = 1000 + k + 0.7;
+    in[JOBHUM_MARKET] = 2;                 // outside its list
+    in[JOBHUM_MANIFOLDARRANGEMENT] = -1;   // outside its list
+    in[JOBHUM_EDITION] = 11;               // edition carries the trace mode
+    in[JOBHUM_REVERSEOSMOSIS] = 1;
     e.m_bTrace = 0;
     EXPECT_EQ(InitVarJobHum(e, in), 0);
     EXPECT_EQ(e.m_dWidth, 1000.7);
@@ -55,8 +56,8 @@ TEST(InitVarJobHum, CopiesEveryFieldAndLimitsTheListedOnes) {
 
     struct Limited { double market; int expectMarket; double layout; int expectLayout; };
     for (const Limited& c : {Limited{1, 1, 1, 1}, Limited{-1, 0, 2, 2}, Limited{1.9, 1, 3, 0}, Limited{NAN, 0, 2.5, 2}}) {
-        in[16] = c.market;
-        in[18] = c.layout;
+        in[JOBHUM_MARKET] = c.market;
+        in[JOBHUM_MANIFOLDARRANGEMENT] = c.layout;
         InitVarJobHum(e, in);
         EXPECT_EQ(e.m_nMarket, c.expectMarket);
         EXPECT_EQ(e.m_nManifoldLayout, c.expectLayout);
@@ -65,11 +66,11 @@ TEST(InitVarJobHum, CopiesEveryFieldAndLimitsTheListedOnes) {
 
 TEST(InitVarJobHum, LengthsInMetres) {
     CSelectionEngine e;
-    double in[30] = {};
-    in[3] = 2500;
+    double in[QUORVEL_JOBHUM_INPUT_SIZE] = {};
+    in[JOBHUM_DUCTLENGTH] = 2500;
     InitVarJobHum(e, in);
     EXPECT_EQ(e.m_dLength, 2.5);
-    in[3] = 0;
+    in[JOBHUM_DUCTLENGTH] = 0;
     InitVarJobHum(e, in);
     EXPECT_EQ(e.m_dLength, 0);
 }
@@ -82,11 +83,11 @@ TEST(InitVarIsotherm, SteamControlFixUp) {
     };
     for (const Case& c : cases) {
         CSelectionEngine e;
-        double in[30] = {};
-        in[5] = c.power;
-        in[8] = c.precision;
-        in[9] = c.water;
-        in[7] = c.control;
+        double in[QUORVEL_ISOTHERM_INPUT_SIZE] = {};
+        in[ISOTHERM_POWERSOURCE] = c.power;
+        in[ISOTHERM_PRECISION] = c.precision;
+        in[ISOTHERM_WATERTYPE] = c.water;
+        in[ISOTHERM_STEAMCONTROL] = c.control;
         e.InitVarIsotherm(in);
         EXPECT_EQ(e.m_nSteamControl, c.expected) << c.power << c.precision << c.water << c.control;
     }
@@ -94,10 +95,23 @@ TEST(InitVarIsotherm, SteamControlFixUp) {
 
 TEST(InitVarIsotherm, FieldsAndLogSwitch) {
     CSelectionEngine e;
-    double in[30] = {};
-    in[0] = 900; in[1] = 600; in[2] = 1500; in[3] = 0; in[4] = 3000;
-    in[6] = 13; in[10] = 3; in[11] = 1; in[12] = 1; in[13] = 1;
-    in[17] = 15; in[18] = 30; in[19] = 22; in[20] = 50; in[21] = 12.5; in[29] = 1;
+    double in[QUORVEL_ISOTHERM_INPUT_SIZE] = {};
+    in[ISOTHERM_WIDTH] = 900;
+    in[ISOTHERM_HEIGHT] = 600;
+    in[ISOTHERM_LENGTH] = 1500;
+    in[ISOTHERM_PRESSURE] = 0;
+    in[ISOTHERM_AIRVOLUME] = 3000;
+    in[ISOTHERM_VOLTAGE] = 13;
+    in[ISOTHERM_STEAMTUBELENGTH] = 3;
+    in[ISOTHERM_REVERSEOSMOSIS] = 1;
+    in[ISOTHERM_ONLYDISTRIBUTOR] = 1;
+    in[ISOTHERM_REDUCEDLENGTH] = 1;
+    in[ISOTHERM_INTEMPERATURE] = 15;
+    in[ISOTHERM_INRELHUMIDITY] = 30;
+    in[ISOTHERM_OUTTEMPERATURE] = 22;
+    in[ISOTHERM_OUTRELHUMIDITY] = 50;
+    in[ISOTHERM_HUMIDIFICATIONLOAD] = 12.5;
+    in[ISOTHERM_LOG] = 1;
     g_bTraceLog = 1;
     e.InitVarIsotherm(in);
     EXPECT_EQ(e.m_bTrace, 1);
@@ -116,7 +130,7 @@ TEST(InitVarIsotherm, FieldsAndLogSwitch) {
     EXPECT_EQ(e.m_dOutletTemp, 22);
     EXPECT_EQ(e.m_dOutletRH, 50);
     EXPECT_EQ(e.m_dLoad, 12.5);
-    in[29] = 1.0000001;
+    in[ISOTHERM_LOG] = 1.0000001;
     e.InitVarIsotherm(in);
     EXPECT_EQ(e.m_bTrace, 0);
 }
@@ -125,11 +139,20 @@ TEST(InitVarRivalume, SectionsAccessoriesAndLogSwitches) {
     CSelectionEngine e;
     e.m_nSupportStructure = 1;  // an ultrasonic field: left alone
     e.m_nMarket = 1;            // written only by the atomiser converter
-    double in[40] = {};
-    in[0] = 2000; in[2] = 3000; in[10] = -250.8; in[12] = 1200; in[13] = 9000;
-    in[21] = 2; in[22] = 1; in[23] = 40; in[24] = 20; in[29] = 21;
-    for (int k = 0; k < 8; ++k) in[30 + k] = k + 1;
-    in[38] = 1;
+    double in[QUORVEL_RIVALUME_INPUT_SIZE] = {};
+    in[RIVALUME_WIDTH] = 2000;
+    in[RIVALUME_LENGTH] = 3000;
+    in[RIVALUME_IECWIDTH] = -250.8;
+    in[RIVALUME_IECLENGTH] = 1200;
+    in[RIVALUME_IECAIRVOLUME] = 9000;
+    in[RIVALUME_RACKTYPE] = 2;
+    in[RIVALUME_FREQUENCY] = 1;
+    in[RIVALUME_HUMIDIFICATIONLOAD] = 40;
+    in[RIVALUME_IECHUMIDIFICATIONLOAD] = 20;
+    in[RIVALUME_LOG] = 21;
+    // The eight accessories, RIVALUME_PRESSUREMETER to RIVALUME_GASKETKIT.
+    for (int k = 0; k < 8; ++k) in[RIVALUME_PRESSUREMETER + k] = k + 1;
+    in[RIVALUME_REVERSEOSMOSIS] = 1;
     e.InitVarRivalume(in);
     EXPECT_EQ(e.m_bTrace, 0);
     EXPECT_EQ(g_bTraceLog, 1);
@@ -151,9 +174,17 @@ TEST(InitVarRivalume, SectionsAccessoriesAndLogSwitches) {
 
 TEST(InitVarVibralune, FieldsAndLogSwitches) {
     CSelectionEngine e;
-    double in[20] = {};
-    in[2] = 800; in[9] = 1; in[10] = 1; in[11] = -1; in[12] = 8; in[13] = 1;
-    in[14] = 450; in[15] = 100; in[16] = 300; in[19] = 1;
+    double in[QUORVEL_VIBRALUNE_INPUT_SIZE] = {};
+    in[VIBRALUNE_LENGTH] = 800;
+    in[VIBRALUNE_VOLTAGE] = 1;
+    in[VIBRALUNE_SUPPORTSTRUCTURE] = 1;
+    in[VIBRALUNE_DROPSEPARATOR] = -1;
+    in[VIBRALUNE_HUMIDIFICATIONLOAD] = 8;
+    in[VIBRALUNE_REVERSEOSMOSIS] = 1;
+    in[VIBRALUNE_MODULESPACING] = 450;
+    in[VIBRALUNE_SIDEMARGIN] = 100;
+    in[VIBRALUNE_ROWSPACING] = 300;
+    in[VIBRALUNE_LOG] = 1;
     g_bTraceLog = 1;
     e.InitVarVibralune(in);
     EXPECT_EQ(e.m_bTrace, 1);

@@ -57,8 +57,8 @@ TEST_F(Frame, StartJobHumModesSetTheSwitches) {
     for (const Case& c : {Case{11, true, true, false}, Case{21, false, false, true}, Case{0, false, false, false},
                           Case{1, false, false, false}}) {
         g_boxes.clear();
-        double in[30] = {};
-        in[19] = c.mode;
+        double in[QUORVEL_JOBHUM_INPUT_SIZE] = {};
+        in[JOBHUM_EDITION] = c.mode;
         Results r;
         StartJobHum(in, r.v, nullptr);
         EXPECT_EQ(theEngine.m_bTrace != 0, c.trace) << c.mode;
@@ -76,8 +76,8 @@ TEST_F(Frame, StartJobHumModesSetTheSwitches) {
 }
 
 TEST_F(Frame, StartJobHumInitialisesEverySlotAndReportsTheError) {
-    double in[30] = {};
-    const double before[30] = {};
+    double in[QUORVEL_JOBHUM_INPUT_SIZE] = {};
+    const double before[QUORVEL_JOBHUM_INPUT_SIZE] = {};
     Results r;
     const int result = StartJobHum(in, r.v, nullptr);
     EXPECT_EQ(r.v[25].vt, VT_R8);
@@ -88,8 +88,8 @@ TEST_F(Frame, StartJobHumInitialisesEverySlotAndReportsTheError) {
 }
 
 TEST_F(Frame, ExceptionsBecomeFrameCodes) {
-    double in[30] = {};
-    in[19] = 11;
+    double in[QUORVEL_JOBHUM_INPUT_SIZE] = {};
+    in[JOBHUM_EDITION] = 11;
     g_throwAt = 0;  // "init in" throws
     Results r;
     EXPECT_EQ(StartJobHum(in, r.v, nullptr), 0);
@@ -102,8 +102,8 @@ TEST_F(Frame, ExceptionsBecomeFrameCodes) {
     EXPECT_EQ(StartJobHum(in, r2.v, nullptr), 0);
     EXPECT_EQ(r2.v[24].dblVal, 11300);
 
-    double iso[30] = {};
-    iso[29] = 1;
+    double iso[QUORVEL_ISOTHERM_INPUT_SIZE] = {};
+    iso[ISOTHERM_LOG] = 1;
     g_errorBeforeThrow = 0;
     EXPECT_EQ(ClIsotherm(iso), -99);
     g_errorBeforeThrow = platform::kErrorModNotFound;
@@ -111,14 +111,14 @@ TEST_F(Frame, ExceptionsBecomeFrameCodes) {
 }
 
 TEST_F(Frame, RecordTraceBoxesFollowTheLogField) {
-    double iso[30] = {};
-    iso[29] = 1;
+    double iso[QUORVEL_ISOTHERM_INPUT_SIZE] = {};
+    iso[ISOTHERM_LOG] = 1;
     ClIsotherm(iso);
     EXPECT_EQ(g_boxes, (std::vector<std::string>{"INIT VAR", "INIT CALC", "END CALC"}));
 
     g_boxes.clear();
-    double vib[20] = {};
-    vib[19] = 21;
+    double vib[QUORVEL_VIBRALUNE_INPUT_SIZE] = {};
+    vib[VIBRALUNE_LOG] = 21;
     ClVibralune(vib);
     EXPECT_TRUE(g_boxes.empty());
     EXPECT_EQ(g_bTraceLog, 1);
@@ -156,7 +156,7 @@ TEST_F(Frame, FetchBeforeAnyJobReturnsZeroAndEmptiesTheRow) {
 }
 
 TEST_F(Frame, RackResultArrayIsOnlyInitialised) {
-    double in[40] = {};
+    double in[QUORVEL_RIVALUME_INPUT_SIZE] = {};
     Results r;
     ClRivalume(in, r.v);
     for (int k = 0; k < 400; ++k) EXPECT_EQ(r.v[k].vt, VT_EMPTY) << k;

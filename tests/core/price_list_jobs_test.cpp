@@ -23,6 +23,7 @@
 #include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/records.h"
 #include "support/sample_catalogue.h"
 
 namespace {
@@ -99,15 +100,37 @@ struct Values {
 
 // A 1200 x 900 mm duct, 10000 m3/h, 2.8 kg/h nozzles on 2 circuits, frame
 // type 6, pump 401, 30 degC / 30 % to 20 degC / 80 %, separator, osmosis.
-constexpr double kAtomiser[30] = {1200, 900, 10000, 2500, 1.013, 0, 1, 2, 6, 401, 1, 30, 30, 20, 80, 2, 0, 0, 0, 0, 1};
+constexpr auto kAtomiser = quorvel_test::MakeRecord<QUORVEL_JOBHUM_INPUT_SIZE>({
+    {JOBHUM_DUCTWIDTH, 1200}, {JOBHUM_DUCTHEIGHT, 900}, {JOBHUM_AIRFLOW, 10000}, {JOBHUM_DUCTLENGTH, 2500},
+    {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 1}, {JOBHUM_CIRCUITS, 2}, {JOBHUM_FRAMETYPE, 6},
+    {JOBHUM_PUMPTYPE, 401}, {JOBHUM_CONNECTIONSIDE, 1}, {JOBHUM_INTEMPERATURE, 30}, {JOBHUM_INRELHUMIDITY, 30},
+    {JOBHUM_OUTTEMPERATURE, 20}, {JOBHUM_OUTRELHUMIDITY, 80}, {JOBHUM_DROPELIMINATORTYPE, 2},
+    {JOBHUM_REVERSEOSMOSIS, 1},
+});
 // Both rack sections, with accessories and osmosis.
-constexpr double kRack[40] = {4200, 2100, 2000, 50000, 30, 25, 22, 60, 0, 1, 1500, 1200, 1500, 12000,
-                              35,   20,   24,   65,    -1, 1,  1.013, 2, 0, 0, 0, 0, 0, 0, 0, 0,
-                              1,    2,    5,    3,     0,  4,  1,  1, 1, 0};
+constexpr auto kRack = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
+    {RIVALUME_WIDTH, 4200}, {RIVALUME_HEIGHT, 2100}, {RIVALUME_LENGTH, 2000}, {RIVALUME_AIRVOLUME, 50000},
+    {RIVALUME_INTEMPERATURE, 30}, {RIVALUME_INRELHUMIDITY, 25}, {RIVALUME_OUTTEMPERATURE, 22},
+    {RIVALUME_OUTRELHUMIDITY, 60}, {RIVALUME_VALVETYPE, 1}, {RIVALUME_IECWIDTH, 1500}, {RIVALUME_IECHEIGHT, 1200},
+    {RIVALUME_IECLENGTH, 1500}, {RIVALUME_IECAIRVOLUME, 12000}, {RIVALUME_IECINTEMPERATURE, 35},
+    {RIVALUME_IECINRELHUMIDITY, 20}, {RIVALUME_IECOUTTEMPERATURE, 24}, {RIVALUME_IECOUTRELHUMIDITY, 65},
+    {RIVALUME_IECDROPELIMINATOR, -1}, {RIVALUME_IECVALVETYPE, 1}, {RIVALUME_PRESSURE, 1.013},
+    {RIVALUME_RACKTYPE, 2}, {RIVALUME_PRESSUREMETER, 1}, {RIVALUME_FLEXTUBE5M, 2}, {RIVALUME_FLEXTUBE10M, 5},
+    {RIVALUME_NIPPLE, 3}, {RIVALUME_INOXTUBE2M, 4}, {RIVALUME_INOXTUBE10M, 1}, {RIVALUME_GASKETKIT, 1},
+    {RIVALUME_REVERSEOSMOSIS, 1},
+});
 // A 2000 x 1600 mm chamber for ultrasonic units with support structure.
-constexpr double kUltrasonic[20] = {2000, 1600, 1800, 1.013, 9000, 26, 20, 18, 55, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr auto kUltrasonic = quorvel_test::MakeRecord<QUORVEL_VIBRALUNE_INPUT_SIZE>({
+    {VIBRALUNE_WIDTH, 2000}, {VIBRALUNE_HEIGHT, 1600}, {VIBRALUNE_LENGTH, 1800}, {VIBRALUNE_PRESSURE, 1.013},
+    {VIBRALUNE_AIRVOLUME, 9000}, {VIBRALUNE_INTEMPERATURE, 26}, {VIBRALUNE_INRELHUMIDITY, 20},
+    {VIBRALUNE_OUTTEMPERATURE, 18}, {VIBRALUNE_OUTRELHUMIDITY, 55}, {VIBRALUNE_SUPPORTSTRUCTURE, 1},
+});
 // A 1200 x 900 mm duct for an electric steam humidifier.
-constexpr double kSteam[30] = {1200, 900, 0, 1.013, 7500, 0, 6, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 20, 30, 22, 55, 0};
+constexpr auto kSteam = quorvel_test::MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
+    {ISOTHERM_WIDTH, 1200}, {ISOTHERM_HEIGHT, 900}, {ISOTHERM_PRESSURE, 1.013}, {ISOTHERM_AIRVOLUME, 7500},
+    {ISOTHERM_VOLTAGE, 6}, {ISOTHERM_STEAMCONTROL, 1}, {ISOTHERM_STEAMTUBELENGTH, 2}, {ISOTHERM_INTEMPERATURE, 20},
+    {ISOTHERM_INRELHUMIDITY, 30}, {ISOTHERM_OUTTEMPERATURE, 22}, {ISOTHERM_OUTRELHUMIDITY, 55},
+});
 // One distributor item whose only candidate is written whatever its price.
 constexpr char kDistributor[] =
     "{\"inputdata\":[{\"input1\":{\"steamload\":95,\"depth\":600,\"height\":900,\"length\":5000,\"pressure\":0,"
@@ -121,7 +144,7 @@ constexpr char kDistributor[] =
 
 struct AtomiserSheet : Values {
     int rc;
-    AtomiserSheet() : Values(400) { rc = StartJobHum(kAtomiser, v.data(), nullptr); }
+    AtomiserSheet() : Values(400) { rc = StartJobHum(kAtomiser.data(), v.data(), nullptr); }
 };
 
 std::string Distributor(int& rc) {
@@ -141,7 +164,7 @@ std::vector<double> EveryJobsPrices() {
         prices.push_back(sheet.v[224].dblVal);
     }
     VARIANT ignored[400];
-    EXPECT_EQ(ClRivalume(kRack, ignored), 2);
+    EXPECT_EQ(ClRivalume(kRack.data(), ignored), 2);
     for (short k = 0; k < 2; ++k) {
         Values row(400);
         row.owned = false;  // the rack fetch hands out the engine's texts
@@ -149,14 +172,14 @@ std::vector<double> EveryJobsPrices() {
         EXPECT_EQ(GetRisRivalume(row.v.data()), 1);
         row.ExpectFinite("rack " + std::to_string(k));
     }
-    EXPECT_GT(ClVibralune(kUltrasonic), 0);
+    EXPECT_GT(ClVibralune(kUltrasonic.data()), 0);
     for (short k = 0;; ++k) {
         Values row(200);
         platform::SetShort(row.v[0], k);
         if (GetRisVibralune(row.v.data()) != 1) break;
         row.ExpectFinite("ultrasonic " + std::to_string(k));
     }
-    EXPECT_GT(ClIsotherm(kSteam), 0);
+    EXPECT_GT(ClIsotherm(kSteam.data()), 0);
     for (short k = 0;; ++k) {
         Values row(200);
         platform::SetShort(row.v[0], k);
@@ -225,16 +248,20 @@ TEST(PriceListForJobs, HugePricesAreNotListed) {
 }
 
 TEST(PriceListForJobs, PricesBeyondEveryDoubleAreNotListedWhateverTheirSpelling) {
-    // A 1200 x 900 mm duct, 10000 m3/h, 28 degC / 35 % to 19 degC / 75 %,
-    // osmosis: the sheet lists the HP1500E500 station.
-    constexpr double kRecord[30] = {1200, 900, 10000, 2500, 1.013, 0, 1, 2, 0, 400, 0,
-                                    28,   35,  19,    75,   0,     0, 0, 0, 0, 0,   1};
+    // A 1200 x 900 mm duct, 10000 m3/h, 28 degC / 35 % to 19 degC / 75 %:
+    // the sheet lists the HP1500E500 station.
+    constexpr auto kRecord = quorvel_test::MakeRecord<QUORVEL_JOBHUM_INPUT_SIZE>({
+        {JOBHUM_DUCTWIDTH, 1200}, {JOBHUM_DUCTHEIGHT, 900}, {JOBHUM_AIRFLOW, 10000}, {JOBHUM_DUCTLENGTH, 2500},
+        {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 1}, {JOBHUM_CIRCUITS, 2}, {JOBHUM_PUMPTYPE, 400},
+        {JOBHUM_INTEMPERATURE, 28}, {JOBHUM_INRELHUMIDITY, 35}, {JOBHUM_OUTTEMPERATURE, 19},
+        {JOBHUM_OUTRELHUMIDITY, 75},
+    });
     for (const char* price : {"5200", "0x1p1024", "-0x1p1024", "1e400x", "1e400,5", "nan", "1e400", "inf"}) {
         PricedCatalogue catalogue([price](const std::string& line) {
             return line.rfind("HP1500E500;", 0) == 0 ? "HP1500E500;" + std::string(price) + ";68" : line;
         });
         Values sheet(400);
-        ASSERT_EQ(StartJobHum(kRecord, sheet.v.data(), nullptr), 1) << price;
+        ASSERT_EQ(StartJobHum(kRecord.data(), sheet.v.data(), nullptr), 1) << price;
         ASSERT_EQ(sheet.v[120].vt, VT_BSTR);
         ASSERT_EQ(platform::BstrToAnsi(sheet.v[120].bstrVal), "HP1500E500");
         // Slot 225: the pump station's price; slot 224: the total.
@@ -282,15 +309,14 @@ TEST(PriceListForJobs, TheDistributorCalculationShowsNoTraceBoxes) {
     for (const char* password : {"", "wrongpassword"}) {
         if (*password) setenv("QUORVEL_PRICE_PASSWORD", password, 1);
         else unsetenv("QUORVEL_PRICE_PASSWORD");
-        // An atomiser job with its trace on (field 19 = 11) leaves it on;
+        // An atomiser job with its trace on (JOBHUM_EDITION 11) leaves it on;
         // the engine's own load shows why there is no price list.
-        double atomiser[30];
-        std::copy(std::begin(kAtomiser), std::end(kAtomiser), atomiser);
-        atomiser[19] = 11;
+        auto atomiser = kAtomiser;
+        atomiser[JOBHUM_EDITION] = 11;
         theEngine.m_mapPrice.clear();
         Boxes().clear();
         Values sheet(400);
-        ASSERT_EQ(StartJobHum(atomiser, sheet.v.data(), nullptr), 1);
+        ASSERT_EQ(StartJobHum(atomiser.data(), sheet.v.data(), nullptr), 1);
         ASSERT_EQ(theEngine.m_bTrace, 1);
         EXPECT_EQ(sheet.v[224].dblVal, kNoPriceList);
         EXPECT_EQ(std::count_if(Boxes().begin(), Boxes().end(),

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "engine/core/globals.h"
 #include "engine/distributor/distributor_bridge.h"
 #include "quorvel.h"
+#include "support/records.h"
 #include "support/sample_catalogue.h"
 
 namespace {
@@ -142,38 +144,134 @@ TEST(ReferenceDoc, RecordTablesListEveryFieldOnce) {
     }
 }
 
-TEST(ReferenceDoc, JobHumInputNamesAreTheHeaderFields) {
-    const std::map<std::string, int> header = {
-        {"ductwidth", JOBHUM_DUCTWIDTH},
-        {"ductheight", JOBHUM_DUCTHEIGHT},
-        {"airflow", JOBHUM_AIRFLOW},
-        {"ductlength", JOBHUM_DUCTLENGTH},
-        {"pressure", JOBHUM_PRESSURE},
-        {"overlap", JOBHUM_OVERLAP},
-        {"nozzletype", JOBHUM_NOZZLETYPE},
-        {"circuits", JOBHUM_CIRCUITS},
-        {"frametype", JOBHUM_FRAMETYPE},
-        {"pumptype", JOBHUM_PUMPTYPE},
-        {"connectionside", JOBHUM_CONNECTIONSIDE},
-        {"intemperature", JOBHUM_INTEMPERATURE},
-        {"inrelhumidity", JOBHUM_INRELHUMIDITY},
-        {"outtemperature", JOBHUM_OUTTEMPERATURE},
-        {"outrelhumidity", JOBHUM_OUTRELHUMIDITY},
-        {"dropeliminatortype", JOBHUM_DROPELIMINATORTYPE},
-        {"market", JOBHUM_MARKET},
-        {"humidificationload", JOBHUM_HUMIDIFICATIONLOAD},
-        {"manifoldarrangement", JOBHUM_MANIFOLDARRANGEMENT},
-        {"edition", JOBHUM_EDITION},
-        {"reverseosmosis", JOBHUM_REVERSEOSMOSIS},
+// The header's constants of each record (JOBHUM_DUCTWIDTH, ...), and the
+// table of the record in the reference, which names its fields in lower
+// case without the prefix ("ductwidth").
+struct RecordNames {
+    const char* table;
+    std::string prefix;
+    std::vector<std::pair<std::string, int>> constants;  // "JOBHUM_DUCTWIDTH", 0
+};
+
+#define FIELD(constant) \
+    { #constant, constant }
+
+const std::vector<RecordNames>& HeaderRecordNames() {
+    static const std::vector<RecordNames> records = {
+        {"JobHumInput", "JOBHUM_",
+            {FIELD(JOBHUM_DUCTWIDTH), FIELD(JOBHUM_DUCTHEIGHT), FIELD(JOBHUM_AIRFLOW), FIELD(JOBHUM_DUCTLENGTH),
+             FIELD(JOBHUM_PRESSURE), FIELD(JOBHUM_OVERLAP), FIELD(JOBHUM_NOZZLETYPE), FIELD(JOBHUM_CIRCUITS),
+             FIELD(JOBHUM_FRAMETYPE), FIELD(JOBHUM_PUMPTYPE), FIELD(JOBHUM_CONNECTIONSIDE),
+             FIELD(JOBHUM_INTEMPERATURE), FIELD(JOBHUM_INRELHUMIDITY), FIELD(JOBHUM_OUTTEMPERATURE),
+             FIELD(JOBHUM_OUTRELHUMIDITY), FIELD(JOBHUM_DROPELIMINATORTYPE), FIELD(JOBHUM_MARKET),
+             FIELD(JOBHUM_HUMIDIFICATIONLOAD), FIELD(JOBHUM_MANIFOLDARRANGEMENT), FIELD(JOBHUM_EDITION),
+             FIELD(JOBHUM_REVERSEOSMOSIS)}},
+        {"IsothermInput", "ISOTHERM_",
+            {FIELD(ISOTHERM_WIDTH), FIELD(ISOTHERM_HEIGHT), FIELD(ISOTHERM_LENGTH), FIELD(ISOTHERM_PRESSURE),
+             FIELD(ISOTHERM_AIRVOLUME), FIELD(ISOTHERM_POWERSOURCE), FIELD(ISOTHERM_VOLTAGE),
+             FIELD(ISOTHERM_STEAMCONTROL), FIELD(ISOTHERM_PRECISION), FIELD(ISOTHERM_WATERTYPE),
+             FIELD(ISOTHERM_STEAMTUBELENGTH), FIELD(ISOTHERM_REVERSEOSMOSIS), FIELD(ISOTHERM_ONLYDISTRIBUTOR),
+             FIELD(ISOTHERM_REDUCEDLENGTH), FIELD(ISOTHERM_INTEMPERATURE), FIELD(ISOTHERM_INRELHUMIDITY),
+             FIELD(ISOTHERM_OUTTEMPERATURE), FIELD(ISOTHERM_OUTRELHUMIDITY), FIELD(ISOTHERM_HUMIDIFICATIONLOAD),
+             FIELD(ISOTHERM_LOG)}},
+        {"RivalumeInput", "RIVALUME_",
+            {FIELD(RIVALUME_WIDTH), FIELD(RIVALUME_HEIGHT), FIELD(RIVALUME_LENGTH), FIELD(RIVALUME_AIRVOLUME),
+             FIELD(RIVALUME_INTEMPERATURE), FIELD(RIVALUME_INRELHUMIDITY), FIELD(RIVALUME_OUTTEMPERATURE),
+             FIELD(RIVALUME_OUTRELHUMIDITY), FIELD(RIVALUME_DROPELIMINATOR), FIELD(RIVALUME_VALVETYPE),
+             FIELD(RIVALUME_IECWIDTH), FIELD(RIVALUME_IECHEIGHT), FIELD(RIVALUME_IECLENGTH),
+             FIELD(RIVALUME_IECAIRVOLUME), FIELD(RIVALUME_IECINTEMPERATURE), FIELD(RIVALUME_IECINRELHUMIDITY),
+             FIELD(RIVALUME_IECOUTTEMPERATURE), FIELD(RIVALUME_IECOUTRELHUMIDITY),
+             FIELD(RIVALUME_IECDROPELIMINATOR), FIELD(RIVALUME_IECVALVETYPE), FIELD(RIVALUME_PRESSURE),
+             FIELD(RIVALUME_RACKTYPE), FIELD(RIVALUME_FREQUENCY), FIELD(RIVALUME_HUMIDIFICATIONLOAD),
+             FIELD(RIVALUME_IECHUMIDIFICATIONLOAD), FIELD(RIVALUME_LOG), FIELD(RIVALUME_PRESSUREMETER),
+             FIELD(RIVALUME_FLEXTUBE5M), FIELD(RIVALUME_FLEXTUBE10M), FIELD(RIVALUME_NIPPLE),
+             FIELD(RIVALUME_INOXTUBE1M), FIELD(RIVALUME_INOXTUBE2M), FIELD(RIVALUME_INOXTUBE10M),
+             FIELD(RIVALUME_GASKETKIT), FIELD(RIVALUME_REVERSEOSMOSIS)}},
+        {"VibraluneInput", "VIBRALUNE_",
+            {FIELD(VIBRALUNE_WIDTH), FIELD(VIBRALUNE_HEIGHT), FIELD(VIBRALUNE_LENGTH), FIELD(VIBRALUNE_PRESSURE),
+             FIELD(VIBRALUNE_AIRVOLUME), FIELD(VIBRALUNE_INTEMPERATURE), FIELD(VIBRALUNE_INRELHUMIDITY),
+             FIELD(VIBRALUNE_OUTTEMPERATURE), FIELD(VIBRALUNE_OUTRELHUMIDITY), FIELD(VIBRALUNE_VOLTAGE),
+             FIELD(VIBRALUNE_SUPPORTSTRUCTURE), FIELD(VIBRALUNE_DROPSEPARATOR), FIELD(VIBRALUNE_HUMIDIFICATIONLOAD),
+             FIELD(VIBRALUNE_REVERSEOSMOSIS), FIELD(VIBRALUNE_MODULESPACING), FIELD(VIBRALUNE_SIDEMARGIN),
+             FIELD(VIBRALUNE_ROWSPACING), FIELD(VIBRALUNE_LOG)}},
+        {"QVENInput", "QVEN_",
+            {FIELD(QVEN_DEPTH), FIELD(QVEN_HEIGHT), FIELD(QVEN_LENGTH), FIELD(QVEN_PRESSURE), FIELD(QVEN_AIRVOLUME),
+             FIELD(QVEN_TUBESORIENTATION), FIELD(QVEN_VALVEPOSITION), FIELD(QVEN_SIPHON), FIELD(QVEN_INSULATION),
+             FIELD(QVEN_ASSEMBLYTYPE), FIELD(QVEN_INLETKITSHAPE), FIELD(QVEN_INLETKITTYPE),
+             FIELD(QVEN_INLETKITTYPE1), FIELD(QVEN_INLETKITTYPE2), FIELD(QVEN_STEAMHOSELENGTH),
+             FIELD(QVEN_BENDSNUMBER), FIELD(QVEN_MARKET), FIELD(QVEN_INTEMPERATURE), FIELD(QVEN_INRELHUMIDITY),
+             FIELD(QVEN_OUTTEMPERATURE), FIELD(QVEN_OUTRELHUMIDITY), FIELD(QVEN_OPTIMIZE),
+             FIELD(QVEN_STEAMHOSELENGTH80), FIELD(QVEN_ACCESSORIESMATERIAL), FIELD(QVEN_DRAINKIT),
+             FIELD(QVEN_STEAMLOAD), FIELD(QVEN_LOG), FIELD(QVEN_YFILTER), FIELD(QVEN_DUCTCOVER),
+             FIELD(QVEN_HUMIDIFIERDISTANCE), FIELD(QVEN_SEISMICKIT), FIELD(QVEN_STEAMTRAP),
+             FIELD(QVEN_DRAINTEMPERINGKIT), FIELD(QVEN_HUMIDIFIERPRODUCER), FIELD(QVEN_AIRPROVINGSWITCH),
+             FIELD(QVEN_INLETKITTYPE3)}},
     };
-    std::set<std::string> documented;
-    for (const auto& [field, name] : RecordTable("JobHumInput")) {
-        if (name == "reserved") continue;
-        documented.insert(name);
-        ASSERT_EQ(header.count(name), 1u) << name;
-        EXPECT_EQ(header.at(name), field) << name;
+    return records;
+}
+
+#undef FIELD
+
+// "JOBHUM_DUCTWIDTH" -> "ductwidth".
+std::string DocumentedName(const std::string& constant, const std::string& prefix) {
+    std::string name = constant.substr(prefix.size());
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// Every named field of a record's table is the header constant of that name
+// and field, and every header constant of the record is a named field.
+TEST(ReferenceDoc, RecordNamesAreTheHeaderFields) {
+    for (const RecordNames& record : HeaderRecordNames()) {
+        SCOPED_TRACE(record.table);
+        std::map<std::string, std::pair<std::string, int>> header;  // name -> constant, field
+        for (const auto& [constant, field] : record.constants) {
+            ASSERT_EQ(constant.rfind(record.prefix, 0), 0u) << constant;
+            const std::string name = DocumentedName(constant, record.prefix);
+            EXPECT_TRUE(header.emplace(name, std::make_pair(constant, field)).second) << constant;
+        }
+        std::set<std::string> documented;
+        for (const auto& [field, name] : RecordTable(record.table)) {
+            if (name == "reserved") continue;
+            EXPECT_TRUE(documented.insert(name).second) << name << " named twice";
+            const auto constant = header.find(name);
+            if (constant == header.end()) {
+                ADD_FAILURE() << name << " (field " << field << ") has no header constant";
+                continue;
+            }
+            EXPECT_EQ(constant->second.second, field) << constant->second.first;
+        }
+        for (const auto& [name, constant] : header)
+            EXPECT_EQ(documented.count(name), 1u) << constant.first << " (field " << constant.second
+                                                  << ") is not documented";
     }
-    EXPECT_EQ(documented.size(), header.size());
+}
+
+// The header declares no record constant beyond those above: each line
+// "    PREFIX_NAME = n" of an enum in quorvel.h is one of them, with its value.
+TEST(ReferenceDoc, HeaderDeclaresNoOtherRecordConstant) {
+    std::map<std::string, int> known;
+    std::vector<std::string> prefixes;
+    for (const RecordNames& record : HeaderRecordNames()) {
+        prefixes.push_back(record.prefix);
+        for (const auto& [constant, field] : record.constants) known.emplace(constant, field);
+    }
+    std::ifstream in(fs::path(QUORVEL_DATA_DIR).parent_path() / "include" / "quorvel.h");
+    ASSERT_TRUE(in.good());
+    std::size_t declared = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string text = Trim(line);
+        bool recordConstant = false;
+        for (const std::string& prefix : prefixes) recordConstant = recordConstant || text.rfind(prefix, 0) == 0;
+        const auto equals = text.find(" = ");
+        if (!recordConstant || equals == std::string::npos) continue;
+        const std::string constant = text.substr(0, equals);
+        ++declared;
+        ASSERT_EQ(known.count(constant), 1u) << constant << " is not checked against the reference";
+        EXPECT_EQ(std::stoi(text.substr(equals + 3)), known.at(constant)) << constant;
+    }
+    EXPECT_EQ(declared, known.size());
 }
 
 // Each field of the distributor record becomes the request key of its
@@ -183,13 +281,13 @@ TEST(ReferenceDoc, QVENInputFieldsBecomeTheirRequestKeys) {
     const std::string base = BuildQVENRequest(record.data());
     for (const auto& [field, name] : RecordTable("QVENInput")) {
         record.fill(0);
-        record[static_cast<std::size_t>(field)] = field == 29 ? 1 : 7;
+        record[static_cast<std::size_t>(field)] = field == QVEN_LOG ? 1 : 7;
         const std::string request = BuildQVENRequest(record.data());
         if (name == "reserved") {
             EXPECT_EQ(request, base) << field;
             continue;
         }
-        const std::string member = "\"" + name + "\":" + (field == 29 ? "1" : "7");
+        const std::string member = "\"" + name + "\":" + (field == QVEN_LOG ? "1" : "7");
         const auto at = request.find(member);
         ASSERT_NE(at, std::string::npos) << field << " " << name << ": " << request;
         const char next = request.at(at + member.size());
@@ -360,11 +458,15 @@ TEST_F(ReferenceDocSlots, StartJobHum) {
     };
     std::vector<SlotKinds> runs;
     for (const auto& changes : jobs) {
-        double input[QUORVEL_JOBHUM_INPUT_SIZE] = {2000, 1500, 20000, 2500, 1.013, 0, 1, 4, 1, 401,
-                                                   0,    30,   30,    20,   80,    0, 0, 0, 0, 0, 1};
-        for (const auto& [field, value] : changes) input[field] = value;
+        auto input = quorvel_test::MakeRecord<QUORVEL_JOBHUM_INPUT_SIZE>({
+            {JOBHUM_DUCTWIDTH, 2000}, {JOBHUM_DUCTHEIGHT, 1500}, {JOBHUM_AIRFLOW, 20000}, {JOBHUM_DUCTLENGTH, 2500},
+            {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 1}, {JOBHUM_CIRCUITS, 4}, {JOBHUM_FRAMETYPE, 1},
+            {JOBHUM_PUMPTYPE, 401}, {JOBHUM_INTEMPERATURE, 30}, {JOBHUM_INRELHUMIDITY, 30},
+            {JOBHUM_OUTTEMPERATURE, 20}, {JOBHUM_OUTRELHUMIDITY, 80}, {JOBHUM_REVERSEOSMOSIS, 1},
+        });
+        for (const auto& [field, value] : changes) input[static_cast<std::size_t>(field)] = value;
         VARIANT sheet[QUORVEL_JOBHUM_RESULT_SIZE];
-        EXPECT_EQ(StartJobHum(input, sheet, nullptr), 1) << runs.size();
+        EXPECT_EQ(StartJobHum(input.data(), sheet, nullptr), 1) << runs.size();
         runs.push_back(KindsOfRow(sheet, QUORVEL_JOBHUM_RESULT_SIZE));
         for (VARIANT& v : sheet) VariantClear(&v);
     }
@@ -392,16 +494,27 @@ void FetchRows(int (*fetch)(VARIANT*), int count, int size, bool ownsTexts, std:
 TEST_F(ReferenceDocSlots, GetRisRivalume) {
     // Both sections wider than 3600 mm with eliminators, accessories and
     // reverse osmosis; then section 1 alone at 60 Hz.
-    const std::vector<std::vector<std::pair<int, double>>> jobs = {{}, {{21, 0}, {22, 1}}};
+    const std::vector<std::vector<std::pair<int, double>>> jobs = {
+        {},
+        {{RIVALUME_RACKTYPE, 0}, {RIVALUME_FREQUENCY, 1}},
+    };
     std::vector<SlotKinds> runs;
     for (const auto& changes : jobs) {
-        double input[QUORVEL_RIVALUME_INPUT_SIZE] = {4200, 2100, 2000, 50000, 30, 25, 22, 60, 0, 1,
-                                                     4000, 1200, 1500, 40000, 35, 20, 24, 65, 1, 1,
-                                                     1.013, 2, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                     1, 2, 5, 3, 1, 4, 1, 1, 1, 0};
-        for (const auto& [field, value] : changes) input[field] = value;
+        auto input = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
+            {RIVALUME_WIDTH, 4200}, {RIVALUME_HEIGHT, 2100}, {RIVALUME_LENGTH, 2000}, {RIVALUME_AIRVOLUME, 50000},
+            {RIVALUME_INTEMPERATURE, 30}, {RIVALUME_INRELHUMIDITY, 25}, {RIVALUME_OUTTEMPERATURE, 22},
+            {RIVALUME_OUTRELHUMIDITY, 60}, {RIVALUME_VALVETYPE, 1}, {RIVALUME_IECWIDTH, 4000},
+            {RIVALUME_IECHEIGHT, 1200}, {RIVALUME_IECLENGTH, 1500}, {RIVALUME_IECAIRVOLUME, 40000},
+            {RIVALUME_IECINTEMPERATURE, 35}, {RIVALUME_IECINRELHUMIDITY, 20}, {RIVALUME_IECOUTTEMPERATURE, 24},
+            {RIVALUME_IECOUTRELHUMIDITY, 65}, {RIVALUME_IECDROPELIMINATOR, 1}, {RIVALUME_IECVALVETYPE, 1},
+            {RIVALUME_PRESSURE, 1.013}, {RIVALUME_RACKTYPE, 2}, {RIVALUME_PRESSUREMETER, 1},
+            {RIVALUME_FLEXTUBE5M, 2}, {RIVALUME_FLEXTUBE10M, 5}, {RIVALUME_NIPPLE, 3}, {RIVALUME_INOXTUBE1M, 1},
+            {RIVALUME_INOXTUBE2M, 4}, {RIVALUME_INOXTUBE10M, 1}, {RIVALUME_GASKETKIT, 1},
+            {RIVALUME_REVERSEOSMOSIS, 1},
+        });
+        for (const auto& [field, value] : changes) input[static_cast<std::size_t>(field)] = value;
         VARIANT unused[QUORVEL_RIVALUME_RESULT_SIZE];
-        ASSERT_EQ(ClRivalume(input, unused), 2) << runs.size();
+        ASSERT_EQ(ClRivalume(input.data(), unused), 2) << runs.size();
         ASSERT_NO_FATAL_FAILURE(FetchRows(GetRisRivalume, 2, QUORVEL_RIVALUME_RESULT_SIZE, false, runs));
     }
     ExpectTableMatches("GetRisRivalume", runs);
@@ -416,24 +529,32 @@ void ExpectFetchedRowsMatch(const std::string& name, int count, int (*fetch)(VAR
 }
 
 TEST_F(ReferenceDocSlots, GetRisVibralune) {
-    const double input[QUORVEL_VIBRALUNE_INPUT_SIZE] = {3000, 2500, 1500, 0, 20000, 24, 20, 17, 60, 0,
-                                                        1,    0,    0,    1, 0,     0,  0,  0,  0,  0};
-    ExpectFetchedRowsMatch("GetRisVibralune", ClVibralune(input), GetRisVibralune);
+    const auto input = quorvel_test::MakeRecord<QUORVEL_VIBRALUNE_INPUT_SIZE>({
+        {VIBRALUNE_WIDTH, 3000}, {VIBRALUNE_HEIGHT, 2500}, {VIBRALUNE_LENGTH, 1500}, {VIBRALUNE_AIRVOLUME, 20000},
+        {VIBRALUNE_INTEMPERATURE, 24}, {VIBRALUNE_INRELHUMIDITY, 20}, {VIBRALUNE_OUTTEMPERATURE, 17},
+        {VIBRALUNE_OUTRELHUMIDITY, 60}, {VIBRALUNE_SUPPORTSTRUCTURE, 1}, {VIBRALUNE_REVERSEOSMOSIS, 1},
+    });
+    ExpectFetchedRowsMatch("GetRisVibralune", ClVibralune(input.data()), GetRisVibralune);
 }
 
 TEST_F(ReferenceDocSlots, GetRisIsotherm) {
-    const double input[QUORVEL_ISOTHERM_INPUT_SIZE] = {1200, 900, 0, 1.013, 7500, 0, 6, 1, 0, 0, 2,
-                                                       1,    0,   0, 0,     0,    0, 20, 30, 22, 55};
-    ExpectFetchedRowsMatch("GetRisIsotherm", ClIsotherm(input), GetRisIsotherm);
+    const auto input = quorvel_test::MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
+        {ISOTHERM_WIDTH, 1200}, {ISOTHERM_HEIGHT, 900}, {ISOTHERM_PRESSURE, 1.013}, {ISOTHERM_AIRVOLUME, 7500},
+        {ISOTHERM_VOLTAGE, 6}, {ISOTHERM_STEAMCONTROL, 1}, {ISOTHERM_STEAMTUBELENGTH, 2},
+        {ISOTHERM_REVERSEOSMOSIS, 1}, {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30},
+        {ISOTHERM_OUTTEMPERATURE, 22}, {ISOTHERM_OUTRELHUMIDITY, 55},
+    });
+    ExpectFetchedRowsMatch("GetRisIsotherm", ClIsotherm(input.data()), GetRisIsotherm);
 }
 
 TEST_F(ReferenceDocSlots, GetRisQVEN) {
-    double input[QUORVEL_QVEN_INPUT_SIZE] = {};
-    const std::pair<int, double> fields[] = {{0, 600},  {1, 900},  {2, 5000}, {4, 3888}, {5, 3},  {8, 1},
-                                             {14, 2},   {17, 20},  {18, 30},  {19, 20},  {20, 60}, {21, 1},
-                                             {25, 40},  {32, 2},   {33, 2},   {36, 1}};
-    for (const auto& [field, value] : fields) input[field] = value;
-    ExpectFetchedRowsMatch("GetRisQVEN", ClQVEN(input), GetRisQVEN);
+    const auto input = quorvel_test::MakeRecord<QUORVEL_QVEN_INPUT_SIZE>({
+        {QVEN_DEPTH, 600}, {QVEN_HEIGHT, 900}, {QVEN_LENGTH, 5000}, {QVEN_AIRVOLUME, 3888},
+        {QVEN_TUBESORIENTATION, 3}, {QVEN_INSULATION, 1}, {QVEN_STEAMHOSELENGTH, 2}, {QVEN_INTEMPERATURE, 20},
+        {QVEN_INRELHUMIDITY, 30}, {QVEN_OUTTEMPERATURE, 20}, {QVEN_OUTRELHUMIDITY, 60}, {QVEN_OPTIMIZE, 1},
+        {QVEN_STEAMLOAD, 40}, {QVEN_HUMIDIFIERDISTANCE, 2}, {QVEN_SEISMICKIT, 2}, {QVEN_HUMIDIFIERPRODUCER, 1},
+    });
+    ExpectFetchedRowsMatch("GetRisQVEN", ClQVEN(input.data()), GetRisQVEN);
 }
 
 }  // namespace

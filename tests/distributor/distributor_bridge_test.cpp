@@ -84,11 +84,11 @@ TEST(QvenRequest, AllZeroRecordWritesEveryKeyInOrder) {
     // Reserved fields are written nowhere; integers are truncated toward
     // zero; numbers keep their fraction.
     r[26] = r[27] = r[28] = 12345;
-    r[5] = 2.9;
-    r[16] = -1.5;
-    r[33] = -0.5;
-    r[0] = 612.5;
-    r[29] = 1.0;
+    r[QVEN_TUBESORIENTATION] = 2.9;
+    r[QVEN_MARKET] = -1.5;
+    r[QVEN_SEISMICKIT] = -0.5;
+    r[QVEN_DEPTH] = 612.5;
+    r[QVEN_LOG] = 1.0;
     const std::string request = BuildQVENRequest(r.data());
     EXPECT_EQ(request.find("12345"), std::string::npos);
     EXPECT_NE(request.find("\"depth\":612.5,"), std::string::npos);
@@ -97,7 +97,7 @@ TEST(QvenRequest, AllZeroRecordWritesEveryKeyInOrder) {
     EXPECT_NE(request.find("\"seismickit\":0,"), std::string::npos);
     EXPECT_NE(request.find("\"log\":1,"), std::string::npos);
     for (const double log : {0.5, 2.0, 21.0}) {
-        r[29] = log;
+        r[QVEN_LOG] = log;
         EXPECT_NE(BuildQVENRequest(r.data()).find("\"log\":0,"), std::string::npos) << log;
     }
 }
@@ -292,14 +292,14 @@ TEST_F(QvenRecordTest, RealisticRecordMatchesTheJsonResponse) {
     // Pressurised steam, 30 kg/h, 1200 x 700 mm: three distinct QVD
     // solutions with valves.
     auto record = RealisticRecord();
-    record[0] = 1200;
-    record[1] = 700;
-    record[2] = 3000;
-    record[3] = 1;
-    record[4] = 6000;
-    record[5] = 1;
-    record[25] = 30;
-    record[29] = 1.0;
+    record[QVEN_DEPTH] = 1200;
+    record[QVEN_HEIGHT] = 700;
+    record[QVEN_LENGTH] = 3000;
+    record[QVEN_PRESSURE] = 1;
+    record[QVEN_AIRVOLUME] = 6000;
+    record[QVEN_TUBESORIENTATION] = 1;
+    record[QVEN_STEAMLOAD] = 30;
+    record[QVEN_LOG] = 1.0;
     const int count = ClQVEN(record.data());
     ASSERT_EQ(count, 3);
 
@@ -355,7 +355,7 @@ TEST_F(QvenRecordTest, RealisticRecordMatchesTheJsonResponse) {
 TEST_F(QvenRecordTest, TraceOnlyAtExactlyOne) {
     auto record = RealisticRecord();
     for (const double log : {0.0, 0.5, 2.0}) {
-        record[29] = log;
+        record[QVEN_LOG] = log;
         EXPECT_GT(ClQVEN(record.data()), 0);
     }
     EXPECT_TRUE(Boxes().empty());
@@ -365,8 +365,8 @@ TEST_F(QvenRecordTest, TraceOnlyAtExactlyOne) {
 // error number of each check.
 TEST_F(QvenRecordTest, ErrorsKeepEarlierSolutions) {
     auto record = RealisticRecord();
-    record[29] = 1.0;
-    record[0] = 300;  // chamber too narrow for the vertical types
+    record[QVEN_LOG] = 1.0;
+    record[QVEN_DEPTH] = 300;  // chamber too narrow for the vertical types
     StoreEarlierSolution();
     EXPECT_EQ(ClQVEN(record.data()), -2);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"INIT INPUT", "INIT CALC", "Errore N. -2"}));
@@ -375,7 +375,10 @@ TEST_F(QvenRecordTest, ErrorsKeepEarlierSolutions) {
     // A field without a number form gives no request.
     record = RealisticRecord();
     for (const auto& [field, value] : std::vector<std::pair<int, double>>{
-             {0, NAN}, {25, INFINITY}, {5, 1e10}, {36, -INFINITY}}) {
+             {QVEN_DEPTH, NAN},
+             {QVEN_STEAMLOAD, INFINITY},
+             {QVEN_TUBESORIENTATION, 1e10},
+             {QVEN_HUMIDIFIERPRODUCER, -INFINITY}}) {
         auto bad = record;
         bad[static_cast<std::size_t>(field)] = value;
         EXPECT_EQ(ClQVEN(bad.data()), -16) << field;
@@ -411,7 +414,7 @@ TEST_F(QvenRecordTest, ErrorsKeepEarlierSolutions) {
 // A search without solutions empties the stored array and gives 0.
 TEST_F(QvenRecordTest, NoSolutionEmptiesTheStore) {
     auto record = RealisticRecord();
-    record[2] = 100;  // chamber too short for any absorption distance
+    record[QVEN_LENGTH] = 100;  // chamber too short for any absorption distance
     StoreEarlierSolution();
     EXPECT_EQ(ClQVEN(record.data()), 0);
     EXPECT_TRUE(theEngine.m_arSteamResults.empty());

@@ -59,22 +59,22 @@ protected:
 // A vertical distributor for 40 kg/h in a 600 x 900 mm chamber.
 inline std::array<double, QUORVEL_QVEN_INPUT_SIZE> RealisticRecord() {
     std::array<double, QUORVEL_QVEN_INPUT_SIZE> r{};
-    r[0] = 600;    // depth
-    r[1] = 900;    // height
-    r[2] = 5000;   // length
-    r[4] = 3888;   // air volume
-    r[5] = 3;      // tubes orientation
-    r[8] = 1;      // insulation
-    r[14] = 2;     // steam hose length
-    r[17] = 20;
-    r[18] = 30;
-    r[19] = 20;
-    r[20] = 60;
-    r[21] = 1;     // optimise
-    r[25] = 40;    // steam load
-    r[32] = 2;     // humidifier distance
-    r[33] = 2;     // no seismic kit
-    r[36] = 1;     // humidifier producer
+    r[QVEN_DEPTH] = 600;
+    r[QVEN_HEIGHT] = 900;
+    r[QVEN_LENGTH] = 5000;
+    r[QVEN_AIRVOLUME] = 3888;
+    r[QVEN_TUBESORIENTATION] = 3;
+    r[QVEN_INSULATION] = 1;
+    r[QVEN_STEAMHOSELENGTH] = 2;
+    r[QVEN_INTEMPERATURE] = 20;
+    r[QVEN_INRELHUMIDITY] = 30;
+    r[QVEN_OUTTEMPERATURE] = 20;
+    r[QVEN_OUTRELHUMIDITY] = 60;
+    r[QVEN_OPTIMIZE] = 1;
+    r[QVEN_STEAMLOAD] = 40;
+    r[QVEN_HUMIDIFIERDISTANCE] = 2;
+    r[QVEN_SEISMICKIT] = 2;  // no seismic kit
+    r[QVEN_HUMIDIFIERPRODUCER] = 1;
     return r;
 }
 

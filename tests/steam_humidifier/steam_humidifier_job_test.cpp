@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/records.h"
 #include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -49,16 +51,14 @@ public:
 // (400 V 3-phase EU), average precision, mains water, 2 m steam tubes,
 // 20 degC / 30 % to 22 degC / 55 %, load computed.
 struct Input {
-    double v[30] = {1200, 900, 0, 1.013, 7500, 0, 6, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 20, 30, 22, 55, 0};
+    std::array<double, QUORVEL_ISOTHERM_INPUT_SIZE> v = quorvel_test::MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
+        {ISOTHERM_WIDTH, 1200}, {ISOTHERM_HEIGHT, 900}, {ISOTHERM_PRESSURE, 1.013}, {ISOTHERM_AIRVOLUME, 7500},
+        {ISOTHERM_VOLTAGE, 6}, {ISOTHERM_STEAMCONTROL, 1}, {ISOTHERM_STEAMTUBELENGTH, 2},
+        {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30}, {ISOTHERM_OUTTEMPERATURE, 22},
+        {ISOTHERM_OUTRELHUMIDITY, 55},
+    });
     Input() = default;
-    Input(std::initializer_list<std::pair<int, double>> changes) {
-        for (const auto& [field, value] : changes) v[field] = value;
-    }
-};
-enum Field {
-    kWidth = 0, kHeight = 1, kLength = 2, kPressure = 3, kAirFlow = 4, kPower = 5, kVoltage = 6, kControl = 7,
-    kPrecision = 8, kWater = 9, kTube = 10, kOsmosis = 11, kOnlyDistributor = 12, kReduced = 13,
-    kInT = 17, kInRH = 18, kOutT = 19, kOutRH = 20, kLoad = 21
+    Input(quorvel_test::Fields changes) { quorvel_test::SetFields(v.data(), changes); }
 };
 
 // One fetched row.
@@ -79,7 +79,7 @@ struct Row {
     std::string Text(int k) const { return v[k].vt == VT_BSTR ? platform::BstrToAnsi(v[k].bstrVal) : "<not a text>"; }
 };
 
-int RunJob(const Input& in) { return ClIsotherm(in.v); }
+int RunJob(const Input& in) { return ClIsotherm(in.v.data()); }
 
 // Expected slot: a number or a text.
 struct Slot {
@@ -112,42 +112,45 @@ TEST(SteamHumidifierJob, ChecksAndTheirOrder) {
     };
     const Case cases[] = {
         {"realistic duct", {}, 8},
-        {"negative air flow", {{kAirFlow, -1}}, -31},
-        {"air flow not a number", {{kAirFlow, kNaN}}, -31},
-        {"infinite width", {{kWidth, kInf}}, -31},
-        {"infinite height with a given load", {{kHeight, kInf}, {kLoad, 40}}, -31},
-        {"zero width (no cross-section)", {{kWidth, 0}}, -31},
-        {"zero height and no air flow", {{kHeight, 0}, {kAirFlow, 0}}, -31},
-        {"one negative side: negative velocity", {{kWidth, -1200}}, -31},
-        {"both sides negative: chamber check", {{kWidth, -1200}, {kHeight, -900}}, -2},
-        {"outlet RH 98", {{kOutRH, 98}}, 8},
-        {"outlet RH above 98", {{kOutRH, 98.01}}, -31},
-        {"inlet RH below 0", {{kInRH, -0.01}}, -31},
-        {"inlet RH above 98", {{kInRH, 98.01}, {kOutRH, 98}}, -31},
-        {"outlet drier than inlet", {{kOutRH, 20}}, -31},
-        {"inlet 0 degC", {{kInT, 0}}, 8},
-        {"inlet below 0 degC", {{kInT, -0.01}}, -31},
-        {"outlet above 100 degC", {{kOutT, 100.01}}, -31},
-        {"RH not checked with a given load", {{kLoad, 40}, {kInRH, 150}}, 8},
-        {"outlet beyond absolute zero with a given load", {{kLoad, 40}, {kOutT, -300}}, -31},
-        {"inlet temperature not a number", {{kLoad, 40}, {kInT, kNaN}}, -31},
-        {"load 1440", {{kLoad, 1440}}, 8},
-        {"load above 1440", {{kLoad, 1440.01}}, -1},
-        {"load not a number", {{kLoad, kNaN}}, -1},
-        {"chamber before load", {{kWidth, -1}, {kHeight, -1}, {kLoad, 2000}}, -2},
-        {"load before voltage", {{kLoad, 2000}, {kVoltage, 11}}, -1},
-        {"voltage before tube length", {{kVoltage, 11}, {kTube, -1}}, -4},
-        {"electric average precision, voltage 11", {{kVoltage, 11}}, -4},
-        {"electric, voltage 12", {{kVoltage, 12}}, -4},
-        {"electric high precision, voltage 12", {{kPrecision, 1}, {kVoltage, 12}}, -4},
-        {"electric high precision, voltage 13", {{kPrecision, 1}, {kVoltage, 13}, {kLoad, 40}}, 3},
-        {"electric, undefined precision", {{kPrecision, 5}}, -4},
-        {"negative voltage index", {{kVoltage, -1}}, -4},
-        {"gas, voltage 11 at average precision", {{kPower, 1}, {kVoltage, 11}}, -4},
-        {"gas, voltage 11 at high precision", {{kPower, 1}, {kVoltage, 11}, {kPrecision, 1}}, -7},
-        {"gas, voltage 0", {{kPower, 1}, {kVoltage, 0}}, -7},
-        {"gas, voltage 12", {{kPower, 1}, {kVoltage, 12}}, 2},
-        {"negative steam tube length", {{kTube, -1}}, -3},
+        {"negative air flow", {{ISOTHERM_AIRVOLUME, -1}}, -31},
+        {"air flow not a number", {{ISOTHERM_AIRVOLUME, kNaN}}, -31},
+        {"infinite width", {{ISOTHERM_WIDTH, kInf}}, -31},
+        {"infinite height with a given load", {{ISOTHERM_HEIGHT, kInf}, {ISOTHERM_HUMIDIFICATIONLOAD, 40}}, -31},
+        {"zero width (no cross-section)", {{ISOTHERM_WIDTH, 0}}, -31},
+        {"zero height and no air flow", {{ISOTHERM_HEIGHT, 0}, {ISOTHERM_AIRVOLUME, 0}}, -31},
+        {"one negative side: negative velocity", {{ISOTHERM_WIDTH, -1200}}, -31},
+        {"both sides negative: chamber check", {{ISOTHERM_WIDTH, -1200}, {ISOTHERM_HEIGHT, -900}}, -2},
+        {"outlet RH 98", {{ISOTHERM_OUTRELHUMIDITY, 98}}, 8},
+        {"outlet RH above 98", {{ISOTHERM_OUTRELHUMIDITY, 98.01}}, -31},
+        {"inlet RH below 0", {{ISOTHERM_INRELHUMIDITY, -0.01}}, -31},
+        {"inlet RH above 98", {{ISOTHERM_INRELHUMIDITY, 98.01}, {ISOTHERM_OUTRELHUMIDITY, 98}}, -31},
+        {"outlet drier than inlet", {{ISOTHERM_OUTRELHUMIDITY, 20}}, -31},
+        {"inlet 0 degC", {{ISOTHERM_INTEMPERATURE, 0}}, 8},
+        {"inlet below 0 degC", {{ISOTHERM_INTEMPERATURE, -0.01}}, -31},
+        {"outlet above 100 degC", {{ISOTHERM_OUTTEMPERATURE, 100.01}}, -31},
+        {"RH not checked with a given load", {{ISOTHERM_HUMIDIFICATIONLOAD, 40}, {ISOTHERM_INRELHUMIDITY, 150}}, 8},
+        {"outlet beyond absolute zero with a given load", {{ISOTHERM_HUMIDIFICATIONLOAD, 40},
+                                                           {ISOTHERM_OUTTEMPERATURE, -300}}, -31},
+        {"inlet temperature not a number", {{ISOTHERM_HUMIDIFICATIONLOAD, 40}, {ISOTHERM_INTEMPERATURE, kNaN}}, -31},
+        {"load 1440", {{ISOTHERM_HUMIDIFICATIONLOAD, 1440}}, 8},
+        {"load above 1440", {{ISOTHERM_HUMIDIFICATIONLOAD, 1440.01}}, -1},
+        {"load not a number", {{ISOTHERM_HUMIDIFICATIONLOAD, kNaN}}, -1},
+        {"chamber before load", {{ISOTHERM_WIDTH, -1}, {ISOTHERM_HEIGHT, -1}, {ISOTHERM_HUMIDIFICATIONLOAD, 2000}}, -2},
+        {"load before voltage", {{ISOTHERM_HUMIDIFICATIONLOAD, 2000}, {ISOTHERM_VOLTAGE, 11}}, -1},
+        {"voltage before tube length", {{ISOTHERM_VOLTAGE, 11}, {ISOTHERM_STEAMTUBELENGTH, -1}}, -4},
+        {"electric average precision, voltage 11", {{ISOTHERM_VOLTAGE, 11}}, -4},
+        {"electric, voltage 12", {{ISOTHERM_VOLTAGE, 12}}, -4},
+        {"electric high precision, voltage 12", {{ISOTHERM_PRECISION, 1}, {ISOTHERM_VOLTAGE, 12}}, -4},
+        {"electric high precision, voltage 13", {{ISOTHERM_PRECISION, 1}, {ISOTHERM_VOLTAGE, 13},
+                                                 {ISOTHERM_HUMIDIFICATIONLOAD, 40}}, 3},
+        {"electric, undefined precision", {{ISOTHERM_PRECISION, 5}}, -4},
+        {"negative voltage index", {{ISOTHERM_VOLTAGE, -1}}, -4},
+        {"gas, voltage 11 at average precision", {{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 11}}, -4},
+        {"gas, voltage 11 at high precision", {{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 11},
+                                               {ISOTHERM_PRECISION, 1}}, -7},
+        {"gas, voltage 0", {{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 0}}, -7},
+        {"gas, voltage 12", {{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 12}}, 2},
+        {"negative steam tube length", {{ISOTHERM_STEAMTUBELENGTH, -1}}, -3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RunJob(c.in), c.rc) << c.what;
@@ -160,15 +163,16 @@ TEST(SteamHumidifierJob, ChecksAndTheirOrder) {
 TEST(SteamHumidifierJob, FailedEarlyCheckKeepsPreviousSolutions) {
     CatalogueDir dir;
     ASSERT_EQ(RunJob({}), 8);
-    for (const Input& failing : {Input{{kAirFlow, -1}}, Input{{kWidth, -1}, {kHeight, -1}}, Input{{kLoad, 1500}},
-                                 Input{{kVoltage, 12}}, Input{{kTube, -2}}}) {
+    for (const Input& failing : {Input{{ISOTHERM_AIRVOLUME, -1}}, Input{{ISOTHERM_WIDTH, -1}, {ISOTHERM_HEIGHT, -1}},
+                                 Input{{ISOTHERM_HUMIDIFICATIONLOAD, 1500}}, Input{{ISOTHERM_VOLTAGE, 12}},
+                                 Input{{ISOTHERM_STEAMTUBELENGTH, -2}}}) {
         EXPECT_LT(RunJob(failing), 0);
         ASSERT_EQ(theEngine.m_arSteamResults.size(), 8u);
         Row row(7);
         EXPECT_EQ(row.rc, 1);
         EXPECT_EQ(row.Text(0), "CX045EFKE3");
     }
-    EXPECT_EQ(RunJob({{kPower, 1}, {kVoltage, 0}}), -7);
+    EXPECT_EQ(RunJob({{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 0}}), -7);
     EXPECT_TRUE(theEngine.m_arSteamResults.empty());
     Row row(0);
     EXPECT_EQ(row.rc, 0);
@@ -183,8 +187,10 @@ TEST(SteamHumidifierJob, NoAirFlowFailsTheAirSpeedCheck) {
     // 1100 x 1000 mm, 400 V EU electrode units, 20 degC / 30 % to 20 degC /
     // 60 %, 130 kg/h: one unit of 130 kg/h.
     const auto duct = [](double flow, double load, double control) {
-        return Input{{kWidth, 1100}, {kHeight, 1000}, {kPressure, 0}, {kAirFlow, flow}, {kControl, control},
-                     {kInT, 20}, {kInRH, 30}, {kOutT, 20}, {kOutRH, 60}, {kLoad, load}};
+        return Input{{ISOTHERM_WIDTH, 1100}, {ISOTHERM_HEIGHT, 1000}, {ISOTHERM_PRESSURE, 0},
+                     {ISOTHERM_AIRVOLUME, flow}, {ISOTHERM_STEAMCONTROL, control},
+                     {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30}, {ISOTHERM_OUTTEMPERATURE, 20},
+                     {ISOTHERM_OUTRELHUMIDITY, 60}, {ISOTHERM_HUMIDIFICATIONLOAD, load}};
     };
     ASSERT_EQ(RunJob(duct(10000, 130, 2)), 1);
     {
@@ -203,7 +209,8 @@ TEST(SteamHumidifierJob, NoAirFlowFailsTheAirSpeedCheck) {
             }
         }
         // Also before the chamber check.
-        EXPECT_EQ(RunJob({{kAirFlow, flow}, {kWidth, -1100}, {kHeight, -1000}, {kLoad, 130}}), -31) << flow;
+        EXPECT_EQ(RunJob({{ISOTHERM_AIRVOLUME, flow}, {ISOTHERM_WIDTH, -1100}, {ISOTHERM_HEIGHT, -1000},
+                          {ISOTHERM_HUMIDIFICATIONLOAD, 130}}), -31) << flow;
     }
     Row row(0);
     EXPECT_EQ(row.Text(0), "CX0450FAE3");
@@ -225,8 +232,10 @@ TEST(SteamHumidifierJob, AbsorptionDistanceEndsAtThePoleOfItsCorrelation) {
     const Case cases[] = {{20000, 1150}, {10000, 2660}, {3000, 672960}, {2000, -1}, {1000, -1}, {200, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flow);
-        ASSERT_EQ(RunJob({{kWidth, 1300}, {kHeight, 1000}, {kAirFlow, c.flow}, {kControl, 2}, {kInT, 20}, {kInRH, 30},
-                          {kOutT, 20}, {kOutRH, 60}, {kLoad, 130}}),
+        ASSERT_EQ(RunJob({{ISOTHERM_WIDTH, 1300}, {ISOTHERM_HEIGHT, 1000}, {ISOTHERM_AIRVOLUME, c.flow},
+                          {ISOTHERM_STEAMCONTROL, 2}, {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30},
+                          {ISOTHERM_OUTTEMPERATURE, 20}, {ISOTHERM_OUTRELHUMIDITY, 60},
+                          {ISOTHERM_HUMIDIFICATIONLOAD, 130}}),
                   1);
         const Row row(0);
         EXPECT_EQ(row.Num(14), 130);
@@ -248,7 +257,7 @@ TEST(SteamHumidifierJob, UnitCountAndSize) {
         {25, 1, 25, 1, 25},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(RunJob({{kLoad, c.load}}), 8) << c.load;
+        ASSERT_EQ(RunJob({{ISOTHERM_HUMIDIFICATIONLOAD, c.load}}), 8) << c.load;
         Row v0(0), v4(4);
         EXPECT_EQ(v0.Num(1), c.units0) << c.load;
         EXPECT_EQ(v0.Num(14), c.capacity0) << c.load;
@@ -289,15 +298,17 @@ TEST(SteamHumidifierJob, VariantsKeptBySteamControl) {
         int rc;
     };
     const Case cases[] = {
-        {{{kControl, 2}}, 1}, {{{kControl, 4}}, 2}, {{{kControl, 7}}, 2}, {{{kControl, 9}}, 8},
-        {{{kPrecision, 1}, {kControl, 3}}, 0},   // heater: three candidates, p = 4 is not among them
-        {{{kPrecision, 1}, {kControl, 0}}, 3},
-        {{{kPrecision, 1}, {kControl, 6}}, 2},
-        {{{kPower, 1}, {kVoltage, 1}, {kControl, 8}}, 1},
+        {{{ISOTHERM_STEAMCONTROL, 2}}, 1}, {{{ISOTHERM_STEAMCONTROL, 4}}, 2}, {{{ISOTHERM_STEAMCONTROL, 7}}, 2},
+        {{{ISOTHERM_STEAMCONTROL, 9}}, 8},
+        // heater: three candidates, p = 4 is not among them
+        {{{ISOTHERM_PRECISION, 1}, {ISOTHERM_STEAMCONTROL, 3}}, 0},
+        {{{ISOTHERM_PRECISION, 1}, {ISOTHERM_STEAMCONTROL, 0}}, 3},
+        {{{ISOTHERM_PRECISION, 1}, {ISOTHERM_STEAMCONTROL, 6}}, 2},
+        {{{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 1}, {ISOTHERM_STEAMCONTROL, 8}}, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(RunJob(c.in), c.rc);
     // Steam control 3 keeps the fifth electrode candidate, the first smaller unit.
-    ASSERT_EQ(RunJob({{kControl, 3}}), 1);
+    ASSERT_EQ(RunJob({{ISOTHERM_STEAMCONTROL, 3}}), 1);
     Row row(0);
     EXPECT_EQ(row.Text(0), "CX045EFAE3");
 }
@@ -306,7 +317,7 @@ TEST(SteamHumidifierJob, SteamTubeLengthAndWarning) {
     CatalogueDir dir;
     const double cases[][3] = {{3, 3, 0}, {4, 4, 0}, {5, 4, 1}, {9, 4, 1}};
     for (const auto& c : cases) {
-        ASSERT_EQ(RunJob({{kTube, c[0]}}), 8);
+        ASSERT_EQ(RunJob({{ISOTHERM_STEAMTUBELENGTH, c[0]}}), 8);
         Row row(0);
         EXPECT_EQ(row.Num(7), c[1]) << c[0];
         EXPECT_EQ(row.Num(10), c[1]) << c[0];  // condensate tube capped at 4
@@ -385,7 +396,7 @@ TEST(SteamHumidifierJob, WholeJobWorkedOutByHand) {
 
 TEST(SteamHumidifierJob, DrainTemperingLine) {
     CatalogueDir dir;
-    ASSERT_EQ(RunJob({{kVoltage, 8}}), 8);
+    ASSERT_EQ(RunJob({{ISOTHERM_VOLTAGE, 8}}), 8);
     Row row(0);
     EXPECT_EQ(row.Text(0), "CX0450HADT");
     EXPECT_EQ(row.Text(26), "DRAIN TEMPERING INCLUDED ");
@@ -395,20 +406,20 @@ TEST(SteamHumidifierJob, DrainTemperingLine) {
 TEST(SteamHumidifierJob, YConnectionsAndComponents) {
     CatalogueDir dir;
     // 35 kg/h, two 850 mm distributors of 40 mm: the Y kit, one per unit.
-    ASSERT_EQ(RunJob({{kLoad, 35}, {kWidth, 900}}), 8);
+    ASSERT_EQ(RunJob({{ISOTHERM_HUMIDIFICATIONLOAD, 35}, {ISOTHERM_WIDTH, 900}}), 8);
     {
         Row row(0);
         ExpectSlots(row, {{3, "DL085V40SN"}, {4, 2}, {15, "YKITEL40"}, {16, 1}}, "35 kg/h");
     }
     // 65 kg/h, two 1050 mm distributors: none.
-    ASSERT_EQ(RunJob({{kLoad, 65}, {kWidth, 1100}}), 8);
+    ASSERT_EQ(RunJob({{ISOTHERM_HUMIDIFICATIONLOAD, 65}, {ISOTHERM_WIDTH, 1100}}), 8);
     {
         Row row(0);
         ExpectSlots(row, {{3, "DL105V40SN"}, {4, 2}, {15, ""}, {16, 0}, {35, 0}}, "65 kg/h");
     }
     // 3 kg/h in a 250 mm chamber: one reduced-length distributor of code 20
     // and 0.3 of the medium steam tube.
-    ASSERT_EQ(RunJob({{kLoad, 3}, {kWidth, 250}, {kVoltage, 1}}), 8);
+    ASSERT_EQ(RunJob({{ISOTHERM_HUMIDIFICATIONLOAD, 3}, {ISOTHERM_WIDTH, 250}, {ISOTHERM_VOLTAGE, 1}}), 8);
     {
         Row row(0);
         ExpectSlots(row, {{0, "CX0030BAE1"}, {3, "DL020V30RL"}, {4, 1}, {5, "SHT22"}, {36, "SHT30"}, {37, 0.3},
@@ -418,7 +429,8 @@ TEST(SteamHumidifierJob, YConnectionsAndComponents) {
     // Gas, 170 kg/h in an 1800 mm chamber: 180 kg/h units with four 1650 mm
     // distributors: the two-way kit, 2 per unit; outdoors also the extension
     // kit, 1.2 per unit, and the outdoor accessory kit.
-    ASSERT_EQ(RunJob({{kPower, 1}, {kVoltage, 1}, {kLoad, 170}, {kWidth, 1800}}), 2);
+    ASSERT_EQ(RunJob({{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 1}, {ISOTHERM_HUMIDIFICATIONLOAD, 170},
+                      {ISOTHERM_WIDTH, 1800}}), 2);
     {
         Row indoor(0), outdoor(1);
         ExpectSlots(indoor, {{0, "FV1800GAE4"}, {3, "DL165V40SN"}, {4, 4}, {15, "YKITGS2W"}, {16, 2}, {36, ""},
@@ -436,7 +448,7 @@ TEST(SteamHumidifierJob, YConnectionsAndComponents) {
     // Gas 300 kg/h units in a 1200 mm chamber: no standard model has a
     // count, so eight reduced-length 600 mm distributors of 40 mm; the
     // four-way kit, 300 / 150 per unit.
-    ASSERT_EQ(RunJob({{kPower, 1}, {kVoltage, 1}, {kLoad, 200}}), 2);
+    ASSERT_EQ(RunJob({{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 1}, {ISOTHERM_HUMIDIFICATIONLOAD, 200}}), 2);
     {
         Row indoor(0), outdoor(1);
         ExpectSlots(indoor, {{0, "FV3000GAE4"}, {3, "DL060V40RL"}, {4, 8}, {15, "YKITGS4W"}, {16, 2}, {37, 0}},
@@ -450,12 +462,12 @@ TEST(SteamHumidifierJob, YConnectionsAndComponents) {
 // count, else a reduced-length model.
 TEST(SteamHumidifierJob, ReducedLengthOption) {
     CatalogueDir dir;
-    ASSERT_EQ(RunJob({{kReduced, 1}}), 8);
+    ASSERT_EQ(RunJob({{ISOTHERM_REDUCEDLENGTH, 1}}), 8);
     {
         Row row(0);
         ExpectSlots(row, {{3, "DL085V40SN"}, {4, 2}}, "next shorter standard model");
     }
-    ASSERT_EQ(RunJob({{kReduced, 1}, {kWidth, 900}}), 8);
+    ASSERT_EQ(RunJob({{ISOTHERM_REDUCEDLENGTH, 1}, {ISOTHERM_WIDTH, 900}}), 8);
     {
         Row row(0);
         ExpectSlots(row, {{3, "DL060V40RL"}, {4, 1}, {15, ""}}, "shortest: reduced-length model");
@@ -470,14 +482,15 @@ TEST(SteamHumidifierJob, ReducedLengthOption) {
 // unit, and outdoors the extension kit, 150 / 150 per unit.
 TEST(SteamHumidifierJob, GasUnitsWithReducedLengthDistributors) {
     CatalogueDir dir;
-    const Input standard{{kPower, 1}, {kVoltage, 1}, {kControl, 0}, {kLoad, 150}, {kWidth, 1300}};
+    const Input standard{{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 1}, {ISOTHERM_STEAMCONTROL, 0},
+                         {ISOTHERM_HUMIDIFICATIONLOAD, 150}, {ISOTHERM_WIDTH, 1300}};
     ASSERT_EQ(RunJob(standard), 2);
     for (int p : {0, 1}) {
         Row row(p);
         ExpectSlots(row, {{3, "DL125V40SN"}, {4, 4}}, "standard");
     }
     Input reduced = standard;
-    reduced.v[kReduced] = 1;
+    reduced.v[ISOTHERM_REDUCEDLENGTH] = 1;
     ASSERT_EQ(RunJob(reduced), 2);
     {
         Row indoor(0), outdoor(1);
@@ -491,7 +504,7 @@ TEST(SteamHumidifierJob, GasUnitsWithReducedLengthDistributors) {
     // A fallback that already ended on the shortest reduced-length model has
     // no shorter one: "CONTACT TAVEX".
     Input narrow = reduced;
-    narrow.v[kWidth] = 700;
+    narrow.v[ISOTHERM_WIDTH] = 700;
     ASSERT_EQ(RunJob(narrow), 2);
     for (int p : {0, 1}) {
         Row row(p);
@@ -502,7 +515,7 @@ TEST(SteamHumidifierJob, GasUnitsWithReducedLengthDistributors) {
 // Heater units, their description, and the reverse-osmosis set.
 TEST(SteamHumidifierJob, HeaterUnitsWithReverseOsmosis) {
     CatalogueDir dir;
-    ASSERT_EQ(RunJob({{kPrecision, 1}, {kLoad, 30}, {kOsmosis, 1}}), 3);
+    ASSERT_EQ(RunJob({{ISOTHERM_PRECISION, 1}, {ISOTHERM_HUMIDIFICATIONLOAD, 30}, {ISOTHERM_REVERSEOSMOSIS, 1}}), 3);
     Row v1(0), v2(1), v3(2);
     EXPECT_EQ(v1.Text(0), "EV040HFAE2");
     EXPECT_EQ(v2.Text(0), "EV040HFKE2");
@@ -522,16 +535,18 @@ TEST(SteamHumidifierJob, HeaterUnitsWithReverseOsmosis) {
 
     // The set's weight is part of the total weight.
     const double withSet = v1.Num(40);
-    ASSERT_EQ(RunJob({{kPrecision, 1}, {kLoad, 30}}), 3);
+    ASSERT_EQ(RunJob({{ISOTHERM_PRECISION, 1}, {ISOTHERM_HUMIDIFICATIONLOAD, 30}}), 3);
     Row without(0);
     EXPECT_EQ(without.Text(50), "");
     EXPECT_NEAR(withSet - without.Num(40), 31 + 14, 1e-9);
 
     // 20 kg/h units (EV_1): a set at 460 V EU, none at voltage index 5.
-    ASSERT_EQ(RunJob({{kPrecision, 1}, {kLoad, 20}, {kOsmosis, 1}, {kVoltage, 7}}), 3);
+    ASSERT_EQ(RunJob({{ISOTHERM_PRECISION, 1}, {ISOTHERM_HUMIDIFICATIONLOAD, 20}, {ISOTHERM_REVERSEOSMOSIS, 1},
+                      {ISOTHERM_VOLTAGE, 7}}), 3);
     Row eu(2);
     EXPECT_EQ(eu.Text(50), "ROP0020");
-    ASSERT_EQ(RunJob({{kPrecision, 1}, {kLoad, 20}, {kOsmosis, 1}, {kVoltage, 5}}), 3);
+    ASSERT_EQ(RunJob({{ISOTHERM_PRECISION, 1}, {ISOTHERM_HUMIDIFICATIONLOAD, 20}, {ISOTHERM_REVERSEOSMOSIS, 1},
+                      {ISOTHERM_VOLTAGE, 5}}), 3);
     Row usa(2);
     EXPECT_EQ(usa.Text(0), "EV020HGLS2");
     EXPECT_EQ(usa.Text(50), "");
@@ -542,7 +557,7 @@ TEST(SteamHumidifierJob, HeaterUnitsWithReverseOsmosis) {
 // made of the distributor price and the reverse-osmosis items.
 TEST(SteamHumidifierJob, DistributorOnlyFetch) {
     CatalogueDir dir;
-    ASSERT_EQ(RunJob({{kOnlyDistributor, 1}}), 8);
+    ASSERT_EQ(RunJob({{ISOTHERM_ONLYDISTRIBUTOR, 1}}), 8);
     Row row(0);
     for (int k : {0, 5, 8, 11, 15, 36, 38}) EXPECT_EQ(row.Text(k), "") << k;
     for (int k : {1, 2, 6, 7, 9, 10, 12, 13, 16, 27, 28, 30, 32, 33, 34, 35, 37, 39, 41, 42, 43, 44, 45, 46, 48})
@@ -551,7 +566,8 @@ TEST(SteamHumidifierJob, DistributorOnlyFetch) {
     ExpectSlots(row, {{3, "DL105V40SN"}, {4, 2}, {14, 45}, {31, 603}, {40, 5.82}, {29, 603}}, "distributor only");
 
     // Heater units with a reverse-osmosis set: the set's items count too.
-    ASSERT_EQ(RunJob({{kOnlyDistributor, 1}, {kPrecision, 1}, {kLoad, 30}, {kOsmosis, 1}}), 3);
+    ASSERT_EQ(RunJob({{ISOTHERM_ONLYDISTRIBUTOR, 1}, {ISOTHERM_PRECISION, 1}, {ISOTHERM_HUMIDIFICATIONLOAD, 30},
+                      {ISOTHERM_REVERSEOSMOSIS, 1}}), 3);
     Row heater(0);
     double items = 0;
     for (int k = 86; k <= 94; ++k) items += heater.Num(k);
@@ -565,11 +581,12 @@ TEST(SteamHumidifierJob, DistributorOnlyFetch) {
 TEST(SteamHumidifierJob, DistributorOnlyTotalIsTheDistributorPrice) {
     CatalogueDir dir;
     Input in;
-    for (double& field : in.v) field = 0;
-    for (const auto& [field, value] : {std::pair{kWidth, 1000.0}, {kHeight, 1000.0}, {kLength, 2000.0},
-                                       {kAirFlow, 5000.0}, {kVoltage, 6.0}, {kTube, 2.0}, {kOnlyDistributor, 1.0},
-                                       {kInT, 20.0}, {kInRH, 30.0}, {kOutT, 20.0}, {kOutRH, 50.0}})
-        in.v[field] = value;
+    in.v = quorvel_test::MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
+        {ISOTHERM_WIDTH, 1000}, {ISOTHERM_HEIGHT, 1000}, {ISOTHERM_LENGTH, 2000}, {ISOTHERM_AIRVOLUME, 5000},
+        {ISOTHERM_VOLTAGE, 6}, {ISOTHERM_STEAMTUBELENGTH, 2}, {ISOTHERM_ONLYDISTRIBUTOR, 1},
+        {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30}, {ISOTHERM_OUTTEMPERATURE, 20},
+        {ISOTHERM_OUTRELHUMIDITY, 50},
+    });
     const int solutions = RunJob(in);
     ASSERT_EQ(solutions, 8);
     for (int k = 0; k < solutions; ++k) {
@@ -586,7 +603,7 @@ TEST(SteamHumidifierJob, DistributorOnlyTotalIsTheDistributorPrice) {
 TEST(SteamHumidifierJob, NoPriceList) {
     CatalogueDir dir(false);
     theEngine.m_dDiscount = 10;
-    ASSERT_EQ(RunJob({{kPrecision, 1}, {kLoad, 30}, {kOsmosis, 1}}), 3);
+    ASSERT_EQ(RunJob({{ISOTHERM_PRECISION, 1}, {ISOTHERM_HUMIDIFICATIONLOAD, 30}, {ISOTHERM_REVERSEOSMOSIS, 1}}), 3);
     Row row(0);
     for (int k : {29, 30, 31, 32, 33, 34, 35, 43}) EXPECT_EQ(row.Num(k), -3) << k;
     EXPECT_EQ(row.Num(41), 0);
@@ -601,7 +618,7 @@ TEST(SteamHumidifierJob, NoPriceList) {
 // the total -2 with or without a discount.
 TEST(SteamHumidifierJob, UnlistedWaterLoadTube) {
     CatalogueDir dir(true, "WLT06");
-    ASSERT_EQ(RunJob({{kLoad, 10}}), 8);
+    ASSERT_EQ(RunJob({{ISOTHERM_HUMIDIFICATIONLOAD, 10}}), 8);
     Row row(0);
     EXPECT_EQ(row.Text(11), "WLT06");
     EXPECT_EQ(row.Num(34), -2);
@@ -615,7 +632,7 @@ TEST(SteamHumidifierJob, UnlistedWaterLoadTube) {
 // An unlisted additional component makes the Y connection price -2.
 TEST(SteamHumidifierJob, UnlistedComponent) {
     CatalogueDir dir(true, "SHT30");
-    ASSERT_EQ(RunJob({{kLoad, 3}, {kWidth, 250}, {kVoltage, 1}}), 8);
+    ASSERT_EQ(RunJob({{ISOTHERM_HUMIDIFICATIONLOAD, 3}, {ISOTHERM_WIDTH, 250}, {ISOTHERM_VOLTAGE, 1}}), 8);
     Row row(0);
     EXPECT_EQ(row.Text(36), "SHT30");
     EXPECT_EQ(row.Num(35), -2);
@@ -628,7 +645,7 @@ TEST(SteamHumidifierJob, UnlistedComponent) {
 TEST(SteamHumidifierJob, UnavailableUnits) {
     CatalogueDir dir;
     // Heater units at a USA voltage: only variant 3 is offered.
-    ASSERT_EQ(RunJob({{kPrecision, 1}, {kVoltage, 5}, {kLoad, 20}}), 3);
+    ASSERT_EQ(RunJob({{ISOTHERM_PRECISION, 1}, {ISOTHERM_VOLTAGE, 5}, {ISOTHERM_HUMIDIFICATIONLOAD, 20}}), 3);
     Row v1(0), v3(2);
     ExpectSlots(v1, {{0, "CONTACT TAVEX"}, {1, 0}, {2, 0}, {3, "CONTACT TAVEX"}, {4, 0}, {5, "-"}, {8, "-"},
                      {10, 0}, {11, "-"}, {13, 0}, {14, 0}, {19, ""}, {30, 0}},
@@ -644,7 +661,8 @@ TEST(SteamHumidifierJob, SameAirStates) {
     theEngine.m_dInletTemp = theEngine.m_dOutletTemp = 21;
     theEngine.m_dInletRH = theEngine.m_dOutletRH = 40;
     EXPECT_EQ(theEngine.GetHumidityRatioGain(), 0);
-    ASSERT_EQ(RunJob({{kLoad, 20}, {kOutT, 20}, {kOutRH, 30}}), 8);
+    ASSERT_EQ(RunJob({{ISOTHERM_HUMIDIFICATIONLOAD, 20}, {ISOTHERM_OUTTEMPERATURE, 20},
+                      {ISOTHERM_OUTRELHUMIDITY, 30}}), 8);
     Row row(0);
     EXPECT_NEAR(row.Num(95), 0.05, 1e-12);
 }
@@ -655,24 +673,26 @@ TEST(SteamHumidifierJob, ExtremeInputsStayFinite) {
     CatalogueDir dir;
     const double big = std::numeric_limits<double>::max();
     const Input cases[] = {
-        {{kAirFlow, big}},
-        {{kAirFlow, big}, {kLoad, 10}},
-        {{kWidth, 1e-300}, {kHeight, 1e-300}},
-        {{kWidth, 1e-300}, {kHeight, 1e-300}, {kAirFlow, 0}, {kLoad, 5}},
-        {{kAirFlow, 0}, {kLoad, 5}},
-        {{kInT, 1e100}, {kLoad, 5}},
-        {{kInT, 1e300}, {kLoad, 5}},
-        {{kOutT, -273.15}, {kLoad, 5}},
-        {{kInRH, 1e300}, {kLoad, 5}},
-        {{kOutRH, -1e300}, {kLoad, 5}},
-        {{kPressure, -1}},
-        {{kPressure, kNaN}},
-        {{kLoad, std::numeric_limits<double>::infinity()}},
-        {{kLoad, 1e-300}},
-        {{kTube, 1e9}},
-        {{kVoltage, 1e9}},
-        {{kPower, 1}, {kVoltage, 12}, {kWater, 1}, {kLoad, 1440}},
-        {{kPrecision, 1}, {kVoltage, 13}, {kLoad, 1440}, {kWidth, 100}},
+        {{ISOTHERM_AIRVOLUME, big}},
+        {{ISOTHERM_AIRVOLUME, big}, {ISOTHERM_HUMIDIFICATIONLOAD, 10}},
+        {{ISOTHERM_WIDTH, 1e-300}, {ISOTHERM_HEIGHT, 1e-300}},
+        {{ISOTHERM_WIDTH, 1e-300}, {ISOTHERM_HEIGHT, 1e-300}, {ISOTHERM_AIRVOLUME, 0},
+         {ISOTHERM_HUMIDIFICATIONLOAD, 5}},
+        {{ISOTHERM_AIRVOLUME, 0}, {ISOTHERM_HUMIDIFICATIONLOAD, 5}},
+        {{ISOTHERM_INTEMPERATURE, 1e100}, {ISOTHERM_HUMIDIFICATIONLOAD, 5}},
+        {{ISOTHERM_INTEMPERATURE, 1e300}, {ISOTHERM_HUMIDIFICATIONLOAD, 5}},
+        {{ISOTHERM_OUTTEMPERATURE, -273.15}, {ISOTHERM_HUMIDIFICATIONLOAD, 5}},
+        {{ISOTHERM_INRELHUMIDITY, 1e300}, {ISOTHERM_HUMIDIFICATIONLOAD, 5}},
+        {{ISOTHERM_OUTRELHUMIDITY, -1e300}, {ISOTHERM_HUMIDIFICATIONLOAD, 5}},
+        {{ISOTHERM_PRESSURE, -1}},
+        {{ISOTHERM_PRESSURE, kNaN}},
+        {{ISOTHERM_HUMIDIFICATIONLOAD, std::numeric_limits<double>::infinity()}},
+        {{ISOTHERM_HUMIDIFICATIONLOAD, 1e-300}},
+        {{ISOTHERM_STEAMTUBELENGTH, 1e9}},
+        {{ISOTHERM_VOLTAGE, 1e9}},
+        {{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 12}, {ISOTHERM_WATERTYPE, 1},
+         {ISOTHERM_HUMIDIFICATIONLOAD, 1440}},
+        {{ISOTHERM_PRECISION, 1}, {ISOTHERM_VOLTAGE, 13}, {ISOTHERM_HUMIDIFICATIONLOAD, 1440}, {ISOTHERM_WIDTH, 100}},
     };
     for (const Input& in : cases) {
         const int rc = RunJob(in);
@@ -701,9 +721,10 @@ TEST(SteamHumidifierJob, SampleCatalogueListsEveryCode) {
                     for (double load : {1.0, 3.0, 7.0, 12.0, 25.0, 45.0, 70.0, 150.0, 400.0, 1440.0})
                         for (double width : {250, 900, 2100})
                             for (double reduced : {0, 1}) {
-                                const Input in{{kPower, power}, {kPrecision, precision}, {kWater, water},
-                                               {kVoltage, voltage}, {kLoad, load}, {kWidth, width},
-                                               {kReduced, reduced}};
+                                const Input in{{ISOTHERM_POWERSOURCE, power}, {ISOTHERM_PRECISION, precision},
+                                               {ISOTHERM_WATERTYPE, water}, {ISOTHERM_VOLTAGE, voltage},
+                                               {ISOTHERM_HUMIDIFICATIONLOAD, load}, {ISOTHERM_WIDTH, width},
+                                               {ISOTHERM_REDUCEDLENGTH, reduced}};
                                 if (RunJob(in) <= 0) continue;
                                 stored += static_cast<int>(theEngine.m_arSteamResults.size());
                                 for (const QVENModels& m : theEngine.m_arSteamResults) {

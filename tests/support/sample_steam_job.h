@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
 #include "quorvel.h"
+#include "support/records.h"
 #include "support/sample_catalogue.h"
 
 namespace quorvel_test {
@@ -19,9 +20,13 @@ public:
     explicit SampleSteamJob(const std::string& stem)
         : SampleCatalogueDir({.stem = stem, .files = {"DimOsmosi.csv", "OsmosiInversa.csv"}}) {
         theEngine.m_arSteamResults.clear();
-        static const double input[QUORVEL_ISOTHERM_INPUT_SIZE] = {1200, 900, 0, 1.013, 7500, 0, 6, 1, 0, 0, 2,
-                                                                  0,    0,   0, 0,     0,    0, 20, 30, 22, 55};
-        result = ClIsotherm(input);
+        static constexpr auto input = MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
+            {ISOTHERM_WIDTH, 1200}, {ISOTHERM_HEIGHT, 900}, {ISOTHERM_PRESSURE, 1.013}, {ISOTHERM_AIRVOLUME, 7500},
+            {ISOTHERM_VOLTAGE, 6}, {ISOTHERM_STEAMCONTROL, 1}, {ISOTHERM_STEAMTUBELENGTH, 2},
+            {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30}, {ISOTHERM_OUTTEMPERATURE, 22},
+            {ISOTHERM_OUTRELHUMIDITY, 55},
+        });
+        result = ClIsotherm(input.data());
     }
 
     int result;  // ClIsotherm's: the number of solutions

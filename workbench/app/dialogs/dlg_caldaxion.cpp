@@ -167,32 +167,33 @@ int CCaldaxionDlg::DoModal() {
 
 IsothermRecord CCaldaxionDlg::BuildInput() const {
     IsothermRecord in{};
-    in[0] = m_nWidth;
-    in[1] = m_nHeight;
-    in[2] = m_nLength;
-    in[3] = m_dPressure;
-    in[4] = m_dAirVolume;
-    in[5] = SelectedIndex(*m_cbPowerSource);
-    in[6] = SelectedIndex(*m_cbVoltage);
-    in[7] = SelectedIndex(*m_cbSteamControl);
-    in[8] = SelectedIndex(*m_cbPrecision);
-    in[9] = SelectedIndex(*m_cbWaterType);
-    in[10] = m_nSteamTubeLength;
-    in[11] = IsDlgButtonChecked(*this, IDC_REVERSE_OSMOSIS) ? 1 : 0;
-    in[12] = IsDlgButtonChecked(*this, IDC_ONLY_DISTRIBUTOR) ? 1 : 0;
-    in[13] = IsDlgButtonChecked(*this, IDC_REDUCED_LENGTH) ? 1 : 0;
-    in[17] = m_dInTemperature;
-    in[18] = m_dInRelHumidity;
-    in[19] = m_dOutTemperature;
-    in[20] = m_dOutRelHumidity;
-    in[21] = m_dLoad;
-    in[29] = 0;  // no trace boxes
+    in[ISOTHERM_WIDTH] = m_nWidth;
+    in[ISOTHERM_HEIGHT] = m_nHeight;
+    in[ISOTHERM_LENGTH] = m_nLength;
+    in[ISOTHERM_PRESSURE] = m_dPressure;
+    in[ISOTHERM_AIRVOLUME] = m_dAirVolume;
+    in[ISOTHERM_POWERSOURCE] = SelectedIndex(*m_cbPowerSource);
+    in[ISOTHERM_VOLTAGE] = SelectedIndex(*m_cbVoltage);
+    in[ISOTHERM_STEAMCONTROL] = SelectedIndex(*m_cbSteamControl);
+    in[ISOTHERM_PRECISION] = SelectedIndex(*m_cbPrecision);
+    in[ISOTHERM_WATERTYPE] = SelectedIndex(*m_cbWaterType);
+    in[ISOTHERM_STEAMTUBELENGTH] = m_nSteamTubeLength;
+    in[ISOTHERM_REVERSEOSMOSIS] = IsDlgButtonChecked(*this, IDC_REVERSE_OSMOSIS) ? 1 : 0;
+    in[ISOTHERM_ONLYDISTRIBUTOR] = IsDlgButtonChecked(*this, IDC_ONLY_DISTRIBUTOR) ? 1 : 0;
+    in[ISOTHERM_REDUCEDLENGTH] = IsDlgButtonChecked(*this, IDC_REDUCED_LENGTH) ? 1 : 0;
+    in[ISOTHERM_INTEMPERATURE] = m_dInTemperature;
+    in[ISOTHERM_INRELHUMIDITY] = m_dInRelHumidity;
+    in[ISOTHERM_OUTTEMPERATURE] = m_dOutTemperature;
+    in[ISOTHERM_OUTRELHUMIDITY] = m_dOutRelHumidity;
+    in[ISOTHERM_HUMIDIFICATIONLOAD] = m_dLoad;
+    in[ISOTHERM_LOG] = 0;  // no trace boxes
     return in;
 }
 
 void CCaldaxionDlg::ApplyControlFixUp(IsothermRecord& in) {
-    if (in[5] == 0 && in[8] == 0 && in[9] != 1 && in[7] < 2) {
-        in[7] = kSteamControlBms;
+    if (in[ISOTHERM_POWERSOURCE] == 0 && in[ISOTHERM_PRECISION] == 0 && in[ISOTHERM_WATERTYPE] != 1 &&
+        in[ISOTHERM_STEAMCONTROL] < 2) {
+        in[ISOTHERM_STEAMCONTROL] = kSteamControlBms;
         m_cbSteamControl->setCurrentIndex(kSteamControlBms);
     }
 }

@@ -310,36 +310,41 @@ void CDlgRivalume::SelectValveTypes() {
 
 RivalumeRecord CDlgRivalume::BuildInput() const {
     RivalumeRecord in{};
-    in[0] = m_dWidth;
-    in[1] = m_dHeight;
-    in[2] = m_dLength;
-    in[3] = m_dAirVolume;
-    in[4] = m_dInTemperature;
-    in[5] = m_dInRelHumidity;
-    in[6] = m_dOutTemperature;
-    in[7] = m_dOutRelHumidity;
-    in[8] = DropEliminatorCode(SelectedIndex(*m_cbDropEliminator));
-    in[9] = SelectedIndex(*m_cbValveType);
-    in[10] = m_dIecWidth;
-    in[11] = m_dIecHeight;
-    in[12] = m_dIecLength;
-    in[13] = m_dIecAirVolume;
-    in[14] = m_dIecInTemperature;
-    in[15] = m_dIecInRelHumidity;
-    in[16] = m_dIecOutTemperature;
-    in[17] = m_dIecOutRelHumidity;
-    in[18] = DropEliminatorCode(SelectedIndex(*m_cbIecDropEliminator));
-    in[19] = SelectedIndex(*m_cbIecValveType);
-    in[20] = m_dPressure;
-    in[21] = SelectedIndex(*m_cbRackType);
-    in[22] = SelectedIndex(*m_cbFrequency);
-    in[23] = m_dLoad;
-    in[24] = m_dIecLoad;
-    in[29] = 0;  // no trace boxes, no evaporation log
-    const int16_t quantities[8] = {m_nPressureMeter, m_nFlexTube5m, m_nFlexTube10m, m_nNipple,
-                                   m_nInoxTube1m,    m_nInoxTube2m, m_nInoxTube10m, m_nGasketKit};
-    for (int i = 0; i < 8; ++i) in[std::size_t(30 + i)] = quantities[i];
-    in[38] = IsDlgButtonChecked(*this, IDC_REVERSE_OSMOSIS) ? 1 : 0;
+    in[RIVALUME_WIDTH] = m_dWidth;
+    in[RIVALUME_HEIGHT] = m_dHeight;
+    in[RIVALUME_LENGTH] = m_dLength;
+    in[RIVALUME_AIRVOLUME] = m_dAirVolume;
+    in[RIVALUME_INTEMPERATURE] = m_dInTemperature;
+    in[RIVALUME_INRELHUMIDITY] = m_dInRelHumidity;
+    in[RIVALUME_OUTTEMPERATURE] = m_dOutTemperature;
+    in[RIVALUME_OUTRELHUMIDITY] = m_dOutRelHumidity;
+    in[RIVALUME_DROPELIMINATOR] = DropEliminatorCode(SelectedIndex(*m_cbDropEliminator));
+    in[RIVALUME_VALVETYPE] = SelectedIndex(*m_cbValveType);
+    in[RIVALUME_IECWIDTH] = m_dIecWidth;
+    in[RIVALUME_IECHEIGHT] = m_dIecHeight;
+    in[RIVALUME_IECLENGTH] = m_dIecLength;
+    in[RIVALUME_IECAIRVOLUME] = m_dIecAirVolume;
+    in[RIVALUME_IECINTEMPERATURE] = m_dIecInTemperature;
+    in[RIVALUME_IECINRELHUMIDITY] = m_dIecInRelHumidity;
+    in[RIVALUME_IECOUTTEMPERATURE] = m_dIecOutTemperature;
+    in[RIVALUME_IECOUTRELHUMIDITY] = m_dIecOutRelHumidity;
+    in[RIVALUME_IECDROPELIMINATOR] = DropEliminatorCode(SelectedIndex(*m_cbIecDropEliminator));
+    in[RIVALUME_IECVALVETYPE] = SelectedIndex(*m_cbIecValveType);
+    in[RIVALUME_PRESSURE] = m_dPressure;
+    in[RIVALUME_RACKTYPE] = SelectedIndex(*m_cbRackType);
+    in[RIVALUME_FREQUENCY] = SelectedIndex(*m_cbFrequency);
+    in[RIVALUME_HUMIDIFICATIONLOAD] = m_dLoad;
+    in[RIVALUME_IECHUMIDIFICATIONLOAD] = m_dIecLoad;
+    in[RIVALUME_LOG] = 0;  // no trace boxes, no evaporation log
+    in[RIVALUME_PRESSUREMETER] = m_nPressureMeter;
+    in[RIVALUME_FLEXTUBE5M] = m_nFlexTube5m;
+    in[RIVALUME_FLEXTUBE10M] = m_nFlexTube10m;
+    in[RIVALUME_NIPPLE] = m_nNipple;
+    in[RIVALUME_INOXTUBE1M] = m_nInoxTube1m;
+    in[RIVALUME_INOXTUBE2M] = m_nInoxTube2m;
+    in[RIVALUME_INOXTUBE10M] = m_nInoxTube10m;
+    in[RIVALUME_GASKETKIT] = m_nGasketKit;
+    in[RIVALUME_REVERSEOSMOSIS] = IsDlgButtonChecked(*this, IDC_REVERSE_OSMOSIS) ? 1 : 0;
     return in;
 }
 

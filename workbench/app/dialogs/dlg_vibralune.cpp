@@ -145,21 +145,22 @@ int CVibraluneDlg::DoModal() {
 
 VibraluneRecord CVibraluneDlg::BuildInput() const {
     VibraluneRecord in{};
-    in[0] = m_nWidth;
-    in[1] = m_nHeight;
-    in[2] = m_nLength;
-    in[3] = m_dPressure;
-    in[4] = m_dAirVolume;
-    in[5] = m_dInTemperature;
-    in[6] = m_dInRelHumidity;
-    in[7] = m_dOutTemperature;
-    in[8] = m_dOutRelHumidity;
-    in[9] = SelectedIndex(*m_cbVoltage);
-    in[10] = SelectedIndex(*m_cbSupportStructure);
-    in[11] = DropSeparatorCode(SelectedIndex(*m_cbDropSeparator));
-    in[12] = m_dLoad;
-    in[13] = IsDlgButtonChecked(*this, IDC_REVERSE_OSMOSIS) ? 1 : 0;
-    // Fields 14 to 16 at 0: the job's own spacings; 19 at 0: no trace.
+    in[VIBRALUNE_WIDTH] = m_nWidth;
+    in[VIBRALUNE_HEIGHT] = m_nHeight;
+    in[VIBRALUNE_LENGTH] = m_nLength;
+    in[VIBRALUNE_PRESSURE] = m_dPressure;
+    in[VIBRALUNE_AIRVOLUME] = m_dAirVolume;
+    in[VIBRALUNE_INTEMPERATURE] = m_dInTemperature;
+    in[VIBRALUNE_INRELHUMIDITY] = m_dInRelHumidity;
+    in[VIBRALUNE_OUTTEMPERATURE] = m_dOutTemperature;
+    in[VIBRALUNE_OUTRELHUMIDITY] = m_dOutRelHumidity;
+    in[VIBRALUNE_VOLTAGE] = SelectedIndex(*m_cbVoltage);
+    in[VIBRALUNE_SUPPORTSTRUCTURE] = SelectedIndex(*m_cbSupportStructure);
+    in[VIBRALUNE_DROPSEPARATOR] = DropSeparatorCode(SelectedIndex(*m_cbDropSeparator));
+    in[VIBRALUNE_HUMIDIFICATIONLOAD] = m_dLoad;
+    in[VIBRALUNE_REVERSEOSMOSIS] = IsDlgButtonChecked(*this, IDC_REVERSE_OSMOSIS) ? 1 : 0;
+    // VIBRALUNE_MODULESPACING, _SIDEMARGIN and _ROWSPACING at 0: the job's
+    // own spacings; VIBRALUNE_LOG at 0: no trace.
     return in;
 }
 

@@ -16,6 +16,7 @@
 
 #include "dlg_common_test.h"
 #include "test_support.h"
+#include "tests/support/records.h"
 #include "workbench/app/brumora_app.h"
 #include "workbench/app/commands.h"
 #include "workbench/app/dialogs/dlg_caldaxion.h"
@@ -170,10 +171,13 @@ void TestDlgCaldaxion::recordFromDefaults() {
     m_dlg->OnBnClickedOk();
     QCOMPARE(g_log.computeCalls, 1);
     // Electricity, average precision, mains water and "Sensor": sent as BMS.
-    std::array<double, 30> expected{};
-    const double head[] = {700, 800, 1000, 0, 5000, 0, 3, 1, 0, 0, 4, 0, 0, 0, 0, 0, 0, 22, 20, 23.35, 75, 0};
-    std::copy(std::begin(head), std::end(head), expected.begin());
-    for (int k = 0; k < 30; ++k) QCOMPARE(g_log.input[std::size_t(k)], expected[std::size_t(k)]);
+    const auto expected = quorvel_test::MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
+        {ISOTHERM_WIDTH, 700}, {ISOTHERM_HEIGHT, 800}, {ISOTHERM_LENGTH, 1000}, {ISOTHERM_AIRVOLUME, 5000},
+        {ISOTHERM_VOLTAGE, 3}, {ISOTHERM_STEAMCONTROL, 1}, {ISOTHERM_STEAMTUBELENGTH, 4},
+        {ISOTHERM_INTEMPERATURE, 22}, {ISOTHERM_INRELHUMIDITY, 20}, {ISOTHERM_OUTTEMPERATURE, 23.35},
+        {ISOTHERM_OUTRELHUMIDITY, 75},
+    });
+    for (std::size_t k = 0; k < expected.size(); ++k) QCOMPARE(g_log.input[k], expected[k]);
     QCOMPARE(combo(1011)->currentText(), QStringLiteral("BMS"));
 }
 
@@ -203,7 +207,7 @@ void TestDlgCaldaxion::controlFixUp() {
     else
         combo(control)->setEditText(QStringLiteral("something else"));
     m_dlg->OnBnClickedOk();
-    QCOMPARE(g_log.input[7], sent);
+    QCOMPARE(g_log.input[ISOTHERM_STEAMCONTROL], sent);
     QCOMPARE(combo(1011)->currentText(), shown);
 }
 
@@ -217,21 +221,21 @@ void TestDlgCaldaxion::checkBoxesAndCLocale() {
     test::SetEditText(*m_dlg, 1007, QStringLiteral("2500"));
     m_dlg->OnBnClickedOk();
     QVERIFY(messages.texts.isEmpty());
-    QCOMPARE(g_log.input[11], 1.0);
-    QCOMPARE(g_log.input[12], 1.0);
-    QCOMPARE(g_log.input[13], 1.0);
-    QCOMPARE(g_log.input[6], 13.0);
-    QCOMPARE(g_log.input[21], 12.75);
-    QCOMPARE(g_log.input[10], 7.0);
-    QCOMPARE(g_log.input[3], 0.0);
+    QCOMPARE(g_log.input[ISOTHERM_REVERSEOSMOSIS], 1.0);
+    QCOMPARE(g_log.input[ISOTHERM_ONLYDISTRIBUTOR], 1.0);
+    QCOMPARE(g_log.input[ISOTHERM_REDUCEDLENGTH], 1.0);
+    QCOMPARE(g_log.input[ISOTHERM_VOLTAGE], 13.0);
+    QCOMPARE(g_log.input[ISOTHERM_HUMIDIFICATIONLOAD], 12.75);
+    QCOMPARE(g_log.input[ISOTHERM_STEAMTUBELENGTH], 7.0);
+    QCOMPARE(g_log.input[ISOTHERM_PRESSURE], 0.0);
     // The decimal comma is no number: the exchange stops there (1001 comes
     // before 1004 and 1008 in its order), and the job runs all the same.
     test::SetEditText(*m_dlg, 1001, QStringLiteral("20,5"));
     test::SetEditText(*m_dlg, 1004, QStringLiteral("6000"));
     m_dlg->OnBnClickedOk();
     QCOMPARE(messages.texts, QStringList({NumberRequiredMessage()}));
-    QCOMPARE(g_log.input[18], 20.0);
-    QCOMPARE(g_log.input[4], 5000.0);
+    QCOMPARE(g_log.input[ISOTHERM_INRELHUMIDITY], 20.0);
+    QCOMPARE(g_log.input[ISOTHERM_AIRVOLUME], 5000.0);
     QCOMPARE(g_log.computeCalls, 2);
     // Steam tube length is a whole number.
     test::SetEditText(*m_dlg, 1001, QStringLiteral("20.5"));
@@ -277,7 +281,7 @@ void TestDlgCaldaxion::steamJobThroughLibrary() {
     m_dlg->OnBnClickedOk();
     const int n = g_log.result;
     qInfo("steam humidifier job with the dialog's defaults: %d", n);
-    QCOMPARE(g_log.input[7], 1.0);
+    QCOMPARE(g_log.input[ISOTHERM_STEAMCONTROL], 1.0);
     if (n < 0) {
         QCOMPARE(messages.texts, QStringList({QStringLiteral("Errore N. %1").arg(n)}));
         QCOMPARE(grid()->GetRowCount(), 0);

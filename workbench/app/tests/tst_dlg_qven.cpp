@@ -330,11 +330,11 @@ void TestDlgQVEN::defaultRecordAndRequest() {
     Choose(1021, 15);
     Choose(1035, 3);
     m_dlg->OnOK();
-    QCOMPARE(FakeLibrary::lastInput[21], 1.0);
-    QCOMPARE(FakeLibrary::lastInput[35], 1.0);
-    QCOMPARE(FakeLibrary::lastInput[12], 5.0);
-    QCOMPARE(FakeLibrary::lastInput[13], 16.0);
-    QCOMPARE(FakeLibrary::lastInput[36], 3.0);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_OPTIMIZE], 1.0);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_DRAINTEMPERINGKIT], 1.0);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_INLETKITTYPE1], 5.0);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_INLETKITTYPE2], 16.0);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_HUMIDIFIERPRODUCER], 3.0);
     const std::string request = m_dlg->BuildJsonRequest();
     for (const char* part : {"\"inletkittype1\":5,\"inletkittype2\":16", "\"optimize\":1,",
                              "\"draintemperingkit\":1,\"humidifierproducer\":3"})
@@ -391,13 +391,13 @@ void TestDlgQVEN::rules() {
     Choose(1021, 2);
     Click(1025);
     m_dlg->OnOK();
-    QCOMPARE(FakeLibrary::lastInput[12], 0.0);
-    QCOMPARE(FakeLibrary::lastInput[13], 3.0);
-    QCOMPARE(FakeLibrary::lastInput[33], 2.0);
-    QCOMPARE(FakeLibrary::lastInput[37], 1.0);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_INLETKITTYPE1], 0.0);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_INLETKITTYPE2], 3.0);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_SEISMICKIT], 2.0);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_AIRPROVINGSWITCH], 1.0);
     Click(1027);
     m_dlg->OnOK();
-    QCOMPARE(FakeLibrary::lastInput[13], 0.0);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_INLETKITTYPE2], 0.0);
 }
 
 void TestDlgQVEN::invalidNumberKeepsLaterMembers() {
@@ -408,9 +408,9 @@ void TestDlgQVEN::invalidNumberKeepsLaterMembers() {
     m_dlg->Edit(1005)->setText(QStringLiteral("900"));
     m_dlg->OnOK();
     QCOMPARE(messages.texts, QStringList({"Immettere un numero."}));
-    QCOMPARE(FakeLibrary::lastInput[17], 30.5);
-    QCOMPARE(FakeLibrary::lastInput[4], 5000.0);
-    QCOMPARE(FakeLibrary::lastInput[0], 700.0);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_INTEMPERATURE], 30.5);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_AIRVOLUME], 5000.0);
+    QCOMPARE(FakeLibrary::lastInput[QVEN_DEPTH], 700.0);
     // Whole numbers only in the int fields; no infinite or NaN values.
     const struct {
         int id;

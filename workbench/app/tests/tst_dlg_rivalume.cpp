@@ -13,6 +13,7 @@
 
 #include "dlg_common_test.h"
 #include "test_support.h"
+#include "tests/support/records.h"
 #include "workbench/app/brumora_app.h"
 #include "workbench/app/commands.h"
 #include "workbench/app/dialogs/dlg_common_controls.h"
@@ -207,14 +208,17 @@ void TestDlgRivalume::recordFromDefaults() {
     // "DEC + HUM": only the first valve type switches to " 24 VAC 50-60 Hz".
     QCOMPARE(SelectedIndex(*combo(1025)), 2);
     QCOMPARE(SelectedIndex(*combo(1026)), 0);
-    const std::array<double, 40> expected = {
-        3600, 3800, 1000, 30000, 35, 20, 27.1, 45, -1, 2,  // section 1
-        2990, 4100, 700, 10000, 25, 30, 14.8, 85, -1, 0,   // section 2
-        1.013, 0, 0, 0, 0,                                 // pressure, type, frequency, loads
-        0, 0, 0, 0, 0,                                     // reserved, log
-        0, 0, 0, 0, 0, 0, 0, 0,                            // accessories
-        0, 0};                                             // reverse osmosis, reserved
-    for (int k = 0; k < 40; ++k) QCOMPARE(g_log.input[std::size_t(k)], expected[std::size_t(k)]);
+    // Section 1, section 2 (IEC) and the pressure; every other field 0.
+    const auto expected = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
+        {RIVALUME_WIDTH, 3600}, {RIVALUME_HEIGHT, 3800}, {RIVALUME_LENGTH, 1000}, {RIVALUME_AIRVOLUME, 30000},
+        {RIVALUME_INTEMPERATURE, 35}, {RIVALUME_INRELHUMIDITY, 20}, {RIVALUME_OUTTEMPERATURE, 27.1},
+        {RIVALUME_OUTRELHUMIDITY, 45}, {RIVALUME_DROPELIMINATOR, -1}, {RIVALUME_VALVETYPE, 2},
+        {RIVALUME_IECWIDTH, 2990}, {RIVALUME_IECHEIGHT, 4100}, {RIVALUME_IECLENGTH, 700},
+        {RIVALUME_IECAIRVOLUME, 10000}, {RIVALUME_IECINTEMPERATURE, 25}, {RIVALUME_IECINRELHUMIDITY, 30},
+        {RIVALUME_IECOUTTEMPERATURE, 14.8}, {RIVALUME_IECOUTRELHUMIDITY, 85}, {RIVALUME_IECDROPELIMINATOR, -1},
+        {RIVALUME_PRESSURE, 1.013},
+    });
+    for (std::size_t k = 0; k < expected.size(); ++k) QCOMPARE(g_log.input[k], expected[k]);
 }
 
 void TestDlgRivalume::recordFromChoices_data() {
@@ -222,16 +226,16 @@ void TestDlgRivalume::recordFromChoices_data() {
     QTest::addColumn<int>("index");  // -1: a text of the user's own
     QTest::addColumn<int>("field");
     QTest::addColumn<double>("value");
-    QTest::newRow("rack type IEC") << 1019 << 1 << 21 << 1.0;
-    QTest::newRow("both sections") << 1019 << 2 << 21 << 2.0;
-    QTest::newRow("typed rack type") << 1019 << -1 << 21 << -1.0;
-    QTest::newRow("60 Hz") << 1029 << 1 << 22 << 1.0;
-    QTest::newRow("glass fibre") << 1027 << 1 << 8 << 2.0;
-    QTest::newRow("INOX304") << 1027 << 2 << 8 << 3.0;
-    QTest::newRow("typed drop eliminator") << 1027 << -1 << 8 << 0.0;
-    QTest::newRow("IEC glass fibre") << 1028 << 1 << 18 << 2.0;
-    QTest::newRow("IEC INOX304") << 1028 << 2 << 18 << 3.0;
-    QTest::newRow("IEC mechanical valve") << 1026 << 1 << 19 << 1.0;
+    QTest::newRow("rack type IEC") << 1019 << 1 << int(RIVALUME_RACKTYPE) << 1.0;
+    QTest::newRow("both sections") << 1019 << 2 << int(RIVALUME_RACKTYPE) << 2.0;
+    QTest::newRow("typed rack type") << 1019 << -1 << int(RIVALUME_RACKTYPE) << -1.0;
+    QTest::newRow("60 Hz") << 1029 << 1 << int(RIVALUME_FREQUENCY) << 1.0;
+    QTest::newRow("glass fibre") << 1027 << 1 << int(RIVALUME_DROPELIMINATOR) << 2.0;
+    QTest::newRow("INOX304") << 1027 << 2 << int(RIVALUME_DROPELIMINATOR) << 3.0;
+    QTest::newRow("typed drop eliminator") << 1027 << -1 << int(RIVALUME_DROPELIMINATOR) << 0.0;
+    QTest::newRow("IEC glass fibre") << 1028 << 1 << int(RIVALUME_IECDROPELIMINATOR) << 2.0;
+    QTest::newRow("IEC INOX304") << 1028 << 2 << int(RIVALUME_IECDROPELIMINATOR) << 3.0;
+    QTest::newRow("IEC mechanical valve") << 1026 << 1 << int(RIVALUME_IECVALVETYPE) << 1.0;
 }
 
 void TestDlgRivalume::recordFromChoices() {
@@ -248,8 +252,8 @@ void TestDlgRivalume::recordFromChoices() {
     QCOMPARE(g_log.input[std::size_t(field)], value);
     // A rack type with an IEC section switches the IEC valve type too.
     const bool iec = control == 1019 && index >= 1;
-    QCOMPARE(g_log.input[19], iec ? 2.0 : control == 1026 ? 1.0 : 0.0);
-    QCOMPARE(g_log.input[9], 2.0);
+    QCOMPARE(g_log.input[RIVALUME_IECVALVETYPE], iec ? 2.0 : control == 1026 ? 1.0 : 0.0);
+    QCOMPARE(g_log.input[RIVALUME_VALVETYPE], 2.0);
 }
 
 void TestDlgRivalume::exchangeReadsCLocaleAndStopsAtBadField() {
@@ -263,11 +267,13 @@ void TestDlgRivalume::exchangeReadsCLocaleAndStopsAtBadField() {
     test::SetEditText(*m_dlg, 1002, QStringLiteral("1e1"));
     m_dlg->OnBnClickedOk();
     QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
-    QCOMPARE(g_log.input[4], 36.5);
-    QCOMPARE(g_log.input[6], 10.0);
-    for (int k = 30; k <= 37; ++k) QCOMPARE(g_log.input[std::size_t(k)], double(k - 34));
-    QCOMPARE(g_log.input[38], 1.0);
-    QCOMPARE(g_log.input[29], 0.0);
+    QCOMPARE(g_log.input[RIVALUME_INTEMPERATURE], 36.5);
+    QCOMPARE(g_log.input[RIVALUME_OUTTEMPERATURE], 10.0);
+    // RIVALUME_PRESSUREMETER to RIVALUME_GASKETKIT, from edits 1030 to 1037.
+    for (int k = RIVALUME_PRESSUREMETER; k <= RIVALUME_GASKETKIT; ++k)
+        QCOMPARE(g_log.input[std::size_t(k)], double(k - RIVALUME_PRESSUREMETER - 4));
+    QCOMPARE(g_log.input[RIVALUME_REVERSEOSMOSIS], 1.0);
+    QCOMPARE(g_log.input[RIVALUME_LOG], 0.0);
 
     // The user's decimal comma is no number: the exchange stops at 1014
     // (fourth in its order); 1000 before it is taken, 1002 after it is not,
@@ -278,9 +284,9 @@ void TestDlgRivalume::exchangeReadsCLocaleAndStopsAtBadField() {
     m_dlg->OnBnClickedOk();
     QCOMPARE(messages.texts, QStringList({NumberRequiredMessage()}));
     QCOMPARE(g_log.computeCalls, 2);
-    QCOMPARE(g_log.input[4], 40.0);
-    QCOMPARE(g_log.input[15], 30.0);
-    QCOMPARE(g_log.input[6], 10.0);
+    QCOMPARE(g_log.input[RIVALUME_INTEMPERATURE], 40.0);
+    QCOMPARE(g_log.input[RIVALUME_IECINRELHUMIDITY], 30.0);
+    QCOMPARE(g_log.input[RIVALUME_OUTTEMPERATURE], 10.0);
 
     // Texts that are no plain decimal number, and 16-bit overflow.
     const struct {
@@ -417,7 +423,7 @@ void TestDlgRivalume::rackJobThroughLibrary() {
     messages.texts.clear();
     test::SetEditText(*m_dlg, 1030, QStringLiteral("-1"));
     m_dlg->OnBnClickedOk();
-    QCOMPARE(g_log.input[30], -1.0);
+    QCOMPARE(g_log.input[RIVALUME_PRESSUREMETER], -1.0);
     if (g_log.result < 0) {
         QCOMPARE(messages.texts, QStringList({QStringLiteral("Errore N. %1").arg(g_log.result)}));
         QCOMPARE(grid()->GetValueRowCol(1, 2), before);
@@ -435,7 +441,7 @@ void TestDlgRivalume::enterComputesEscapeCloses() {
     edit->setText(QStringLiteral("25000"));
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(g_log.computeCalls, 1);
-    QCOMPARE(g_log.input[3], 25000.0);
+    QCOMPARE(g_log.input[RIVALUME_AIRVOLUME], 25000.0);
     QVERIFY(m_dlg->isVisible());  // OK never closes the dialog
     QTest::keyClick(edit, Qt::Key_Escape);
     QVERIFY(!m_dlg->isVisible());

@@ -14,6 +14,7 @@
 
 #include "dlg_common_test.h"
 #include "test_support.h"
+#include "tests/support/records.h"
 #include "workbench/app/brumora_app.h"
 #include "workbench/app/commands.h"
 #include "workbench/app/dialogs/dlg_common_controls.h"
@@ -169,9 +170,12 @@ void TestDlgVibralune::cutCaptionsShowAsToolTips() {
 void TestDlgVibralune::recordFromDefaults() {
     m_dlg->OnBnClickedOk();
     QCOMPARE(g_log.computeCalls, 1);
-    const std::array<double, 20> expected = {700, 800, 1000, 0, 5000, 22, 20, 23.35, 75, 0,
-                                             0,   -1,  0,    0, 0,    0,  0,  0,     0,  0};
-    for (int k = 0; k < 20; ++k) QCOMPARE(g_log.input[std::size_t(k)], expected[std::size_t(k)]);
+    const auto expected = quorvel_test::MakeRecord<QUORVEL_VIBRALUNE_INPUT_SIZE>({
+        {VIBRALUNE_WIDTH, 700}, {VIBRALUNE_HEIGHT, 800}, {VIBRALUNE_LENGTH, 1000}, {VIBRALUNE_AIRVOLUME, 5000},
+        {VIBRALUNE_INTEMPERATURE, 22}, {VIBRALUNE_INRELHUMIDITY, 20}, {VIBRALUNE_OUTTEMPERATURE, 23.35},
+        {VIBRALUNE_OUTRELHUMIDITY, 75}, {VIBRALUNE_DROPSEPARATOR, -1},
+    });
+    for (std::size_t k = 0; k < expected.size(); ++k) QCOMPARE(g_log.input[k], expected[k]);
 }
 
 void TestDlgVibralune::recordFromChoices_data() {
@@ -179,13 +183,13 @@ void TestDlgVibralune::recordFromChoices_data() {
     QTest::addColumn<int>("index");    // -1: a text of the user's own
     QTest::addColumn<int>("field");
     QTest::addColumn<double>("value");
-    QTest::newRow("glass fibre") << 1011 << 1 << 11 << 0.0;
-    QTest::newRow("AISI 304") << 1011 << 2 << 11 << 1.0;
-    QTest::newRow("typed drop separator") << 1011 << -1 << 11 << 0.0;
-    QTest::newRow("with structure") << 1009 << 1 << 10 << 1.0;
-    QTest::newRow("110 V") << 1010 << 1 << 9 << 1.0;
-    QTest::newRow("typed voltage") << 1010 << -1 << 9 << -1.0;
-    QTest::newRow("reverse osmosis") << 1023 << 1 << 13 << 1.0;
+    QTest::newRow("glass fibre") << 1011 << 1 << int(VIBRALUNE_DROPSEPARATOR) << 0.0;
+    QTest::newRow("AISI 304") << 1011 << 2 << int(VIBRALUNE_DROPSEPARATOR) << 1.0;
+    QTest::newRow("typed drop separator") << 1011 << -1 << int(VIBRALUNE_DROPSEPARATOR) << 0.0;
+    QTest::newRow("with structure") << 1009 << 1 << int(VIBRALUNE_SUPPORTSTRUCTURE) << 1.0;
+    QTest::newRow("110 V") << 1010 << 1 << int(VIBRALUNE_VOLTAGE) << 1.0;
+    QTest::newRow("typed voltage") << 1010 << -1 << int(VIBRALUNE_VOLTAGE) << -1.0;
+    QTest::newRow("reverse osmosis") << 1023 << 1 << int(VIBRALUNE_REVERSEOSMOSIS) << 1.0;
 }
 
 void TestDlgVibralune::recordFromChoices() {
@@ -212,9 +216,9 @@ void TestDlgVibralune::exchangeReadsCLocaleAndWholeDimensions() {
     test::SetEditText(*m_dlg, 1005, QStringLiteral("1200"));
     m_dlg->OnBnClickedOk();
     QVERIFY(messages.texts.isEmpty());
-    QCOMPARE(g_log.input[5], 24.5);
-    QCOMPARE(g_log.input[3], 0.98);
-    QCOMPARE(g_log.input[0], 1200.0);
+    QCOMPARE(g_log.input[VIBRALUNE_INTEMPERATURE], 24.5);
+    QCOMPARE(g_log.input[VIBRALUNE_PRESSURE], 0.98);
+    QCOMPARE(g_log.input[VIBRALUNE_WIDTH], 1200.0);
     // A decimal chamber width is refused; the fields after it in the
     // exchange order (height, length, load, air volume) keep their values.
     test::SetEditText(*m_dlg, 1005, QStringLiteral("1200.5"));
@@ -223,9 +227,9 @@ void TestDlgVibralune::exchangeReadsCLocaleAndWholeDimensions() {
     m_dlg->OnBnClickedOk();
     QCOMPARE(messages.texts, QStringList({IntegerRequiredMessage()}));
     QCOMPARE(g_log.computeCalls, 2);
-    QCOMPARE(g_log.input[0], 1200.0);
-    QCOMPARE(g_log.input[1], 800.0);
-    QCOMPARE(g_log.input[4], 5000.0);
+    QCOMPARE(g_log.input[VIBRALUNE_WIDTH], 1200.0);
+    QCOMPARE(g_log.input[VIBRALUNE_HEIGHT], 800.0);
+    QCOMPARE(g_log.input[VIBRALUNE_AIRVOLUME], 5000.0);
     // The decimal comma of the user's locale is no number either.
     test::SetEditText(*m_dlg, 1005, QStringLiteral("1200"));
     test::SetEditText(*m_dlg, 1003, QStringLiteral("75,5"));
