@@ -7,6 +7,8 @@ packages=(
   rapidjson-dev libssl-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl1-mesa-dev
   xvfb xauth
+  # Checks and applies the style of .clang-format.
+  clang-format
   # clang's sanitizer and libFuzzer runtimes are only a recommendation of
   # clang, which --no-install-recommends leaves out.
   clang libclang-rt-dev

@@ -15,59 +15,37 @@ namespace gridkit {
 
 namespace {
 
-// ---- Classes the archive can hold ---------------------------------------------
+// ---- Classes the archive holds -----------------------------------------------
 
-enum class Kind : uint8_t {
-  GridParam,
-  StylesMap,
-  Data,
-  Properties,
-  PrintDevice,
-  Style,
-  Font,
-  UserAttributeMap,
-  UserAttribute,
-  EllipseUserAttribute,
-  CollMap,
-  DelayedRangePool,
-  SpanCellPool,
+constexpr ArchiveClass kGridParamClass{"CGXGridParam", 1};
+constexpr ArchiveClass kStylesMapClass{"CGXStylesMap", 0};
+constexpr ArchiveClass kDataClass{"CGXData", 0};
+constexpr ArchiveClass kPropertiesClass{"CGXProperties", 0};
+constexpr ArchiveClass kPrintDeviceClass{"CGXPrintDevice", 1};
+constexpr ArchiveClass kStyleClass{"CGXStyle", 0};
+constexpr ArchiveClass kFontClass{"CGXFont", 0};
+constexpr ArchiveClass kUserAttributeMapClass{"CGXUserAttributeMap", 0};
+constexpr ArchiveClass kUserAttributeClass{"CGXUserAttribute", 0};
+constexpr ArchiveClass kEllipseUserAttributeClass{"CGXEllipseUserAttribute", 0};
+constexpr ArchiveClass kCollMapClass{"CGXCollMapDWordToString", 0};
+constexpr ArchiveClass kDelayedRangePoolClass{"CGXDelayedRangePool", 1};
+constexpr ArchiveClass kSpanCellPoolClass{"CGXSpanCellPool", 1};
+
+constexpr const ArchiveClass* kClasses[] = {
+    &kGridParamClass,
+    &kStylesMapClass,
+    &kDataClass,
+    &kPropertiesClass,
+    &kPrintDeviceClass,
+    &kStyleClass,
+    &kFontClass,
+    &kUserAttributeMapClass,
+    &kUserAttributeClass,
+    &kEllipseUserAttributeClass,
+    &kCollMapClass,
+    &kDelayedRangePoolClass,
+    &kSpanCellPoolClass,
 };
-
-struct ClassInfo {
-  std::string_view name;
-  uint16_t schema;
-  Kind kind;
-};
-
-constexpr ClassInfo kClasses[] = {
-    {"CGXGridParam", 1, Kind::GridParam},
-    {"CGXStylesMap", 0, Kind::StylesMap},
-    {"CGXData", 0, Kind::Data},
-    {"CGXProperties", 0, Kind::Properties},
-    {"CGXPrintDevice", 1, Kind::PrintDevice},
-    {"CGXStyle", 0, Kind::Style},
-    {"CGXFont", 0, Kind::Font},
-    {"CGXUserAttributeMap", 0, Kind::UserAttributeMap},
-    {"CGXUserAttribute", 0, Kind::UserAttribute},
-    {"CGXEllipseUserAttribute", 0, Kind::EllipseUserAttribute},
-    {"CGXCollMapDWordToString", 0, Kind::CollMap},
-    {"CGXDelayedRangePool", 1, Kind::DelayedRangePool},
-    {"CGXSpanCellPool", 1, Kind::SpanCellPool},
-};
-
-const ClassInfo& Info(Kind kind) {
-  for (const auto& c : kClasses)
-    if (c.kind == kind) return c;
-  return kClasses[0];
-}
-
-const ClassInfo* FindClass(std::string_view name) {
-  for (const auto& c : kClasses)
-    if (c.name == name) return &c;
-  return nullptr;
-}
-
-constexpr size_t kMaxClassName = 63;
 
 // Record versions as written.
 constexpr uint16_t kParamVersion = 11;
@@ -80,121 +58,11 @@ constexpr uint16_t kPrintDeviceVersion = 1;
 constexpr uint16_t kArrayVersion = 1;  // cell data, style arrays, range list
 constexpr uint16_t kPoolVersion = 1;
 
-// Rough memory of one map node or object beyond its members.
-constexpr uint64_t kNodeCost = 64;
-
 Text AsciiToText(std::string_view s) { return Text(s.begin(), s.end()); }
 
 }  // namespace
 
-// ---- ArchiveWriter ----------------------------------------------------------------
-
-void ArchiveWriter::Word(uint16_t v) {
-  out_.push_back(static_cast<uint8_t>(v));
-  out_.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void ArchiveWriter::DWord(uint32_t v) {
-  Word(static_cast<uint16_t>(v));
-  Word(static_cast<uint16_t>(v >> 16));
-}
-
-void ArchiveWriter::QWord(uint64_t v) {
-  DWord(static_cast<uint32_t>(v));
-  DWord(static_cast<uint32_t>(v >> 32));
-}
-
-void ArchiveWriter::TextLength(uint64_t length) {
-  if (length < 0xFF) {
-    Byte(static_cast<uint8_t>(length));
-    return;
-  }
-  Byte(0xFF);
-  if (length < 0xFFFE) {
-    Word(static_cast<uint16_t>(length));
-    return;
-  }
-  Word(0xFFFF);
-  if (length < 0xFFFFFFFFu) {
-    DWord(static_cast<uint32_t>(length));
-    return;
-  }
-  DWord(0xFFFFFFFFu);
-  QWord(length);
-}
-
-void ArchiveWriter::Text(std::u16string_view text) {
-  Byte(0xFF);
-  Word(0xFFFE);
-  TextLength(text.size());
-  for (char16_t c : text) Word(static_cast<uint16_t>(c));
-}
-
-void ArchiveWriter::Count(uint64_t count) {
-  if (count < 0xFFFF) {
-    Word(static_cast<uint16_t>(count));
-    return;
-  }
-  Word(0xFFFF);
-  if (count < 0xFFFFFFFFu) {
-    DWord(static_cast<uint32_t>(count));
-    return;
-  }
-  DWord(0xFFFFFFFFu);
-  QWord(count);
-}
-
-void ArchiveWriter::WriteIndex(uint32_t number, bool isClass) {
-  if (number < 0x7FFF) {
-    Word(static_cast<uint16_t>(isClass ? (0x8000u | number) : number));
-  } else {
-    Word(0x7FFF);
-    DWord(isClass ? (0x80000000u | number) : number);
-  }
-}
-
-bool ArchiveWriter::BeginObject(const void* object, std::string_view className,
-                                uint16_t schema) {
-  if (object == nullptr) {
-    NullRef();
-    return false;
-  }
-  if (next_ >= 0x7FFFFFFEu) throw ArchiveError("troppi oggetti da scrivere");
-  std::string name(className);
-  auto known = objects_.find({object, name});
-  if (known != objects_.end()) {
-    WriteIndex(known->second, false);
-    return false;
-  }
-  auto cls = classes_.find(name);
-  if (cls == classes_.end()) {
-    Word(0xFFFF);
-    Word(schema);
-    Word(static_cast<uint16_t>(name.size()));
-    out_.insert(out_.end(), name.begin(), name.end());
-    classes_.emplace(name, next_++);
-  } else {
-    WriteIndex(cls->second, true);
-  }
-  objects_.emplace(std::make_pair(object, std::move(name)), next_++);
-  return true;
-}
-
-const CGXStylesMap::BaseStyle* ArchiveWriter::ContextBaseStyle(uint16_t id) {
-  if (!context) return nullptr;
-  if (indexed_ != context || indexedCount_ != context->baseStyles.size()) {
-    contextIds_.clear();
-    for (const auto& b : context->baseStyles) contextIds_.emplace(b.id, &b);
-    indexed_ = context;
-    indexedCount_ = context->baseStyles.size();
-  }
-  auto it = contextIds_.find(id);
-  return it == contextIds_.end() ? nullptr : it->second;
-}
-
-// ---- ArchiveReader ----------------------------------------------------------------
-
-namespace {
+// ---- Base style lookups ------------------------------------------------------------
 
 // Lookups of a styles map's base styles by id, resource id and name (the
 // first of equal resource ids or names wins).
@@ -233,237 +101,27 @@ class StyleIndex {
   std::map<Text, size_t> byName_;
 };
 
-}  // namespace
+// ---- ArchiveWriter and ArchiveReader ----------------------------------------------
 
-struct ArchiveReader::Objects {
-  StyleIndex context;  // index of the reader's context styles map
-  struct Entry {
-    bool isClass = false;
-    Kind kind = Kind::GridParam;
-    bool complete = false;
-    std::shared_ptr<const void> object;  // a snapshot, copied on back-reference
-    uint64_t cost = 0;
-  };
-  std::vector<Entry> entries;  // entry n-1 is number n
-};
+const CGXStylesMap::BaseStyle* ArchiveWriter::ContextBaseStyle(uint16_t id) {
+  if (!context) return nullptr;
+  if (indexed_ != context || indexedCount_ != context->baseStyles.size()) {
+    contextIds_.clear();
+    for (const auto& b : context->baseStyles) contextIds_.emplace(b.id, &b);
+    indexed_ = context;
+    indexedCount_ = context->baseStyles.size();
+  }
+  auto it = contextIds_.find(id);
+  return it == contextIds_.end() ? nullptr : it->second;
+}
 
 ArchiveReader::ArchiveReader(std::span<const uint8_t> bytes)
-    : data_(bytes), objects_(std::make_unique<Objects>()) {}
+    : ArchiveStreamReader(bytes, kClasses, {grid_choice::kMaxTextLength, grid_choice::kMaxDecodedBytes}),
+      contextIndex_(std::make_unique<StyleIndex>()) {}
 
 ArchiveReader::~ArchiveReader() = default;
 
 namespace {
-[[noreturn]] void Fail(const ArchiveReader& ar, const std::string& what) {
-  throw ArchiveError("documento danneggiato al byte " + std::to_string(ar.Offset()) + ": " + what);
-}
-}  // namespace
-
-void ArchiveReader::Need(uint64_t n, const char* what) const {
-  if (n > Remaining())
-    Fail(*this, std::string("il file termina a metà di ") + what);
-}
-
-void ArchiveReader::Charge(uint64_t bytes) {
-  if (bytes > grid_choice::kMaxDecodedBytes - std::min(charged_, grid_choice::kMaxDecodedBytes))
-    Fail(*this, "il documento è troppo grande");
-  charged_ += bytes;
-}
-
-uint8_t ArchiveReader::Byte() {
-  Need(1, "un valore");
-  return data_[pos_++];
-}
-
-uint16_t ArchiveReader::Word() {
-  Need(2, "un valore");
-  uint16_t v = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
-  pos_ += 2;
-  return v;
-}
-
-uint32_t ArchiveReader::DWord() {
-  uint32_t lo = Word();
-  uint32_t hi = Word();
-  return lo | (hi << 16);
-}
-
-uint64_t ArchiveReader::QWord() {
-  uint64_t lo = DWord();
-  uint64_t hi = DWord();
-  return lo | (hi << 32);
-}
-
-void ArchiveReader::Bytes(uint8_t* dest, size_t n) {
-  Need(n, "un blocco di byte");
-  std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(pos_), n, dest);
-  pos_ += n;
-}
-
-uint64_t ArchiveReader::ReadTextLength(uint8_t first) {
-  if (first < 0xFF) return first;
-  uint16_t w = Word();
-  if (w < 0xFFFE) return w;
-  if (w == 0xFFFE) Fail(*this, "un testo porta due volte il segno dei caratteri a 16 bit");
-  uint32_t dw = DWord();
-  if (dw < 0xFFFFFFFFu) return dw;
-  return QWord();
-}
-
-std::u16string ArchiveReader::Text() {
-  bool wide = false;
-  uint64_t length = 0;
-  uint8_t first = Byte();
-  if (first < 0xFF) {
-    length = first;
-  } else {
-    uint16_t w = Word();
-    if (w == 0xFFFE) {
-      wide = true;
-      length = ReadTextLength(Byte());
-    } else if (w < 0xFFFE) {
-      length = w;
-    } else {
-      uint32_t dw = DWord();
-      length = dw < 0xFFFFFFFFu ? dw : QWord();
-    }
-  }
-  if (length > grid_choice::kMaxTextLength)
-    Fail(*this, "un testo di " + std::to_string(length) + " caratteri è troppo lungo");
-  uint64_t bytes = length * (wide ? 2 : 1);
-  Need(bytes, "un testo");
-  Charge(length * 2);
-  const uint8_t* p = data_.data() + pos_;
-  pos_ += bytes;
-  if (!wide)
-    return platform::Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(p), length));
-  std::u16string text(length, u'\0');
-  for (uint64_t i = 0; i < length; ++i)
-    text[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-  return text;
-}
-
-uint64_t ArchiveReader::Count() {
-  uint16_t w = Word();
-  if (w < 0xFFFF) return w;
-  uint32_t dw = DWord();
-  if (dw < 0xFFFFFFFFu) return dw;
-  return QWord();
-}
-
-// ---- Object references ----------------------------------------------------------
-
-namespace {
-
-enum class RefKind { Null, New, Back };
-
-struct Ref {
-  RefKind what = RefKind::Null;
-  Kind kind = Kind::GridParam;
-  uint32_t number = 0;
-};
-
-std::string KindList(std::initializer_list<Kind> kinds) {
-  std::string s;
-  for (Kind k : kinds) {
-    if (!s.empty()) s += " o ";
-    s += Info(k).name;
-  }
-  return s;
-}
-
-bool Accepts(std::initializer_list<Kind> kinds, Kind k) {
-  return std::find(kinds.begin(), kinds.end(), k) != kinds.end();
-}
-
-Ref NewObjectOfClass(ArchiveReader& ar, uint64_t classNumber,
-                     std::initializer_list<Kind> expected) {
-  auto& entries = ar.objects().entries;
-  if (classNumber == 0 || classNumber > entries.size())
-    Fail(ar, "un riferimento di classe punta oltre le classi lette");
-  if (!entries[classNumber - 1].isClass) Fail(ar, "un riferimento di classe punta a un oggetto");
-  const Kind kind = entries[classNumber - 1].kind;
-  if (!Accepts(expected, kind))
-    Fail(ar, "trovato " + std::string(Info(kind).name) + " dove era atteso " + KindList(expected));
-  ArchiveReader::Objects::Entry obj;
-  obj.kind = kind;
-  entries.push_back(obj);
-  return {RefKind::New, kind, static_cast<uint32_t>(entries.size())};
-}
-
-Ref BackReference(ArchiveReader& ar, uint64_t number, std::initializer_list<Kind> expected) {
-  auto& entries = ar.objects().entries;
-  if (number == 0 || number > entries.size())
-    Fail(ar, "un rimando punta oltre gli oggetti letti");
-  const auto& e = entries[number - 1];
-  if (e.isClass) Fail(ar, "un rimando punta a un record di classe");
-  if (!Accepts(expected, e.kind))
-    Fail(ar, "un rimando a " + std::string(Info(e.kind).name) + " dove era atteso " + KindList(expected));
-  if (!e.complete) Fail(ar, "un rimando punta a un oggetto ancora in lettura");
-  if (!e.object) Fail(ar, "un rimando punta a un oggetto che non si può condividere");
-  return {RefKind::Back, e.kind, static_cast<uint32_t>(number)};
-}
-
-Ref ReadRef(ArchiveReader& ar, std::initializer_list<Kind> expected) {
-  uint16_t tag = ar.Word();
-  if (tag == 0) return {};
-  if (tag == 0xFFFF) {
-    uint16_t schema = ar.Word();
-    uint16_t length = ar.Word();
-    if (length > kMaxClassName) Fail(ar, "un nome di classe è troppo lungo");
-    ar.Need(length, "un nome di classe");
-    std::string name(length, '\0');
-    ar.Bytes(reinterpret_cast<uint8_t*>(name.data()), length);
-    for (char& c : name)
-      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
-    const ClassInfo* info = FindClass(name);
-    if (!info) Fail(ar, "classe sconosciuta \"" + name + "\"");
-    if (schema != info->schema)
-      Fail(ar, "la classe " + name + " ha lo schema " + std::to_string(schema) + ", atteso " +
-                   std::to_string(info->schema));
-    if (!Accepts(expected, info->kind))
-      Fail(ar, "trovato " + name + " dove era atteso " + KindList(expected));
-    ArchiveReader::Objects::Entry cls;
-    cls.isClass = true;
-    cls.kind = info->kind;
-    ar.objects().entries.push_back(cls);
-    return NewObjectOfClass(ar, ar.objects().entries.size(), expected);
-  }
-  if (tag == 0x7FFF) {
-    uint32_t index = ar.DWord();
-    if (index & 0x80000000u) return NewObjectOfClass(ar, index & 0x7FFFFFFFu, expected);
-    return BackReference(ar, index, expected);
-  }
-  if (tag & 0x8000) return NewObjectOfClass(ar, tag & 0x7FFFu, expected);
-  return BackReference(ar, tag, expected);
-}
-
-// Reads one reference to an object of type T.  `read` reads the object's
-// record.  A back-reference yields a copy of the object read before, so no
-// object ever has two owners.  Objects that a file holds only once (the
-// parameter object and what it owns) keep no copy and cannot be referred to
-// again.
-template <class T, bool kShareable = true, class ReadFn>
-std::optional<T> ReadObject(ArchiveReader& ar, std::initializer_list<Kind> expected,
-                            ReadFn&& read) {
-  Ref ref = ReadRef(ar, expected);
-  if (ref.what == RefKind::Null) return std::nullopt;
-  if (ref.what == RefKind::Back) {
-    const auto& e = ar.objects().entries[ref.number - 1];
-    ar.Charge(e.cost);
-    return *static_cast<const T*>(e.object.get());
-  }
-  uint64_t before = ar.Charged();
-  ar.Charge(sizeof(T) + kNodeCost);
-  T value = read(ar, ref.kind);
-  auto& e = ar.objects().entries[ref.number - 1];
-  e.complete = true;
-  if constexpr (kShareable) {
-    e.cost = ar.Charged() - before;
-    ar.Charge(e.cost);
-    e.object = std::make_shared<const T>(value);
-  }
-  return value;
-}
 
 // ---- Small embedded records -----------------------------------------------------
 
@@ -514,7 +172,7 @@ void WriteDWordMap(ArchiveWriter& ar, const std::map<uint32_t, int32_t>& map) {
 std::map<uint32_t, int32_t> ReadDWordMap(ArchiveReader& ar) {
   uint16_t count = ar.Word();
   if (count > ar.Remaining() / 8) Fail(ar, "il numero di una mappa delle dimensioni supera il file");
-  ar.Charge(uint64_t{count} * kNodeCost);
+  ar.Charge(uint64_t{count} * kArchiveNodeCost);
   std::map<uint32_t, int32_t> map;
   for (uint16_t i = 0; i < count; ++i) {
     uint32_t key = ar.DWord();
@@ -616,7 +274,7 @@ void WriteFontRecord(ArchiveWriter& ar, const CGXFont& f) {
   }
 }
 
-CGXFont ReadFontRecord(ArchiveReader& ar, Kind) {
+CGXFont ReadFontRecord(ArchiveReader& ar, const ArchiveClass*) {
   uint16_t version = ar.Word();
   if (version > kFontVersion) Fail(ar, "un record di carattere ha la versione " + std::to_string(version));
   uint32_t flags = ar.DWord();
@@ -651,10 +309,10 @@ CGXFont ReadFontRecord(ArchiveReader& ar, Kind) {
 
 void WriteUserAttributeRef(ArchiveWriter& ar, const CGXUserAttribute& a) {
   if (a.ellipse) {
-    if (ar.BeginObject(&a, "CGXEllipseUserAttribute", 0)) ar.Word(a.ellipseValue);
+    if (ar.BeginObject(&a, kEllipseUserAttributeClass)) ar.Word(a.ellipseValue);
     return;
   }
-  if (!ar.BeginObject(&a, "CGXUserAttribute", 0)) return;
+  if (!ar.BeginObject(&a, kUserAttributeClass)) return;
   ar.Byte(a.kind);
   if (a.kind == 3 || a.kind == 4)
     ar.Text(a.text);
@@ -669,9 +327,9 @@ CGXUserAttribute TextAttribute(Text text) {
   return a;
 }
 
-CGXUserAttribute ReadUserAttributeRecord(ArchiveReader& ar, Kind kind) {
+CGXUserAttribute ReadUserAttributeRecord(ArchiveReader& ar, const ArchiveClass* cls) {
   CGXUserAttribute a;
-  if (kind == Kind::EllipseUserAttribute) {
+  if (cls == &kEllipseUserAttributeClass) {
     a.ellipse = true;
     a.ellipseValue = ar.Word();
     return a;
@@ -684,7 +342,7 @@ CGXUserAttribute ReadUserAttributeRecord(ArchiveReader& ar, Kind kind) {
 }
 
 void WriteUserAttributeMapRef(ArchiveWriter& ar, const CGXUserAttributeMap* map) {
-  if (!ar.BeginObject(map, "CGXUserAttributeMap", 0)) return;
+  if (!ar.BeginObject(map, kUserAttributeMapClass)) return;
   if (map->attributes.size() > 0xFFFF) throw ArchiveError("troppi attributi utente");
   ar.Word(static_cast<uint16_t>(map->attributes.size()));
   for (const auto& [id, attribute] : map->attributes) {
@@ -693,15 +351,15 @@ void WriteUserAttributeMapRef(ArchiveWriter& ar, const CGXUserAttributeMap* map)
   }
 }
 
-CGXUserAttributeMap ReadUserAttributeMapRecord(ArchiveReader& ar, Kind kind) {
+CGXUserAttributeMap ReadUserAttributeMapRecord(ArchiveReader& ar, const ArchiveClass* cls) {
   CGXUserAttributeMap map;
   uint16_t count = ar.Word();
-  if (kind == Kind::CollMap) {
+  if (cls == &kCollMapClass) {
     if (count > ar.Remaining() / 5) Fail(ar, "il numero degli attributi utente supera il file");
     for (uint16_t i = 0; i < count; ++i) {
       uint32_t id = ar.DWord();
       if (id > 0xFFFF) Fail(ar, "l'identificativo di un attributo utente è fuori intervallo");
-      ar.Charge(kNodeCost + sizeof(CGXUserAttribute));
+      ar.Charge(kArchiveNodeCost + sizeof(CGXUserAttribute));
       map.attributes[static_cast<uint16_t>(id)] = TextAttribute(ar.Text());
     }
     return map;
@@ -709,7 +367,7 @@ CGXUserAttributeMap ReadUserAttributeMapRecord(ArchiveReader& ar, Kind kind) {
   if (count > ar.Remaining() / 4) Fail(ar, "il numero degli attributi utente supera il file");
   for (uint16_t i = 0; i < count; ++i) {
     std::optional<CGXUserAttribute> a = ReadObject<CGXUserAttribute>(
-        ar, {Kind::UserAttribute, Kind::EllipseUserAttribute}, ReadUserAttributeRecord);
+        ar, {&kUserAttributeClass, &kEllipseUserAttributeClass}, ReadUserAttributeRecord);
     if (!a) Fail(ar, "una mappa di attributi utente contiene una voce vuota");
     uint16_t id = ar.Word();
     map.attributes[id] = std::move(*a);
@@ -810,7 +468,7 @@ CGXStyle ReadStyleRecordImpl(ArchiveReader& ar, BaseName& base) {
   if (mask & kS2) s.s2 = ar.Flag();
   if (mask & kS3) s.s3 = ar.Flag();
   if (mask & kFont) {
-    std::optional<CGXFont> font = ReadObject<CGXFont>(ar, {Kind::Font}, ReadFontRecord);
+    std::optional<CGXFont> font = ReadObject<CGXFont>(ar, {&kFontClass}, ReadFontRecord);
     if (font)
       s.font = std::move(*font);
     else
@@ -846,11 +504,11 @@ CGXStyle ReadStyleRecordImpl(ArchiveReader& ar, BaseName& base) {
     if (base.resourceId == 0) base.name = ar.Text();
   }
   if (layout >= 5) {
-    s.userAttributes = ReadObject<CGXUserAttributeMap>(ar, {Kind::UserAttributeMap},
+    s.userAttributes = ReadObject<CGXUserAttributeMap>(ar, {&kUserAttributeMapClass},
                                                        ReadUserAttributeMapRecord);
   } else {
     s.userAttributes =
-        ReadObject<CGXUserAttributeMap>(ar, {Kind::CollMap}, ReadUserAttributeMapRecord);
+        ReadObject<CGXUserAttributeMap>(ar, {&kCollMapClass}, ReadUserAttributeMapRecord);
   }
   if (mask & kS10) s.s10 = ar.Flag();
   if (mask & kS11) s.s11 = ar.Flag();
@@ -879,12 +537,12 @@ void ApplyBase(CGXStyle& s, const StyleIndex* index, const BaseName& base) {
   }
 }
 
-CGXStyle ReadStyleRecordResolved(ArchiveReader& ar, Kind = Kind::Style) {
+CGXStyle ReadStyleRecordResolved(ArchiveReader& ar, const ArchiveClass* = &kStyleClass) {
   BaseName base;
   CGXStyle s = ReadStyleRecordImpl(ar, base);
   const StyleIndex* index = nullptr;
   if (ar.context) {
-    StyleIndex& cached = ar.objects().context;
+    StyleIndex& cached = ar.contextIndex();
     if (!cached.Indexes(ar.context)) cached.Build(*ar.context);
     index = &cached;
   }
@@ -917,8 +575,8 @@ CGXStylePtrArray ReadStyleArray(ArchiveReader& ar, uint32_t maxSize) {
     if (index >= array.size) Fail(ar, "un indice di un vettore di stili cade fuori dal vettore");
     if (int64_t{index} <= last) Fail(ar, "un indice di un vettore di stili è ripetuto o fuori ordine");
     last = index;
-    ar.Charge(kNodeCost);
-    std::optional<CGXStyle> style = ReadObject<CGXStyle>(ar, {Kind::Style}, ReadStyleRecordResolved);
+    ar.Charge(kArchiveNodeCost);
+    std::optional<CGXStyle> style = ReadObject<CGXStyle>(ar, {&kStyleClass}, ReadStyleRecordResolved);
     if (style) array.entries.emplace(index, std::move(*style));
   }
   return array;
@@ -939,7 +597,7 @@ void WriteDataRecord(ArchiveWriter& ar, const CGXData& data) {
   WriteStyleArray(ar, data.m_apColBaseStyle);
 }
 
-CGXData ReadDataRecord(ArchiveReader& ar, Kind = Kind::Data) {
+CGXData ReadDataRecord(ArchiveReader& ar, const ArchiveClass* = &kDataClass) {
   uint16_t version = ar.Word();
   if (version != kArrayVersion) Fail(ar, "un record dei dati delle celle ha la versione " + std::to_string(version));
   CGXData data;
@@ -960,7 +618,7 @@ CGXData ReadDataRecord(ArchiveReader& ar, Kind = Kind::Data) {
     if (row >= table.size) Fail(ar, "un indice di una tabella di stili cade fuori dalla tabella");
     if (int64_t{row} <= last) Fail(ar, "un indice di una tabella di stili è ripetuto o fuori ordine");
     last = row;
-    ar.Charge(kNodeCost);
+    ar.Charge(kArchiveNodeCost);
     table.rows.emplace(row, ReadStyleArray(ar, grid_choice::kMaxCols + 1));
   }
   data.m_apRowBaseStyle = ReadStyleArray(ar, grid_choice::kMaxRows + 1);
@@ -1006,7 +664,7 @@ void WriteStylesMapRecord(ArchiveWriter& ar, const CGXStylesMap& map) {
   ar.context = saved;
 }
 
-CGXStylesMap ReadStylesMapRecord(ArchiveReader& ar, Kind) {
+CGXStylesMap ReadStylesMapRecord(ArchiveReader& ar, const ArchiveClass*) {
   uint16_t version = ar.Word();
   if (version > kStylesMapVersion) Fail(ar, "una mappa degli stili ha la versione " + std::to_string(version));
   CGXStylesMap map;
@@ -1111,7 +769,7 @@ void WritePropertiesRecord(ArchiveWriter& ar, const CGXProperties& p) {
   ar.DWord(p.p28);
 }
 
-CGXProperties ReadPropertiesRecord(ArchiveReader& ar, Kind) {
+CGXProperties ReadPropertiesRecord(ArchiveReader& ar, const ArchiveClass*) {
   uint16_t version = ar.Word();
   if (version > kPropertiesVersion) Fail(ar, "un record delle proprietà ha la versione " + std::to_string(version));
   CGXProperties p;
@@ -1127,10 +785,10 @@ CGXProperties ReadPropertiesRecord(ArchiveReader& ar, Kind) {
   for (;;) {
     uint32_t id = ar.DWord();
     if (id == 0) break;
-    ar.Charge(kNodeCost + sizeof(CGXProperties::UserProperty));
+    ar.Charge(kArchiveNodeCost + sizeof(CGXProperties::UserProperty));
     CGXProperties::UserProperty prop;
     prop.name = ar.Text();
-    prop.style = ReadObject<CGXStyle>(ar, {Kind::Style}, ReadStyleRecordResolved);
+    prop.style = ReadObject<CGXStyle>(ar, {&kStyleClass}, ReadStyleRecordResolved);
     p.userProperties[id] = std::move(prop);
   }
   for (uint32_t& v : p.p9to23) v = ar.DWord();
@@ -1154,7 +812,7 @@ void WritePrintDeviceRecord(ArchiveWriter& ar, const CGXPrintDevice& pd) {
   }
 }
 
-CGXPrintDevice ReadPrintDeviceRecord(ArchiveReader& ar, Kind) {
+CGXPrintDevice ReadPrintDeviceRecord(ArchiveReader& ar, const ArchiveClass*) {
   uint16_t version = ar.Word();
   if (version > kPrintDeviceVersion) Fail(ar, "un record del dispositivo di stampa ha la versione " + std::to_string(version));
   CGXPrintDevice pd;
@@ -1170,12 +828,12 @@ void WritePoolRef(ArchiveWriter& ar, const std::optional<CGXRangePool>& pool, bo
     ar.NullRef();
     return;
   }
-  if (!ar.BeginObject(&*pool, span ? "CGXSpanCellPool" : "CGXDelayedRangePool", 1)) return;
+  if (!ar.BeginObject(&*pool, span ? kSpanCellPoolClass : kDelayedRangePoolClass)) return;
   ar.Word(kPoolVersion);
   WriteRangeList(ar, pool->ranges);
 }
 
-CGXRangePool ReadPoolRecord(ArchiveReader& ar, Kind) {
+CGXRangePool ReadPoolRecord(ArchiveReader& ar, const ArchiveClass*) {
   uint16_t version = ar.Word();
   if (version > kPoolVersion) Fail(ar, "un insieme di celle ha la versione " + std::to_string(version));
   CGXRangePool pool;
@@ -1184,7 +842,7 @@ CGXRangePool ReadPoolRecord(ArchiveReader& ar, Kind) {
 }
 
 std::optional<CGXRangePool> ReadPoolRef(ArchiveReader& ar, bool span) {
-  return ReadObject<CGXRangePool>(ar, {span ? Kind::SpanCellPool : Kind::DelayedRangePool},
+  return ReadObject<CGXRangePool>(ar, {span ? &kSpanCellPoolClass : &kDelayedRangePoolClass},
                                   ReadPoolRecord);
 }
 
@@ -1212,13 +870,13 @@ void WriteGridParamRecord(ArchiveWriter& ar, const CGXGridParam& p) {
   ar.DWord(d[4]);
   const CGXStylesMap* saved = ar.context;
   ar.context = p.m_pStylesMap.get();
-  if (p.m_pStylesMap && ar.BeginObject(p.m_pStylesMap.get(), "CGXStylesMap", 0))
+  if (p.m_pStylesMap && ar.BeginObject(p.m_pStylesMap.get(), kStylesMapClass))
     WriteStylesMapRecord(ar, *p.m_pStylesMap);
   if (p.m_pData) WriteDataRef(ar, p.m_pData.get());
-  if (p.m_pProperties && ar.BeginObject(p.m_pProperties.get(), "CGXProperties", 0))
+  if (p.m_pProperties && ar.BeginObject(p.m_pProperties.get(), kPropertiesClass))
     WritePropertiesRecord(ar, *p.m_pProperties);
   ar.context = nullptr;
-  if (p.m_pPD && ar.BeginObject(p.m_pPD.get(), "CGXPrintDevice", 1))
+  if (p.m_pPD && ar.BeginObject(p.m_pPD.get(), kPrintDeviceClass))
     WritePrintDeviceRecord(ar, *p.m_pPD);
   ar.context = saved;
   WriteRangeList(ar, p.m_SelRects);
@@ -1281,21 +939,21 @@ void ReadGridParamRecord(ArchiveReader& ar, CGXGridParam& p) {
   d[4] = ar.DWord();
   ar.context = nullptr;
   if (ownsStylesMap) {
-    auto map = ReadObject<CGXStylesMap, false>(ar, {Kind::StylesMap}, ReadStylesMapRecord);
+    auto map = ReadObject<CGXStylesMap, false>(ar, {&kStylesMapClass}, ReadStylesMapRecord);
     if (map) p.m_pStylesMap = std::make_unique<CGXStylesMap>(std::move(*map));
     ar.context = p.m_pStylesMap.get();
   }
   if (ownsData) {
-    auto data = ReadObject<CGXData, false>(ar, {Kind::Data}, ReadDataRecord);
+    auto data = ReadObject<CGXData, false>(ar, {&kDataClass}, ReadDataRecord);
     if (data) p.m_pData = std::make_unique<CGXData>(std::move(*data));
   }
   if (ownsProperties) {
-    auto props = ReadObject<CGXProperties, false>(ar, {Kind::Properties}, ReadPropertiesRecord);
+    auto props = ReadObject<CGXProperties, false>(ar, {&kPropertiesClass}, ReadPropertiesRecord);
     if (props) p.m_pProperties = std::make_unique<CGXProperties>(std::move(*props));
   }
   ar.context = nullptr;
   if (ownsPD) {
-    auto pd = ReadObject<CGXPrintDevice, false>(ar, {Kind::PrintDevice}, ReadPrintDeviceRecord);
+    auto pd = ReadObject<CGXPrintDevice, false>(ar, {&kPrintDeviceClass}, ReadPrintDeviceRecord);
     if (pd) p.m_pPD = std::make_unique<CGXPrintDevice>(std::move(*pd));
   }
   p.m_SelRects = ReadRangeList(ar);
@@ -1356,41 +1014,41 @@ void WriteStyleRecord(ArchiveWriter& ar, const CGXStyle& style) { WriteStyleReco
 CGXStyle ReadStyleRecord(ArchiveReader& ar) { return ReadStyleRecordResolved(ar); }
 
 void WriteStyleRef(ArchiveWriter& ar, const CGXStyle* style) {
-  if (ar.BeginObject(style, "CGXStyle", 0)) WriteStyleRecordImpl(ar, *style);
+  if (ar.BeginObject(style, kStyleClass)) WriteStyleRecordImpl(ar, *style);
 }
 
 void WriteFontRef(ArchiveWriter& ar, const CGXFont* font) {
-  if (ar.BeginObject(font, "CGXFont", 0)) WriteFontRecord(ar, *font);
+  if (ar.BeginObject(font, kFontClass)) WriteFontRecord(ar, *font);
 }
 
 void WriteDataRef(ArchiveWriter& ar, const CGXData* data) {
-  if (ar.BeginObject(data, "CGXData", 0)) WriteDataRecord(ar, *data);
+  if (ar.BeginObject(data, kDataClass)) WriteDataRecord(ar, *data);
 }
 
 void WriteGridParamRef(ArchiveWriter& ar, const CGXGridParam* param) {
-  if (ar.BeginObject(param, "CGXGridParam", 1)) WriteGridParamRecord(ar, *param);
+  if (ar.BeginObject(param, kGridParamClass)) WriteGridParamRecord(ar, *param);
 }
 
 std::optional<CGXStyle> ReadStyleRef(ArchiveReader& ar) {
-  return ReadObject<CGXStyle>(ar, {Kind::Style}, ReadStyleRecordResolved);
+  return ReadObject<CGXStyle>(ar, {&kStyleClass}, ReadStyleRecordResolved);
 }
 
 std::optional<CGXFont> ReadFontRef(ArchiveReader& ar) {
-  return ReadObject<CGXFont>(ar, {Kind::Font}, ReadFontRecord);
+  return ReadObject<CGXFont>(ar, {&kFontClass}, ReadFontRecord);
 }
 
 std::optional<CGXData> ReadDataRef(ArchiveReader& ar) {
-  return ReadObject<CGXData>(ar, {Kind::Data}, ReadDataRecord);
+  return ReadObject<CGXData>(ar, {&kDataClass}, ReadDataRecord);
 }
 
 std::unique_ptr<CGXGridParam> ReadGridParamRef(ArchiveReader& ar) {
-  Ref ref = ReadRef(ar, {Kind::GridParam});
-  if (ref.what == RefKind::Null) return nullptr;
-  if (ref.what == RefKind::Back) Fail(ar, "un oggetto parametri non si può condividere");
+  ArchiveRef ref = ReadRef(ar, {&kGridParamClass});
+  if (ref.what == ArchiveRef::Null) return nullptr;
+  if (ref.what == ArchiveRef::Back) Fail(ar, "un oggetto parametri non si può condividere");
   ar.Charge(sizeof(CGXGridParam));
   auto param = std::make_unique<CGXGridParam>();
   ReadGridParamRecord(ar, *param);
-  ar.objects().entries[ref.number - 1].complete = true;  // no snapshot: never shared
+  ar.entries()[ref.number - 1].complete = true;  // no snapshot: never shared
   return param;
 }
 

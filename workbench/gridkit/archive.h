@@ -1,4 +1,7 @@
-// The grid kit's archive: the workbench's document file.
+// The grid kit's archive: the workbench's document file, record by record.
+// The byte form (integers, texts, counts, object references) is the archive
+// stream's (archive_stream.h); this file lays the grid kit's objects out in
+// it.
 //
 // A document file is exactly one object reference to a CGXGridParam.
 // Writing:  std::vector<uint8_t> bytes = gridkit::WriteDocument(param);
@@ -10,6 +13,30 @@
 // messages are in the workbench's language (Italian): the workbench shows
 // them as they are.  A file whose root is the null reference holds no grid
 // and is refused too.
+//
+// The records:
+// - The classes a file may hold, with their schemas: CGXGridParam 1,
+//   CGXStylesMap 0, CGXData 0, CGXProperties 0, CGXPrintDevice 1, CGXStyle 0,
+//   CGXFont 0, CGXUserAttributeMap 0, CGXUserAttribute 0,
+//   CGXEllipseUserAttribute 0, CGXCollMapDWordToString 0 (the user attributes
+//   of older styles), CGXDelayedRangePool 1, CGXSpanCellPool 1.  Each place
+//   of a record takes only the classes that belong there.
+// - Each record starts with its version.  The writer writes the newest; the
+//   reader refuses a version newer than that, and an older record leaves the
+//   items it lacks at their defaults.  Cell data, style arrays and range
+//   lists have the one version 1.
+// - The parameter object and what it owns (styles map, cell data,
+//   properties, print device) appear once; a reference back to them is
+//   refused.  Styles, fonts, user attributes and cell pools may be referred
+//   to again, and every reference reads as an object of its own.
+// - A style names its base style by resource id, or by name when it has
+//   none, in the context styles map (the grid's own): the writer looks the
+//   base style up there, the reader resolves the name there and drops a base
+//   style it cannot find.  Within a styles map the chains of base styles
+//   must end (a loop is refused).
+// - The reader holds to the bounds of grid_choice (rows, columns, texts,
+//   byte blocks, arrays, decoded memory); the writer refuses a table of more
+//   entries than its record can count.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +44,10 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
+#include "archive_stream.h"
 #include "grid_param.h"
 
 namespace gridkit {
@@ -49,91 +74,40 @@ bool SaveDocumentFile(const std::string& path, const CGXGridParam* param,
 std::unique_ptr<CGXGridParam> LoadDocumentFile(const std::string& path,
                                                std::string& error);
 
-// ---- Archive primitives (used by the records and by the tests) -------------
+// ---- The stream with the records' context -----------------------------------
 
-// A broken file: the reader stops with this.
-class ArchiveError : public std::runtime_error {
+// The archive stream (archive_stream.h) with what the records need besides:
+// the styles map in which styles name their base styles.
+class ArchiveWriter : public ArchiveStreamWriter {
  public:
-  using std::runtime_error::runtime_error;
-};
-
-class ArchiveWriter {
- public:
-  void Byte(uint8_t v) { out_.push_back(v); }
-  void Word(uint16_t v);
-  void DWord(uint32_t v);
-  void QWord(uint64_t v);
-  void Flag(bool v) { Byte(v ? 1 : 0); }
-  // A UTF-16 text: mark, length, characters.
-  void Text(std::u16string_view text);
-  // The length part of a text (after the mark).
-  void TextLength(uint64_t length);
-  void Count(uint64_t count);
-
-  void NullRef() { Word(0); }
-  // Writes a reference to `object` of class `className`.  Returns true when
-  // the object is new and its record must follow; false when only its
-  // number was written (a back-reference).
-  bool BeginObject(const void* object, std::string_view className,
-                   uint16_t schema);
-
   // The styles map that styles written now name their base styles in.
   const CGXStylesMap* context = nullptr;
-
-  const std::vector<uint8_t>& Bytes() const { return out_; }
-  std::vector<uint8_t> Take() { return std::move(out_); }
 
   // The base style `id` of the context styles map, or nullptr.
   const CGXStylesMap::BaseStyle* ContextBaseStyle(uint16_t id);
 
  private:
-  void WriteIndex(uint32_t number, bool isClass);
   const CGXStylesMap* indexed_ = nullptr;
   size_t indexedCount_ = 0;
   std::map<uint16_t, const CGXStylesMap::BaseStyle*> contextIds_;
-  std::vector<uint8_t> out_;
-  uint32_t next_ = 1;
-  std::map<std::string, uint32_t, std::less<>> classes_;
-  std::map<std::pair<const void*, std::string>, uint32_t> objects_;
 };
 
-class ArchiveReader {
+class StyleIndex;  // lookups of a styles map's base styles (archive.cpp)
+
+// Reads a document's bytes, which must outlive it: the classes of the grid
+// kit, and the limits of grid_choice on texts and decoded memory.
+class ArchiveReader : public ArchiveStreamReader {
  public:
   explicit ArchiveReader(std::span<const uint8_t> bytes);
   ~ArchiveReader();
-  ArchiveReader(const ArchiveReader&) = delete;
-  ArchiveReader& operator=(const ArchiveReader&) = delete;
-
-  uint8_t Byte();
-  uint16_t Word();
-  uint32_t DWord();
-  uint64_t QWord();
-  bool Flag() { return Byte() != 0; }
-  // A text with or without the UTF-16 mark (without: Windows-1252 bytes).
-  std::u16string Text();
-  uint64_t Count();
-  void Bytes(uint8_t* dest, size_t n);
-
-  size_t Offset() const { return pos_; }
-  size_t Remaining() const { return data_.size() - pos_; }
-  // Throws when fewer than `n` bytes are left.
-  void Need(uint64_t n, const char* what) const;
-  // Accounts for decoded memory; throws past the limit.
-  void Charge(uint64_t bytes);
-  uint64_t Charged() const { return charged_; }
 
   // The styles map that styles read now resolve their base styles in.
   const CGXStylesMap* context = nullptr;
-
-  struct Objects;  // numbered class records and objects read so far
-  Objects& objects() { return *objects_; }
+  // The lookups the records keep for the context styles map.
+  StyleIndex& contextIndex() { return *contextIndex_; }
 
  private:
-  uint64_t ReadTextLength(uint8_t first);
-  std::span<const uint8_t> data_;
-  size_t pos_ = 0;
-  uint64_t charged_ = 0;
-  std::unique_ptr<Objects> objects_;
+  std::unique_ptr<StyleIndex> contextIndex_;
 };
 
 // ---- Object references and records ----------------------------------------

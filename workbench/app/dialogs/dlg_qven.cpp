@@ -254,54 +254,68 @@ CDlgQVEN::CDlgQVEN(QWidget* parent) : QDialog(parent) {
 
 CDlgQVEN::~CDlgQVEN() = default;
 
+// The controls in the order of the dialog template, which is also their tab
+// order: the air and steam inputs, the distributor options, then the kits and
+// market options with the buttons and the result grid.
 void CDlgQVEN::CreateControls() {
-    auto rect = [](int x, int y, int w, int h) { return QRect(DluX(x), DluY(y), DluX(w), DluY(h)); };
-    auto label = [&](const QString& text, int x, int y, int w) {
-        auto* l = new QLabel(text, this);
-        l->setGeometry(rect(x, y + 2, w, 8));
-        return l;
-    };
-    auto edit = [&](int id, int x, int y, int w) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("edit%1").arg(id));
-        e->setGeometry(rect(x, y, w, 12));
-        m_controls[id] = e;
-        return e;
-    };
-    // Sorted boxes keep their entries in the order of a case-insensitive
-    // comparison; the index is the position in that order.
-    auto combo = [&](int id, int x, int y, int w, const Entries& entries, bool sorted) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QStringLiteral("combo%1").arg(id));
-        c->setGeometry(rect(x, y, w, 12));
-        Entries items = entries;
-        if (sorted)
-            std::stable_sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
-                return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-            });
-        for (const QString& item : items) c->addItem(item);
-        c->setCurrentIndex(-1);
-        // The open list is as wide as its longest entry.
-        c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) + DluX(8));
-        m_controls[id] = c;
-        return c;
-    };
-    auto check = [&](int id, const QString& text, int x, int y, int w) {
-        auto* b = new QCheckBox(text, this);
-        b->setObjectName(QStringLiteral("check%1").arg(id));
-        b->setGeometry(rect(x, y, w, 10));
-        m_controls[id] = b;
-        return b;
-    };
-    auto button = [&](int id, const QString& text, int x, int y, int w) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QStringLiteral("button%1").arg(id));
-        b->setAutoDefault(false);
-        b->setGeometry(rect(x, y, w, 14));
-        m_controls[id] = b;
-        return b;
-    };
+    CreateAirControls();
+    CreateDistributorControls();
+    CreateKitControls();
+}
 
+QRect CDlgQVEN::rect(int x, int y, int w, int h) { return QRect(DluX(x), DluY(y), DluX(w), DluY(h)); }
+
+QLabel* CDlgQVEN::label(const QString& text, int x, int y, int w) {
+    auto* l = new QLabel(text, this);
+    l->setGeometry(rect(x, y + 2, w, 8));
+    return l;
+}
+
+QLineEdit* CDlgQVEN::edit(int id, int x, int y, int w) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QStringLiteral("edit%1").arg(id));
+    e->setGeometry(rect(x, y, w, 12));
+    m_controls[id] = e;
+    return e;
+}
+
+// Sorted boxes keep their entries in the order of a case-insensitive
+// comparison; the index is the position in that order.
+QComboBox* CDlgQVEN::combo(int id, int x, int y, int w, const Entries& entries, bool sorted) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QStringLiteral("combo%1").arg(id));
+    c->setGeometry(rect(x, y, w, 12));
+    Entries items = entries;
+    if (sorted)
+        std::stable_sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+    for (const QString& item : items) c->addItem(item);
+    c->setCurrentIndex(-1);
+    // The open list is as wide as its longest entry.
+    c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) + DluX(8));
+    m_controls[id] = c;
+    return c;
+}
+
+QCheckBox* CDlgQVEN::check(int id, const QString& text, int x, int y, int w) {
+    auto* b = new QCheckBox(text, this);
+    b->setObjectName(QStringLiteral("check%1").arg(id));
+    b->setGeometry(rect(x, y, w, 10));
+    m_controls[id] = b;
+    return b;
+}
+
+QPushButton* CDlgQVEN::button(int id, const QString& text, int x, int y, int w) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QStringLiteral("button%1").arg(id));
+    b->setAutoDefault(false);
+    b->setGeometry(rect(x, y, w, 14));
+    m_controls[id] = b;
+    return b;
+}
+
+void CDlgQVEN::CreateAirControls() {
     // Air states, air flow, chamber and steam supply.
     const QString degrees = QStringLiteral("°C");
     label(QStringLiteral("Condizioni di ingresso"), 7, 10, 97);
@@ -345,7 +359,9 @@ void CDlgQVEN::CreateControls() {
     check(1023, QStringLiteral("Ottimizza selezione"), 7, 182, 150);
     check(1032, QStringLiteral("Kit copertura (solo con QV7)"), 7, 195, 150);
     check(1034, QStringLiteral("Drain tempering kit"), 7, 208, 150);
+}
 
+void CDlgQVEN::CreateDistributorControls() {
     // Distributor options.
     const int lx = 237, cx = 338, cw = 100, lcw = 100;
     label(QStringLiteral("Disposizione tubi"), lx, 10, lcw);
@@ -393,7 +409,9 @@ void CDlgQVEN::CreateControls() {
     label(QStringLiteral("Steam traps"), lx, 180, lcw);
     m_cbSteamTrap = combo(1033, cx, 180, cw, {QStringLiteral("Float & thermostatic"), QStringLiteral("Inverted bucket")},
                           false);
+}
 
+void CDlgQVEN::CreateKitControls() {
     // Kits, market options and the buttons.
     const int rx = 442, rw = 142;
     label(QStringLiteral("Seismic kit"), rx, 8, rw);
@@ -424,6 +442,10 @@ void CDlgQVEN::CreateControls() {
     m_wndGrid->setObjectName(QStringLiteral("grid1022"));
     m_controls[1022] = m_wndGrid;
 
+    ConnectMessageMap(ok, cancel, web);
+}
+
+void CDlgQVEN::ConnectMessageMap(QPushButton* ok, QPushButton* cancel, QPushButton* web) {
     // Message map.
     connect(ok, &QPushButton::clicked, this, &CDlgQVEN::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

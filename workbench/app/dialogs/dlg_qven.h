@@ -11,12 +11,14 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "quorvel.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -54,6 +56,7 @@ class CDlgQVEN : public QDialog {
     Q_OBJECT
 public:
     enum { IDD = 130 };
+    using QDialog::rect;  // beside the private rect() of the dialog units
 
     explicit CDlgQVEN(QWidget* parent = nullptr);
     ~CDlgQVEN() override;
@@ -125,7 +128,20 @@ private:
         int humidifierproducer, airprovingswitch, inletkittype3;
     };
 
+    // The controls, group by group (CreateControls calls the others).
     void CreateControls();
+    void CreateAirControls();
+    void CreateDistributorControls();
+    void CreateKitControls();
+    void ConnectMessageMap(QPushButton* ok, QPushButton* cancel, QPushButton* web);
+    // One control each, placed in dialog units, like the statements of a
+    // dialog template; the id enters the control into m_controls.
+    static QRect rect(int x, int y, int w, int h);
+    QLabel* label(const QString& text, int x, int y, int w);
+    QLineEdit* edit(int id, int x, int y, int w);
+    QComboBox* combo(int id, int x, int y, int w, const std::vector<QString>& entries, bool sorted);
+    QCheckBox* check(int id, const QString& text, int x, int y, int w);
+    QPushButton* button(int id, const QString& text, int x, int y, int w);
     void ArrangementRule();
     void InletKitRule();
     RequestValues CollectValues() const;

@@ -266,7 +266,7 @@ TEST(ArchiveObjects, BackReferencedStyleGivesIndependentCopies) {
   shared.SetValue(u"same", ValueKind::Text);
   CGXData owner;
   ArchiveWriter w;
-  ASSERT_TRUE(w.BeginObject(&owner, "CGXData", 0));
+  ASSERT_TRUE(w.BeginObject(&owner, ArchiveClass{"CGXData", 0}));
   w.Word(1);
   w.DWord(1);
   w.DWord(2);
