@@ -38,6 +38,8 @@ struct AbsorptionCurve {
 constexpr AbsorptionCurve kCurveClass2 = {35.255, 2.5269};
 constexpr AbsorptionCurve kCurveClasses01 = {32.15, 2.9104};
 constexpr AbsorptionCurve kCurveClasses34 = {70.07, 2.9744};
+// Any other class: the curve of classes 0 and 1 with its exponent raised by
+// 15 %.
 constexpr AbsorptionCurve kCurveOtherClasses = {32.15, 1.15 * 2.9104};
 
 // Below this inlet temperature (degrees C) the curve is raised by the
@@ -74,10 +76,11 @@ double CurveOf(int headerClass, double w) {
 }
 
 // Humidity ratio (kg/kg) at 101325 Pa of the outlet air of the horizontal
-// type: a share (0..1) of the saturation pressure p (kPa), with the
-// enhancement factor, the molar-mass ratio and the factor taken as their
-// product 0.624488.  False when the vapour pressure reaches the air pressure
-// or p is not finite.
+// type, at a share (0..1) of the saturation pressure p (kPa): the
+// molar-mass ratio 0.622 and the enhancement factor 1.004 enter the
+// numerator as their product 0.624488, the denominator with the enhancement
+// factor alone.  False when the vapour pressure reaches the air pressure or
+// p is not finite.
 bool HorizontalOutletRatio(double share, double p, double& x) {
     constexpr double kEnhancedMolarMassRatio = 0.624488;  // 0.622 x 1.004
     const double denominator = kStandardPressure - kEnhancementFactor * share * p * kPascalPerKilopascal;
