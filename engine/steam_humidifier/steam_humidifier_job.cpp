@@ -113,7 +113,6 @@ void CopyRows(short (&target)[Rows][Columns], std::size_t targetRow, const short
     std::memcpy(&target[targetRow][0], source, rows * Columns * sizeof(short));
 }
 
-
 // The job's phases with the values they hand on to each other.
 class SteamHumidifierJob {
 public:
