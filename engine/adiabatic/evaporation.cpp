@@ -42,6 +42,14 @@ constexpr double kBarometricBase = 0.9999774423;
 constexpr double kBarometricExponent = 5.2559;
 // Lambda of the free-molecular regime: sqrt(2 pi M / N_A * k T).
 constexpr double kFreeMolecularRoot = 2.5912823920265782e-48;
+constexpr double kMoleculesPerKmol = 6.02e26;  // Avogadro's number per kmol
+// Diffusivity of water vapour in air at 20 degrees C, m2/s, scaled by the
+// square root of the temperature ratio.
+constexpr double kDiffusivity20 = 2.4e-5;
+constexpr double kTwentyCelsius = 293.15;  // K
+// Surface tension of water, N/m: base at 0 degrees C less slope x t.
+constexpr double kSurfaceTension0 = 0.0757;
+constexpr double kSurfaceTensionSlope = 0.000169;
 
 // Sauter mean diameter of the droplet class, m.
 double DropletDiameter(int dropletClass) {
@@ -151,7 +159,7 @@ void TimeStep(const EvaporationRun& run, double W, double N, DropletState& s, St
     // 7.4 transition-regime factor
     v.beta = v.n > 0 ? (s.d + 2 * v.lambda) / (s.d + 5.33 * std::pow(v.lambda, 2) / s.d + 3.42 * v.lambda) : 1;
     // 7.5 diffusivity and air enthalpy
-    v.Dv = 2.4e-5 * std::pow(s.T / 293.15, 0.5);
+    v.Dv = kDiffusivity20 * std::pow(s.T / kTwentyCelsius, 0.5);
     const double tAir = s.T - kZeroCelsius;
     v.h = MoistAirEnthalpy(kEnthalpy, tAir, s.x);
     // 7.6 droplet temperature and diameter
@@ -160,7 +168,7 @@ void TimeStep(const EvaporationRun& run, double W, double N, DropletState& s, St
     s.d = s.d + s.dd;
     // 7.7 vapour pressure at the droplet surface (Kelvin over Raoult)
     const double tDroplet = s.Td - kZeroCelsius;
-    v.sigma = 0.0757 - 0.000169 * tDroplet;
+    v.sigma = kSurfaceTension0 - kSurfaceTensionSlope * tDroplet;
     v.J = kDropletVolume * 325 * std::pow(s.d, 3) * 1000 * 1e-6;
     v.Lf = std::exp(4 * kWaterMolarMass * v.sigma / (kGasConstant * s.Td * s.d)) /
            (1 + 12 * kWaterMolarMass * v.J / (6280 * std::pow(s.d, 3)));
@@ -181,7 +189,7 @@ void TimeStep(const EvaporationRun& run, double W, double N, DropletState& s, St
     if (s.d <= kSmallestDroplet) {
         s.dd = 0;
     } else if (v.lambda >= s.d) {
-        s.dd = (s.pv - v.M) * 0.00144 / (6.02e26 * std::sqrt(kFreeMolecularRoot * s.T)) * run.dt;
+        s.dd = (s.pv - v.M) * 0.00144 / (kMoleculesPerKmol * std::sqrt(kFreeMolecularRoot * s.T)) * run.dt;
     } else {
         s.dd = v.beta * (s.pv / s.T - v.M / s.Td) * (4 * kWaterMolarMass * v.Dv / (kGasConstant * s.d)) * run.dt;
     }
