@@ -9,6 +9,7 @@
 #include "engine/adiabatic/atomiser_sizing.h"
 #include "engine/adiabatic/osmosis_slots.h"
 #include "engine/core/engine.h"
+#include "engine/core/errors.h"
 #include "engine/core/gas.h"
 #include "engine/core/price_list.h"
 #include "engine/core/rounding.h"
@@ -17,20 +18,19 @@ namespace {
 
 using namespace atomiser;
 
-// Error numbers of the job, in the order in which it can raise them.
+// Error numbers of the job, in the order in which it can raise them; the
+// ones other jobs raise too are in engine/core/errors.h.
 enum : short {
     kErrNoManifoldTable = 100,
     kErrOverlap = 6,
-    kErrLength = 1,
+    // kErrLength
     kErrNozzleType = 7,
     kErrFrameType = 8,
     kErrEliminatorType = 11,
     kErrCircuits = 12,
     kErrPumpType = 9,
     kErrConnectionSide = 10,
-    kErrAirState = 31,
-    kErrHeight = 3,
-    kErrWidth = 2,
+    // kErrAirState, kErrHeight, kErrWidth
     kWarnPumpTooSmall = 4000,
     kErrCurvesApart = 5,
     kErrLoadNotReached = 33,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/errors.h"
 #include "engine/core/rounding.h"
 
 namespace atomiser {
@@ -77,13 +78,13 @@ RackGrid FitRack(double width, double height, double margin, int arrangement) {
     grid.aw = ModulesAlong(widthTable, width);
     if (width > margin + kWidthTable.back()) grid.aw = kMaxModules;
     if (grid.aw < kMinModules || width < margin + kWidthTable.front()) {
-        grid.error = 2;
+        grid.error = kErrWidth;
         return grid;
     }
     grid.ah = ModulesAlong(heightTable, height);
     if (height > margin + kHeightTable.back()) grid.ah = kMaxModules;
     if (grid.ah < kMinModules) {
-        grid.error = 3;
+        grid.error = kErrHeight;
         return grid;
     }
 
@@ -95,7 +96,7 @@ RackGrid FitRack(double width, double height, double margin, int arrangement) {
     double w = w0;
     while (RoundTo(w * sin89 + h0 * sin1, 0) + margin >= width) {
         if (--grid.aw < kMinModules) {
-            grid.error = 2;
+            grid.error = kErrWidth;
             return grid;
         }
         w = widthTable[grid.aw - kMinModules];
@@ -103,7 +104,7 @@ RackGrid FitRack(double width, double height, double margin, int arrangement) {
     double h = h0;
     while (RoundTo(w0 * sin1 + h * sin89, 0) + margin >= height) {
         if (--grid.ah < kMinModules) {
-            grid.error = 3;
+            grid.error = kErrHeight;
             return grid;
         }
         h = heightTable[grid.ah - kMinModules];

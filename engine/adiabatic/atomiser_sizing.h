@@ -50,17 +50,17 @@ int ModulesAlong(const std::array<double, kRackSizes>& table, double size);
 
 // Rack grid after the 1-degree tilt fit.
 struct RackGrid {
-    int error = 0;          // 0, or 2 / 3 when no rack of 3 modules fits
+    int error = 0;          // 0, or kErrWidth / kErrHeight when no rack of 3 modules fits
     int aw = 0, ah = 0;     // modules along the width and the height
     double w = 0, h = 0;    // table sizes of the final grid, mm
     double rackWidth = 0;   // overall size after the tilt, mm
     double rackHeight = 0;
 };
 // Steps 4 to 6 of the rack sizing for one rack of width W and height H
-// (both mm, margin already chosen, arrangement 1 or 2).  Error 2 when the
-// width takes fewer than 3 modules (also when the tilt fit would need a rack
-// below 3 modules), error 3 when the tilt fit would need a rack below 3
-// modules in height.
+// (both mm, margin already chosen, arrangement 1 or 2).  Error kErrWidth
+// when the width takes fewer than 3 modules (also when the tilt fit would
+// need a rack below 3 modules), kErrHeight when the tilt fit would need a
+// rack below 3 modules in height.
 RackGrid FitRack(double width, double height, double margin, int arrangement);
 
 // Overlap factor b of an overlap l in %: (1 + l / 100) s.

@@ -15,6 +15,7 @@
 #include "engine/adiabatic/osmosis_slots.h"
 #include "engine/adiabatic/rack_codes.h"
 #include "engine/core/engine.h"
+#include "engine/core/errors.h"
 #include "engine/core/gas.h"
 #include "engine/core/price_list.h"
 #include "engine/core/rounding.h"
@@ -34,13 +35,12 @@ namespace {
 
 using namespace rack;
 
-// Error numbers of the job, in the order in which it can raise them.
+// Error numbers of the job, in the order in which it can raise them; the
+// ones other jobs raise too are in engine/core/errors.h.
 enum : short {
-    kErrLength = 1,
+    // kErrLength
     kErrWholeNumber = 6,  // a whole-number field of the record out of its range
-    kErrHeight = 3,
-    kErrWidth = 2,
-    kErrAirState = 31,
+    // kErrHeight, kErrWidth, kErrAirState
     kErrNoRack = 4,
 };
 

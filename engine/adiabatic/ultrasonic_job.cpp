@@ -8,6 +8,7 @@
 
 #include "engine/adiabatic/ultrasonic_catalogue.h"
 #include "engine/core/engine.h"
+#include "engine/core/errors.h"
 #include "engine/core/fixed_text.h"
 #include "engine/core/gas.h"
 #include "engine/core/rounding.h"
@@ -16,13 +17,12 @@ using namespace vibralune;
 
 namespace {
 
-// Error numbers of the job.
+// Error numbers of the job that no other job raises; kErrChamberSize and
+// kErrAirState are shared (engine/core/errors.h).
 constexpr short kErrNoFlowNoLoad = 1;
-constexpr short kErrChamberSize = 2;
 constexpr short kErrVoltage = 3;
 constexpr short kErrSupportStructure = 4;
 constexpr short kErrSeparator = 5;
-constexpr short kErrAirState = 31;
 
 constexpr double kDefaultPressure = 1.013;  // bar
 

@@ -59,7 +59,8 @@ public:
                             double unitCapacity, short attempt, bool keepDiameter) const;
     // Absorption distance in mm (a multiple of 10) of a steam humidifier
     // variant's distributors of the given length (mm); -1 when the job's
-    // inputs give no finite distance (air flow or sizes of 0 or less).
+    // inputs give no finite distance (air flow or sizes of 0 or less)
+    // (steam_humidifier_absorption.cpp).
     double GetAbsorptionDistance(const QVENModels& build, double distributorLength) const;
 
     // ---- Steam humidifier selection (engine/steam_humidifier) ----
@@ -67,7 +68,7 @@ public:
     // voltage need a larger unit.
     void AdjustSizeIndex(short& sizeIndex) const;
     // Humidity ratio of the outlet air minus that of the inlet air (kg/kg)
-    // at 101325 Pa, whatever m_dPressure holds.
+    // at 101325 Pa, whatever m_dPressure holds (engine/core/humid_air.cpp).
     double GetHumidityRatioGain() const;
 
     // ---- Jobs --------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <rapidjson/fwd.h>
 
+#include "engine/core/errors.h"
 #include "engine/core/steam_result.h"
 #include "engine/distributor/distributor_physics.h"
 #include "engine/distributor/distributor_request.h"
@@ -19,18 +20,19 @@
 // (with its terminating zero) fits into capacity characters.
 int CalcQVENJson(const char* request, char* response, int capacity);
 
-// Error numbers of the calculation.
+// Error numbers of the calculation: the numbers it shares with the jobs
+// (engine/core/errors.h), negated, and its own.
 enum QvenError : int {
     kQvenOk = 0,
-    kQvenErrLoad = -1,             // load too large for the types asked for
-    kQvenErrTooNarrow = -2,        // available depth below the type's minimum
-    kQvenErrTooLow = -3,           // available height below the type's minimum
+    kQvenErrLoad = -kErrLoad,      // load too large for the types asked for
+    kQvenErrTooNarrow = -kErrWidth,  // available depth below the type's minimum
+    kQvenErrTooLow = -kErrHeight,  // available height below the type's minimum
     kQvenErrInsulation = -10,      // horizontal type without insulation
     kQvenErrInletKit = -11,        // inlet kit not usable
     kQvenErrOneTubeRow = -12,      // room for one horizontal tube row only
     kQvenErrMalformed = -16,       // not a request, or a value of the wrong kind
     kQvenErrBufferTooSmall = -18,  // response does not fit (QVEN_ERR_BUFFER_TOO_SMALL)
-    kQvenErrAirState = -31,        // air flow or air states unusable
+    kQvenErrAirState = -kErrAirState,  // air flow or air states unusable
 };
 
 // Everything the calculation keeps about one item while it is computed.

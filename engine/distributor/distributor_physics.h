@@ -4,6 +4,7 @@
 // from which these routines tell a candidate's type and header class.
 #pragma once
 
+#include "engine/core/absorption_model.h"
 #include "engine/core/steam_result.h"
 #include "engine/distributor/distributor_request.h"
 
@@ -54,14 +55,7 @@ double GetInletKitCoefficient(const char* code);
 double GetStaticPressureFactor(int index);
 
 // ---- Absorption distance ----------------------------------------------------
-// Returned (and given through raw) when no finite distance exists for the
-// inputs: an air flow of 0 or less, a zero size, an air state without a
-// solution.  Callers reject the candidate (or the request) on it.
-inline constexpr double kAbsorptionFailed = -1.0;
-
-// Saturation pressure of water vapour in bar at T kelvin (Magnus form of the
-// absorption model); -1 when T is at the pole of the formula.
-double AbsorptionSaturationPressure(double kelvin);
+// The model and its failure value kAbsorptionFailed: engine/core/absorption_model.h.
 
 // Absorption distance in mm of a distributor candidate of the distributor
 // calculation for the steam load (kg/h); raw receives the unrounded value.

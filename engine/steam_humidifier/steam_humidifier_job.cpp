@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/errors.h"
 #include "engine/core/fixed_text.h"
 #include "engine/core/gas.h"
 #include "engine/steam_humidifier/steam_humidifier_codes.h"
@@ -17,13 +18,14 @@ using namespace steam;
 
 namespace {
 
-// Error numbers of the job.
-constexpr short kErrAirState = 31;
-constexpr short kErrChamber = 2;
-constexpr short kErrLoad = 1;
+// Error numbers of the job, in the order in which it can raise them:
+// kErrAirState, kErrChamberSize and kErrLoad (shared with other jobs,
+// engine/core/errors.h), then its own.
 constexpr short kErrVoltage = 4;
 constexpr short kErrTubeLength = 3;
 constexpr short kErrGasVoltage = 7;
+
+constexpr double kDefaultPressure = 1.013;  // bar
 
 constexpr double kMaxLoad = 1440;  // kg/h
 // The load is at most 1440 kg/h and the smallest unit maximum 45 kg/h, so a
@@ -111,28 +113,431 @@ void CopyRows(short (&target)[Rows][Columns], std::size_t targetRow, const short
     std::memcpy(&target[targetRow][0], source, rows * Columns * sizeof(short));
 }
 
-}  // namespace
+// The job's phases with the values they hand on to each other.
+class SteamHumidifierJob {
+public:
+    explicit SteamHumidifierJob(CSelectionEngine& engine) : e_(engine) {}
 
-double CSelectionEngine::GetHumidityRatioGain() const {
-    // Hyland-Wexler saturation pressure in Pa, over ice below 0 degC.
-    const auto saturation = [](double t) {
-        const double T = t + 273.15;
-        double lnP;
-        if (t < 0) {
-            lnP = -5674.5359 / T + 6.3925247 - 0.009677843 * T + 6.2215701e-7 * T * T +
-                  2.0747825e-9 * T * T * T - 9.484024e-13 * T * T * T * T + 4.1635019 * std::log(T);
-        } else {
-            lnP = -5800.2206 / T + 1.3914993 - 0.048640239 * T + 4.1764768e-5 * T * T -
-                  1.4452093e-8 * T * T * T + 6.5459673 * std::log(T);
+    void Run() {
+        if (!CheckAirStates() || !CheckChamber() || !TakeLoad() || !CheckSupply() || !ApplyFamilyRule()) return;
+        SizeUnits();
+        for (int k = f_ == kHeater ? 1 : 0; k <= 7; ++k) {
+            if (k == 4 && (f_ == kHeater || e_.m_nSteamControl == 0)) break;
+            if (k == 2 && f_ == kGas) break;
+            BuildVariant(k);
         }
-        return std::exp(lnP);
+        Store();
+    }
+
+private:
+    // One variant while it is built.
+    struct Draft {
+        int k = 0;                       // variant
+        int n = 0;                       // units
+        double c = 0;                    // unit capacity, kg/h
+        const double* table = nullptr;   // model table of the distributor ([4][modelCount])
+        int modelCount = 16;
+        bool reduced = false;            // table is a reduced-length table
+        short model = -1;                // -1 = none
+        double diameter = 0;             // inlet diameter
+        bool reducedUnavailable = false;  // the reduced-length option found no shorter model
+        int count = 0;                   // distributors per unit
+        int distributors = 0;            // all units
     };
-    const auto ratio = [&](double t, double rh) {
-        const double pv = rh / 100 * saturation(t);
-        return 0.622 * pv / (101325 - pv);
-    };
-    return ratio(m_dOutletTemp, m_dOutletRH) - ratio(m_dInletTemp, m_dInletRH);
-}
+
+    bool Fail(short error) {
+        e_.m_nError = error;
+        return false;
+    }
+
+    // ---- Start and checks ----------------------------------------------------
+    // Air velocity through the chamber.  A chamber without a finite
+    // cross-section (or inputs that give no finite velocity) has no velocity
+    // at all.  Without air moving through the chamber there is nothing to
+    // take up the steam: the air flow and the velocity must be above 0, and
+    // the flow large enough that the largest load spread over it still has
+    // a value (the absorption distance divides the load by the air mass).
+    // Then the air states, and the temperatures; these must also give a
+    // finite air temperature increase (not a number, or beyond absolute
+    // zero, gives none).
+    bool CheckAirStates() {
+        const double section = e_.m_dWidth / 1000 * e_.m_dHeight / 1000;
+        const double velocity = e_.m_dAirFlow / section / 3600;
+        if (section == 0 || !std::isfinite(section) || !std::isfinite(velocity) || !(velocity > 0) ||
+            !(e_.m_dAirFlow > 0) || !std::isfinite(kMaxLoad / e_.m_dAirFlow))
+            return Fail(kErrAirState);
+
+        if (e_.m_dLoad <= 0) {
+            const CGas gas;
+            e_.m_dDeltaX = gas.GetHumidityRatio(e_.m_dOutletTemp, e_.m_dOutletRH, e_.m_dPressure) -
+                           gas.GetHumidityRatio(e_.m_dInletTemp, e_.m_dInletRH, e_.m_dPressure);
+            if (!std::isfinite(e_.m_dDeltaX) || e_.m_dDeltaX < 0 || e_.m_dOutletRH > 98 || e_.m_dOutletRH < 0 ||
+                e_.m_dInletRH > 98 || e_.m_dInletRH < 0)
+                return Fail(kErrAirState);
+        }
+
+        if (e_.m_dInletTemp < 0 || e_.m_dOutletTemp > 100 || !std::isfinite(SteamAirTemperatureIncrease(e_)))
+            return Fail(kErrAirState);
+        return true;
+    }
+
+    bool CheckChamber() {
+        if (e_.m_dWidth < 0 || e_.m_dHeight < 0) return Fail(kErrChamberSize);
+        return true;
+    }
+
+    // The load as entered, or computed from the air states.
+    bool TakeLoad() {
+        e_.Trace("pos 1");
+        load_ = e_.m_dLoad;
+        if (load_ <= 0) {
+            const CGas gas;
+            load_ = gas.GetDensity(e_.m_dOutletTemp, e_.m_dOutletRH, e_.m_dPressure) * e_.m_dAirFlow * e_.m_dDeltaX /
+                    1000;
+        }
+        e_.m_dComputedLoad = load_;
+        if (!std::isfinite(load_) || load_ > kMaxLoad) return Fail(kErrLoad);
+        return true;
+    }
+
+    // Voltage index against the power source and the precision as entered.
+    // Precision values other than average (0) and high (1) have no voltage
+    // list for electric units.  Then the steam tube length.
+    bool CheckSupply() {
+        u_ = e_.m_nVoltage;
+        gasFired_ = e_.m_nPowerSource == 1;
+        const short u = u_;
+        bool voltageValid = false;
+        if (gasFired_) voltageValid = (u >= 0 && u <= 10) || (u == 11 && e_.m_nPrecision == 1) || u == 12;
+        else if (e_.m_nPrecision == 0) voltageValid = u >= 0 && u <= 10;
+        else if (e_.m_nPrecision == 1) voltageValid = (u >= 0 && u <= 11) || u == 13;
+        if (!voltageValid) return Fail(kErrVoltage);
+        if (e_.m_nSteamTubeLength < 0) return Fail(kErrTubeLength);
+        return true;
+    }
+
+    // The checks have passed: the stored results are emptied.  Family rule:
+    // demineralised water takes the heater family, gas its own, which needs
+    // the voltage index 1 or 12.
+    bool ApplyFamilyRule() {
+        e_.m_arSteamResults.clear();
+        build_.Clear();
+        if (e_.m_nWaterType == 1) e_.m_nPrecision = 1;
+        if (gasFired_) {
+            e_.m_nPrecision = 2;
+            if (u_ != 1 && u_ != 12) return Fail(kErrGasVoltage);
+        }
+        f_ = e_.m_nPrecision;
+        heaterLike_ = f_ == kHeater || e_.m_nWaterType == 1;
+        return true;
+    }
+
+    // ---- Units and size ----------------------------------------------------
+    void SizeUnits() {
+        unitMax_ = f_ == kGas ? 300 : f_ == kHeater ? 80 : 130;
+        jobUnits_ = UnitCount(load_, unitMax_);
+        size_ = SizeIndexFor(f_, jobUnits_, load_);
+        e_.AdjustSizeIndex(size_);
+
+        e_.ResetDistributorTables();
+        if (f_ == kHeater) CopyRows(e_.m_nDistributorCount, 0, &e_.m_nDistributorCount2[0][0], 11);
+        if (f_ == kGas) CopyRows(e_.m_nDistributorCount, 0, &e_.m_nDistributorCount2[11][0], 5);
+        standardTable_ = f_ == kHeater ? &e_.m_dDistributorData2[0][0] : &e_.m_dDistributorData[0][0];
+        reducedTable_ = f_ == kHeater ? &e_.m_dShortDistributorData2[0][0] : &e_.m_dShortDistributorData[0][0];
+    }
+
+    // Count of model m at a size row, from the family's count table of the
+    // model table kind.
+    short CountOf(bool reduced, int row, int m) const {
+        if (row < 0 || m < 0) return 0;
+        if (reduced) {
+            if (m >= 6) return 0;
+            if (f_ == kHeater) return row < 17 ? e_.m_nShortDistributorCount2[row][m] : short(0);
+            return row < 14 ? e_.m_nShortDistributorCount[row][m] : short(0);
+        }
+        if (m >= 16) return 0;
+        if (f_ == kHeater) return row < 22 ? e_.m_nDistributorCount2[row][m] : short(0);
+        return row < 14 ? e_.m_nDistributorCount[row][m] : short(0);
+    }
+
+    // Gas units read their reduced-length counts from the gas rows of the
+    // second table; they are put in place before every choice over the
+    // reduced-length models.
+    void UseGasShortRows(int k) {
+        if (f_ == kGas)
+            CopyRows(e_.m_nShortDistributorCount, 0, &e_.m_nShortDistributorCount2[11][0], k == 1 ? 6 : 5);
+    }
+
+    // ---- Variants ------------------------------------------------------------
+    void BuildVariant(int k) {
+        ResizeForVariant(k);
+        Draft v;
+        v.k = k;
+        v.n = jobUnits_;
+        v.c = Capacity(f_, size_);
+        build_.warning = 0;
+        std::string code = ComposeUnitCode(v);
+        WithdrawUnofferedUnits(v, code);
+        ChooseDistributorModel(v);
+        ApplyReducedLength(v);
+        WriteDistributors(v);
+        WriteTubes(v);
+        if (v.n == 0) BlankWithoutUnits();
+        Complete(v);
+    }
+
+    // Outdoor gas units reach 450 kg/h; the entry edition (variants above
+    // 3) takes smaller units.
+    void ResizeForVariant(int k) {
+        if (f_ == kGas && k == 1) {
+            unitMax_ = 450;
+            jobUnits_ = UnitCount(load_, unitMax_);
+            size_ = SizeIndexFor(f_, jobUnits_, load_);
+            CopyRows(e_.m_nDistributorCount, 0, &e_.m_nDistributorCount2[16][0], 6);
+        }
+        if (k > 3) {
+            const double c = Capacity(f_, size_);
+            if (((f_ == kElectrode || f_ == kGas) && c > 65) || (f_ == kHeater && c > 80)) {
+                size_ = static_cast<short>(size_ - (c == 130 ? 2 : 1));
+                if (size_ < 0) size_ = 0;
+                unitMax_ = Capacity(f_, size_);
+                jobUnits_ = UnitCount(load_, unitMax_);
+                size_ = SizeIndexFor(f_, jobUnits_, load_);
+                e_.AdjustSizeIndex(size_);
+            }
+        }
+    }
+
+    // Humidifier code.
+    std::string ComposeUnitCode(const Draft& v) {
+        const int k = v.k;
+        const double c = v.c;
+        const short u = u_;
+        std::string code = ComposeCode(f_ == kHeater ? kHeater : kElectrode, c, kVoltageSuffix[u]);
+        if (f_ == kHeater) Mark(code, 10, kHeaterDigit);
+        Mark(code, 8, kCylinderMark[k % 4]);
+        if (f_ == kGas) {
+            code = ComposeCode(kGas, c, u == 12 ? kVoltageSuffix[12] : kGasEnding);
+            if (k == 1) {
+                if (u == 12) {
+                    Mark(code, 6, kOutdoorMark2);
+                    Mark(code, 9, kSuffixMark);
+                } else {
+                    Mark(code, 6, kOutdoorMark);
+                }
+            }
+            Mark(code, 10, kGasDigit);
+        }
+        if (v.n > 0) {
+            build_.tubenumbers = c;
+            if (k > 3) Mark(code, 6, kEntryEditionMark);
+            if (heaterLike_) {
+                if (!(f_ == kGas && k == 1)) Mark(code, 6, kHeaterMark);
+                if (UsaVoltage(u)) Mark(code, 9, kSuffixMark);
+            }
+        }
+        if (f_ == kHeater) {
+            if (u == 1 || u == 4 || u == 6 || u == 7 || u == 9 || u == 13) Mark(code, 8, kCylinderMark[0]);
+            if (k == 2) Mark(code, 8, kCylinderMark[3]);
+            if (k == 3) Mark(code, 8, kCylinderMark[1]);
+        }
+        return code;
+    }
+
+    // Units that the catalogue does not offer: "CONTACT TAVEX" in place of
+    // the code, and no units.  Then the code goes into the record.
+    void WithdrawUnofferedUnits(Draft& v, std::string& code) {
+        const int k = v.k;
+        const double c = v.c;
+        const short u = u_;
+        const bool notGas = f_ != kGas;
+        if ((u < 3 && notGas && (c == 8 || c > 9)) || (u == 3 && f_ == kHeater && c > 20) ||
+            (u > 2 && notGas && c == 1.5) || (u == 9 && f_ == kHeater) ||
+            (u == 13 && notGas && f_ == kHeater && c <= 13)) {
+            code = tavex_;
+            v.n = 0;
+        }
+        build_.electricPower = UnitsOf(f_)[size_].power;
+        build_.electricactuatorQty = static_cast<short>(v.n);
+        if (heaterLike_ && ((u > 3 && c < 6) || (u >= 3 && u <= 5 && c > 27))) code = tavex_;
+        if (f_ == kHeater && k != 3 && UsaVoltage(u)) code = tavex_;
+        if (k > 1 && u == 13) code = tavex_;
+        if (code == tavex_) {
+            v.n = 0;
+            build_.electricPower = 0;
+            build_.electricactuatorQty = 0;
+        }
+        CopyFixed(build_.code, code);
+    }
+
+    // Distributor choice: standard models first, then reduced-length.
+    void ChooseDistributorModel(Draft& v) {
+        const double c = v.c;
+        v.diameter = c <= 5 ? 22 : (c >= 25 || f_ == kGas) ? 40 : 30;
+        if (f_ == kHeater && c <= 6) v.diameter = 22;
+        v.table = standardTable_;
+        v.modelCount = 16;
+        v.reduced = false;
+        v.model = -1;
+        const short perUnit = e_.ChooseDistributor(16, v.table, v.model, v.diameter, false, size_, c, 0, false);
+        if (perUnit == 0) {
+            UseGasShortRows(v.k);
+            v.table = reducedTable_;
+            v.modelCount = 6;
+            v.reduced = true;
+            v.diameter = 30;
+            if (f_ == kElectrode) {
+                if (c <= 4) v.diameter = 22;
+                else if (c >= 45) v.diameter = 40;
+            }
+            v.model = -1;
+            e_.ChooseDistributor(6, v.table, v.model, v.diameter, true, size_, c, 1, false);
+        }
+    }
+
+    // Reduced-length option: a shorter model where one fits.
+    void ApplyReducedLength(Draft& v) {
+        if (e_.m_nReducedLength != 1 || v.model < 0) return;
+        const double c = v.c;
+        if (ShortestOfDiameter(v.table, v.modelCount, v.model)) {
+            short found = -1;
+            UseGasShortRows(v.k);
+            e_.ChooseDistributor(6, reducedTable_, found, v.diameter, true, size_, c, 1, true);
+            if (found >= 0 && ShortestOfDiameter(reducedTable_, 6, found) && v.reduced) v.reducedUnavailable = true;
+            v.model = found;
+        } else if (CountOf(v.reduced, size_, v.model - 1) != 0) {
+            v.model = static_cast<short>(v.model - 1);
+            return;
+        } else {
+            short found = -1;
+            UseGasShortRows(v.k);
+            e_.ChooseDistributor(6, reducedTable_, found, v.diameter, true, size_, c, 1, true);
+            if (found > 0 && LengthCodeOf(reducedTable_, 6, found) == LengthCodeOf(v.table, v.modelCount, v.model) &&
+                LengthCodeOf(reducedTable_, 6, found - 1) < LengthCodeOf(reducedTable_, 6, found))
+                found = static_cast<short>(found - 1);
+            v.model = found;
+        }
+        v.table = reducedTable_;
+        v.modelCount = 6;
+        v.reduced = true;
+    }
+
+    // Distributor code and count.
+    void WriteDistributors(Draft& v) {
+        const double c = v.c;
+        const short u = u_;
+        std::string distributorCode = tavex_;
+        v.count = 0;
+        if (v.model >= 0) {
+            distributorCode =
+                ComposeDistributorCode(LengthCodeOf(v.table, v.modelCount, v.model), v.diameter, v.reduced);
+            if (f_ == kHeater && ((u < 6 && c >= 40) || (u > 2 && c <= 4) || (u <= 2 && c > 6))) {
+                distributorCode = tavex_;
+                v.count = 1;
+            } else {
+                v.count = CountOf(v.reduced, size_, v.model);
+                if (v.count == 0 || v.reducedUnavailable) {
+                    distributorCode = tavex_;
+                    v.count = 0;
+                }
+            }
+        }
+        v.distributors = v.count * v.n;
+        CopyFixed(build_.yfilterftCode, distributorCode);
+        build_.yfilterftQty = static_cast<short>(v.distributors);
+    }
+
+    // Steam, condensate and water-load tubes.
+    void WriteTubes(const Draft& v) {
+        const double c = v.c;
+        const int distributors = v.distributors;
+        const short tubeLength = e_.m_nSteamTubeLength;
+        CopyFixed(build_.yfilterinvertedCode, SteamTubeCode(heaterLike_, c));
+        build_.yfilterinvertedQty = static_cast<short>(distributors);
+        if (distributors == 0) {
+            build_.steamTubeLength = 0;
+        } else if (tubeLength <= 3) {
+            build_.steamTubeLength = tubeLength;
+        } else {
+            build_.steamTubeLength = 4;
+            if (tubeLength >= 5) build_.warning = 1;
+        }
+        if (distributors != 0 && v.count != 0) {
+            CopyFixed(build_.yfilterdropftCode, kCondensateTube);
+            build_.yfilterdropftQty = static_cast<short>(distributors);
+            build_.condensateTubeLength = tubeLength < 4 ? tubeLength : 4;
+        } else {
+            CopyFixed(build_.yfilterdropftCode, "-");
+            build_.yfilterdropftQty = 0;
+            build_.condensateTubeLength = 0;
+        }
+        if (f_ != kGas && c >= 20) {
+            CopyFixed(build_.yfilterdropCode, kWaterTubeIncluded);
+            build_.yfilterdropQty = 0;
+        } else {
+            CopyFixed(build_.yfilterdropCode, f_ == kGas ? kWaterTubeGas : kWaterTube);
+            build_.yfilterdropQty = static_cast<short>(v.n);
+        }
+        build_.waterTubeLength = 1.5;
+        if (f_ == kGas) build_.steamTubeLength = tubeLength;
+    }
+
+    // A variant without units has no tubes and no distributor.
+    void BlankWithoutUnits() {
+        CopyFixed(build_.yfilterinvertedCode, "-");
+        CopyFixed(build_.yfilterftCode, tavex_);
+        CopyFixed(build_.yfilterdropftCode, "-");
+        build_.condensateTubeLength = 0;
+        CopyFixed(build_.yfilterdropCode, "-");
+        build_.waterTubeLength = 0;
+        build_.tubenumbers = 0;
+    }
+
+    // The completion of the variant (accessories, descriptions, prices,
+    // weights), and the record into the candidate list.
+    void Complete(const Draft& v) {
+        SteamVariant variant;
+        variant.family = f_;
+        variant.variant = v.k;
+        variant.size = size_;
+        variant.capacity = v.c;
+        variant.units = v.n;
+        variant.distributors = v.distributors;
+        variant.table = v.table;
+        variant.modelCount = v.modelCount;
+        variant.model = v.model;
+        variant.reduced = v.reduced;
+        variant.diameter = v.diameter;
+        variant.load = load_;
+        CompleteSteamVariant(e_, variant, build_);
+        candidates_.push_back(build_);
+    }
+
+    // ---- Storing: the steam-control setting picks the candidates kept. ----
+    void Store() {
+        for (std::size_t p = 0; p < candidates_.size(); ++p)
+            if (KeptBySteamControl(e_.m_nSteamControl, static_cast<int>(p)))
+                e_.m_arSteamResults.push_back(candidates_[p]);
+        e_.Trace("pos 4");
+    }
+
+    CSelectionEngine& e_;
+    const std::string tavex_ = kContactTavex;
+    double load_ = 0;            // G, kg/h
+    short u_ = 0;                // voltage index
+    bool gasFired_ = false;
+    int f_ = 0;                  // family
+    bool heaterLike_ = false;    // heater family or demineralised water
+    double unitMax_ = 0;         // M, kg/h
+    int jobUnits_ = 0;           // the job's unit count
+    short size_ = 0;             // size index
+    const double* standardTable_ = nullptr;
+    const double* reducedTable_ = nullptr;
+    QVENModels build_;           // reused from variant to variant
+    std::vector<QVENModels> candidates_;
+};
+
+}  // namespace
 
 void CSelectionEngine::AdjustSizeIndex(short& sizeIndex) const {
     const short u = m_nVoltage;
@@ -154,338 +559,10 @@ void CSelectionEngine::AdjustSizeIndex(short& sizeIndex) const {
 }
 
 void CSelectionEngine::CalcIsotherm() {
-    // ---- Start and checks
+    // Start: no error, the tables on demand, the standard pressure for 0.
     m_nError = 0;
     if (m_mapPrice.empty()) LoadPriceList();
     if (m_mapOsmosiSystems.empty()) LoadOsmosiTables();
-
-    if (m_dPressure == 0) m_dPressure = 1.013;
-
-    // Air velocity through the chamber.  A chamber without a finite
-    // cross-section (or inputs that give no finite velocity) has no velocity
-    // at all.  Without air moving through the chamber there is nothing to
-    // take up the steam: the air flow and the velocity must be above 0, and
-    // the flow large enough that the largest load spread over it still has
-    // a value (the absorption distance divides the load by the air mass).
-    const double section = m_dWidth / 1000 * m_dHeight / 1000;
-    const double velocity = m_dAirFlow / section / 3600;
-    if (section == 0 || !std::isfinite(section) || !std::isfinite(velocity) || !(velocity > 0) ||
-        !(m_dAirFlow > 0) || !std::isfinite(kMaxLoad / m_dAirFlow)) {
-        m_nError = kErrAirState;
-        return;
-    }
-
-    CGas gas;
-    if (m_dLoad <= 0) {
-        m_dDeltaX = gas.GetHumidityRatio(m_dOutletTemp, m_dOutletRH, m_dPressure) -
-                    gas.GetHumidityRatio(m_dInletTemp, m_dInletRH, m_dPressure);
-        if (!std::isfinite(m_dDeltaX) || m_dDeltaX < 0 || m_dOutletRH > 98 || m_dOutletRH < 0 ||
-            m_dInletRH > 98 || m_dInletRH < 0) {
-            m_nError = kErrAirState;
-            return;
-        }
-    }
-
-    // Temperatures; the air states must also give a finite air temperature
-    // increase (not a number, or beyond absolute zero, gives none).
-    if (m_dInletTemp < 0 || m_dOutletTemp > 100 || !std::isfinite(SteamAirTemperatureIncrease(*this))) {
-        m_nError = kErrAirState;
-        return;
-    }
-
-    if (m_dWidth < 0 || m_dHeight < 0) {
-        m_nError = kErrChamber;
-        return;
-    }
-
-    Trace("pos 1");
-    double load = m_dLoad;
-    if (load <= 0) load = gas.GetDensity(m_dOutletTemp, m_dOutletRH, m_dPressure) * m_dAirFlow * m_dDeltaX / 1000;
-    m_dComputedLoad = load;
-    if (!std::isfinite(load) || load > kMaxLoad) {
-        m_nError = kErrLoad;
-        return;
-    }
-
-    // Voltage index against the power source and the precision as entered.
-    // Precision values other than average (0) and high (1) have no voltage
-    // list for electric units.
-    const short u = m_nVoltage;
-    const bool gasFired = m_nPowerSource == 1;
-    bool voltageValid = false;
-    if (gasFired) voltageValid = (u >= 0 && u <= 10) || (u == 11 && m_nPrecision == 1) || u == 12;
-    else if (m_nPrecision == 0) voltageValid = u >= 0 && u <= 10;
-    else if (m_nPrecision == 1) voltageValid = (u >= 0 && u <= 11) || u == 13;
-    if (!voltageValid) {
-        m_nError = kErrVoltage;
-        return;
-    }
-
-    if (m_nSteamTubeLength < 0) {
-        m_nError = kErrTubeLength;
-        return;
-    }
-
-    m_arSteamResults.clear();
-    QVENModels build;
-    build.Clear();
-
-    // Family rule.
-    if (m_nWaterType == 1) m_nPrecision = 1;
-    if (gasFired) {
-        m_nPrecision = 2;
-        if (u != 1 && u != 12) {
-            m_nError = kErrGasVoltage;
-            return;
-        }
-    }
-    const int f = m_nPrecision;
-    const bool heaterLike = f == kHeater || m_nWaterType == 1;
-
-    // ---- Units and size
-    double unitMax = f == kGas ? 300 : f == kHeater ? 80 : 130;
-    int jobUnits = UnitCount(load, unitMax);
-    short size = SizeIndexFor(f, jobUnits, load);
-    AdjustSizeIndex(size);
-
-    ResetDistributorTables();
-    if (f == kHeater) CopyRows(m_nDistributorCount, 0, &m_nDistributorCount2[0][0], 11);
-    if (f == kGas) CopyRows(m_nDistributorCount, 0, &m_nDistributorCount2[11][0], 5);
-
-    // Count table of the family for a model table kind.
-    const auto countOf = [&](bool reduced, int row, int m) -> short {
-        if (row < 0 || m < 0) return 0;
-        if (reduced) {
-            if (m >= 6) return 0;
-            if (f == kHeater) return row < 17 ? m_nShortDistributorCount2[row][m] : short(0);
-            return row < 14 ? m_nShortDistributorCount[row][m] : short(0);
-        }
-        if (m >= 16) return 0;
-        if (f == kHeater) return row < 22 ? m_nDistributorCount2[row][m] : short(0);
-        return row < 14 ? m_nDistributorCount[row][m] : short(0);
-    };
-    const double* standardTable = f == kHeater ? &m_dDistributorData2[0][0] : &m_dDistributorData[0][0];
-    const double* reducedTable = f == kHeater ? &m_dShortDistributorData2[0][0] : &m_dShortDistributorData[0][0];
-
-    // ---- Variants
-    std::vector<QVENModels> candidates;
-    const std::string tavex = kContactTavex;
-    for (int k = f == kHeater ? 1 : 0; k <= 7; ++k) {
-        if (k == 4 && (f == kHeater || m_nSteamControl == 0)) break;
-        if (k == 2 && f == kGas) break;
-
-        if (f == kGas && k == 1) {
-            // Outdoor gas units reach 450 kg/h.
-            unitMax = 450;
-            jobUnits = UnitCount(load, unitMax);
-            size = SizeIndexFor(f, jobUnits, load);
-            CopyRows(m_nDistributorCount, 0, &m_nDistributorCount2[16][0], 6);
-        }
-
-        // Smaller units for the entry edition.
-        if (k > 3) {
-            const double c = Capacity(f, size);
-            if (((f == kElectrode || f == kGas) && c > 65) || (f == kHeater && c > 80)) {
-                size = static_cast<short>(size - (c == 130 ? 2 : 1));
-                if (size < 0) size = 0;
-                unitMax = Capacity(f, size);
-                jobUnits = UnitCount(load, unitMax);
-                size = SizeIndexFor(f, jobUnits, load);
-                AdjustSizeIndex(size);
-            }
-        }
-
-        int n = jobUnits;
-        const double c = Capacity(f, size);
-        build.warning = 0;
-
-        // Humidifier code.
-        std::string code = ComposeCode(f == kHeater ? kHeater : kElectrode, c, kVoltageSuffix[u]);
-        if (f == kHeater) Mark(code, 10, kHeaterDigit);
-        Mark(code, 8, kCylinderMark[k % 4]);
-        if (f == kGas) {
-            code = ComposeCode(kGas, c, u == 12 ? kVoltageSuffix[12] : kGasEnding);
-            if (k == 1) {
-                if (u == 12) {
-                    Mark(code, 6, kOutdoorMark2);
-                    Mark(code, 9, kSuffixMark);
-                } else {
-                    Mark(code, 6, kOutdoorMark);
-                }
-            }
-            Mark(code, 10, kGasDigit);
-        }
-        if (n > 0) {
-            build.tubenumbers = c;
-            if (k > 3) Mark(code, 6, kEntryEditionMark);
-            if (heaterLike) {
-                if (!(f == kGas && k == 1)) Mark(code, 6, kHeaterMark);
-                if (UsaVoltage(u)) Mark(code, 9, kSuffixMark);
-            }
-        }
-        if (f == kHeater) {
-            if (u == 1 || u == 4 || u == 6 || u == 7 || u == 9 || u == 13) Mark(code, 8, kCylinderMark[0]);
-            if (k == 2) Mark(code, 8, kCylinderMark[3]);
-            if (k == 3) Mark(code, 8, kCylinderMark[1]);
-        }
-
-        // Units that the catalogue does not offer.
-        const bool notGas = f != kGas;
-        if ((u < 3 && notGas && (c == 8 || c > 9)) || (u == 3 && f == kHeater && c > 20) ||
-            (u > 2 && notGas && c == 1.5) || (u == 9 && f == kHeater) ||
-            (u == 13 && notGas && f == kHeater && c <= 13)) {
-            code = tavex;
-            n = 0;
-        }
-        build.electricPower = UnitsOf(f)[size].power;
-        build.electricactuatorQty = static_cast<short>(n);
-        if (heaterLike && ((u > 3 && c < 6) || (u >= 3 && u <= 5 && c > 27))) code = tavex;
-        if (f == kHeater && k != 3 && UsaVoltage(u)) code = tavex;
-        if (k > 1 && u == 13) code = tavex;
-        if (code == tavex) {
-            n = 0;
-            build.electricPower = 0;
-            build.electricactuatorQty = 0;
-        }
-        CopyFixed(build.code, code);
-
-        // Gas units read their reduced-length counts from the gas rows of
-        // the second table; they are put in place before every choice over
-        // the reduced-length models.
-        const auto useGasShortRows = [&] {
-            if (f == kGas) CopyRows(m_nShortDistributorCount, 0, &m_nShortDistributorCount2[11][0], k == 1 ? 6 : 5);
-        };
-
-        // Distributor choice: standard models first, then reduced-length.
-        double diameter = c <= 5 ? 22 : (c >= 25 || f == kGas) ? 40 : 30;
-        if (f == kHeater && c <= 6) diameter = 22;
-        const double* table = standardTable;
-        int modelCount = 16;
-        bool reduced = false;
-        short model = -1;
-        short perUnit = ChooseDistributor(16, table, model, diameter, false, size, c, 0, false);
-        if (perUnit == 0) {
-            useGasShortRows();
-            table = reducedTable;
-            modelCount = 6;
-            reduced = true;
-            diameter = 30;
-            if (f == kElectrode) {
-                if (c <= 4) diameter = 22;
-                else if (c >= 45) diameter = 40;
-            }
-            model = -1;
-            perUnit = ChooseDistributor(6, table, model, diameter, true, size, c, 1, false);
-        }
-
-        // Reduced-length option: a shorter model where one fits.
-        bool reducedUnavailable = false;
-        if (m_nReducedLength == 1 && model >= 0) {
-            if (ShortestOfDiameter(table, modelCount, model)) {
-                short found = -1;
-                useGasShortRows();
-                ChooseDistributor(6, reducedTable, found, diameter, true, size, c, 1, true);
-                if (found >= 0 && ShortestOfDiameter(reducedTable, 6, found) && reduced) reducedUnavailable = true;
-                model = found;
-                table = reducedTable;
-                modelCount = 6;
-                reduced = true;
-            } else if (countOf(reduced, size, model - 1) != 0) {
-                model = static_cast<short>(model - 1);
-            } else {
-                short found = -1;
-                useGasShortRows();
-                ChooseDistributor(6, reducedTable, found, diameter, true, size, c, 1, true);
-                if (found > 0 && LengthCodeOf(reducedTable, 6, found) == LengthCodeOf(table, modelCount, model) &&
-                    LengthCodeOf(reducedTable, 6, found - 1) < LengthCodeOf(reducedTable, 6, found))
-                    found = static_cast<short>(found - 1);
-                model = found;
-                table = reducedTable;
-                modelCount = 6;
-                reduced = true;
-            }
-        }
-
-        // Distributor code and count.
-        std::string distributorCode = tavex;
-        int count = 0;
-        if (model >= 0) {
-            distributorCode = ComposeDistributorCode(LengthCodeOf(table, modelCount, model), diameter, reduced);
-            if (f == kHeater && ((u < 6 && c >= 40) || (u > 2 && c <= 4) || (u <= 2 && c > 6))) {
-                distributorCode = tavex;
-                count = 1;
-            } else {
-                count = countOf(reduced, size, model);
-                if (count == 0 || reducedUnavailable) {
-                    distributorCode = tavex;
-                    count = 0;
-                }
-            }
-        }
-        const int distributors = count * n;
-        CopyFixed(build.yfilterftCode, distributorCode);
-        build.yfilterftQty = static_cast<short>(distributors);
-
-        // Steam, condensate and water-load tubes.
-        const short tubeLength = m_nSteamTubeLength;
-        CopyFixed(build.yfilterinvertedCode, SteamTubeCode(heaterLike, c));
-        build.yfilterinvertedQty = static_cast<short>(distributors);
-        if (distributors == 0) {
-            build.steamTubeLength = 0;
-        } else if (tubeLength <= 3) {
-            build.steamTubeLength = tubeLength;
-        } else {
-            build.steamTubeLength = 4;
-            if (tubeLength >= 5) build.warning = 1;
-        }
-        if (distributors != 0 && count != 0) {
-            CopyFixed(build.yfilterdropftCode, kCondensateTube);
-            build.yfilterdropftQty = static_cast<short>(distributors);
-            build.condensateTubeLength = tubeLength < 4 ? tubeLength : 4;
-        } else {
-            CopyFixed(build.yfilterdropftCode, "-");
-            build.yfilterdropftQty = 0;
-            build.condensateTubeLength = 0;
-        }
-        if (f != kGas && c >= 20) {
-            CopyFixed(build.yfilterdropCode, kWaterTubeIncluded);
-            build.yfilterdropQty = 0;
-        } else {
-            CopyFixed(build.yfilterdropCode, f == kGas ? kWaterTubeGas : kWaterTube);
-            build.yfilterdropQty = static_cast<short>(n);
-        }
-        build.waterTubeLength = 1.5;
-        if (f == kGas) build.steamTubeLength = tubeLength;
-
-        if (n == 0) {
-            CopyFixed(build.yfilterinvertedCode, "-");
-            CopyFixed(build.yfilterftCode, tavex);
-            CopyFixed(build.yfilterdropftCode, "-");
-            build.condensateTubeLength = 0;
-            CopyFixed(build.yfilterdropCode, "-");
-            build.waterTubeLength = 0;
-            build.tubenumbers = 0;
-        }
-
-        SteamVariant variant;
-        variant.family = f;
-        variant.variant = k;
-        variant.size = size;
-        variant.capacity = c;
-        variant.units = n;
-        variant.distributors = distributors;
-        variant.table = table;
-        variant.modelCount = modelCount;
-        variant.model = model;
-        variant.reduced = reduced;
-        variant.diameter = diameter;
-        variant.load = load;
-        CompleteSteamVariant(*this, variant, build);
-        candidates.push_back(build);
-    }
-
-    // ---- Storing: the steam-control setting picks the candidates kept.
-    for (std::size_t p = 0; p < candidates.size(); ++p)
-        if (KeptBySteamControl(m_nSteamControl, static_cast<int>(p))) m_arSteamResults.push_back(candidates[p]);
-    Trace("pos 4");
+    if (m_dPressure == 0) m_dPressure = kDefaultPressure;
+    SteamHumidifierJob(*this).Run();
 }

@@ -1,0 +1,76 @@
+// The humid-air formulas of the engine: saturation pressures, humidity
+// ratios, densities, enthalpies and the wet-bulb temperature, one free
+// function each.  Units are stated per function; every constant that the
+// callers' formulas differ in (molar-mass ratio, pressure, specific heats) is
+// a parameter, so that each caller keeps its own figures.  CGas (gas.h)
+// offers the same physics with the units of its interface (kPa, bar, g/kg).
+#pragma once
+
+// ---- Constants --------------------------------------------------------------
+inline constexpr double kStandardPressure = 101325;  // Pa, sea-level standard atmosphere
+// Ratio of the molar masses of water and dry air.
+inline constexpr double kMolarMassRatio = 0.62198;
+// The same ratio to three decimals, as the steam humidifier's and the
+// absorption formulas (and the evaporation model's wet bulb) take it.
+inline constexpr double kMolarMassRatioRounded = 0.622;
+// Enhancement factor of water vapour in air.
+inline constexpr double kEnhancementFactor = 1.004;
+inline constexpr double kDryAirGasConstant = 287.05;   // J/(kg K)
+inline constexpr double kVapourGasConstant = 461.495;  // J/(kg K)
+inline constexpr double kPascalPerBar = 100000;
+// Ratio of the gas constants of water vapour and dry air (1 / 0.62198).
+inline constexpr double kVapourToAirGasConstants = 1.6078;
+
+// ---- Saturation pressure of water vapour -------------------------------------
+// Hyland-Wexler formulation at kelvin, Pa: over ice when overIce is set,
+// else over water.
+double HylandWexlerSaturationPressure(double kelvin, bool overIce);
+// The same at t degrees C, over ice below 0 degrees C, Pa.
+double SaturationPressurePa(double t);
+// Magnus form at kelvin, bar: 0.0061078 x 10^((7.5 T - 2048.625) /
+// (T - 35.85)).  -1 when T is at the pole of the formula, not finite, or
+// gives a power of ten beyond the range of a double.
+double MagnusSaturationPressure(double kelvin);
+// Antoine form at kelvin, Pa: exp(23.5771 - 4042.9 / (T - 37.58)).
+double AntoineSaturationPressure(double kelvin);
+
+// ---- Humidity ratio ------------------------------------------------------------
+// Humidity ratio (kg/kg) of air at pressure p whose vapour pressure is pv
+// (both in the same unit): molarMassRatio x pv / (p - pv).
+double HumidityRatio(double molarMassRatio, double pv, double p);
+// The same with the enhancement factor f on the vapour pressure:
+// molarMassRatio x f x pv / (p - f x pv).
+double EnhancedHumidityRatio(double molarMassRatio, double enhancement, double pv, double p);
+// Vapour pressure (the unit of p) of air at pressure p with humidity ratio x
+// (kg/kg): p x / (molarMassRatio + x).
+double VapourPressureOfRatio(double molarMassRatio, double x, double p);
+
+// ---- Density ----------------------------------------------------------------
+// Moist air from its partial pressures (Pa) at kelvin, kg/m3:
+// (p - pv) / (T R_dry) + pv / (T R_vapour).
+double MoistAirDensity(double kelvin, double pv, double p);
+// Moist air of humidity ratio x (kg/kg) at kelvin and 101.325 kPa, kg/m3:
+// 101.325 / ((1 + 1.6078 x) 0.2871 T).
+double MoistAirDensityOfRatio(double x, double kelvin);
+// Dry air (molar mass 29) at t degrees C and 101325 Pa, kg/m3:
+// 101325 x 29 / ((t + 273.15) x 8313.6).
+double DryAirDensity(double t);
+
+// ---- Enthalpy (kJ/kg of dry air) ---------------------------------------------
+// The figures of an enthalpy formula, kJ/(kg K) and kJ/kg.
+struct EnthalpyCoefficients {
+    double vapourHeat;  // specific heat of the vapour
+    double latentHeat;  // latent heat of evaporation at 0 degrees C
+    double airHeat;     // specific heat of dry air
+};
+// Enthalpy of air at t degrees C with humidity ratio x (kg/kg):
+// (vapourHeat t + latentHeat) x + airHeat t.
+double MoistAirEnthalpy(const EnthalpyCoefficients& c, double t, double x);
+// Temperature (degrees C) of air with enthalpy h and humidity ratio x:
+// (h - latentHeat x) / (vapourHeat x + airHeat).
+double TemperatureOfEnthalpy(const EnthalpyCoefficients& c, double h, double x);
+
+// ---- Wet bulb -----------------------------------------------------------------
+// Wet-bulb temperature (degrees C) of air at t degrees C and relative
+// humidity rh (%), by Stull's fit.
+double StullWetBulbTemperature(double t, double rh);
