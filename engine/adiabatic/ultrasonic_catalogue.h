@@ -1,33 +1,18 @@
 // Ultrasonic humidifier catalogue: the six unit sizes, the fixed parts of the
-// article codes, the spacings of the chamber layout, and the search arrays
-// from which the selection builds its candidates.
+// article codes, the spacings of the chamber layout, and the reset of the
+// search arrays from which the selection builds its candidates.
 #pragma once
 
 #include <string>
 
+#include "engine/core/ultrasonic_result.h"
+
 class CSelectionEngine;
-struct resultVibralune;
 
 namespace vibralune {
 
-// One unit size.
-struct UnitSize {
-    double capacity;    // kg/h
-    int sizeNumber;     // in the unit and structure codes
-    double current230;  // A at 230 V
-    double current110;  // A at 110 V
-    double power230;
-    double power110;
-    int length;         // mm, along the row
-    int height;         // mm
-    int width;          // mm
-    double weight;      // kg
-    int boardSize;      // in the edition codes
-};
-
-constexpr int kSizeCount = 6;
-using SizeTable = UnitSize[kSizeCount];
-
+// The six unit sizes (the shape of a size, vibralune::UnitSize, is the
+// engine's: engine/core/ultrasonic_result.h).
 constexpr SizeTable kSizes = {
     {2.4, 2, 0.7, 1.5, 210, 210, 324, 310, 256, 5.7, 5},
     {4.8, 5, 1.3, 2.7, 350, 350, 386, 310, 256, 8.4, 5},
@@ -115,11 +100,6 @@ int HeightClass(double chamberHeight);
 std::string UnitCode(int sizeNumber);
 std::string StructureCode(int sizeNumber, int heightClass, int rows);
 std::string EditionCode(int boardSize, char kindLetter, int voltage);
-
-// The four search arrays: one entry per row group of a candidate; -1 marks
-// an empty entry.
-constexpr int kGroups = 5;
-using SearchArray = int[kGroups];
 
 }  // namespace vibralune
 

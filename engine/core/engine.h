@@ -8,13 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/adiabatic/rack_records.h"
-#include "engine/adiabatic/ultrasonic_catalogue.h"
-#include "engine/adiabatic/ultrasonic_records.h"
 #include "engine/core/price_list.h"
+#include "engine/core/rack_result.h"
 #include "engine/core/records.h"
 #include "engine/core/slot_value.h"
 #include "engine/core/steam_result.h"
+#include "engine/core/ultrasonic_result.h"
 
 class CSelectionEngine {
 public:

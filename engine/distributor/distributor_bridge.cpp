@@ -1,12 +1,15 @@
-// ClQVEN: the distributor calculation run from a record, and the result
-// template that maps the solutions of its response into result records.
+// The distributor calculation run from a record (the job of ClQVEN), and
+// the result template that maps the solutions of its response into result
+// records through the distributor row's table.
 #include "engine/distributor/distributor_bridge.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <span>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -18,6 +21,7 @@
 #include "engine/core/frame.h"
 #include "engine/core/globals.h"
 #include "engine/distributor/distributor.h"
+#include "engine/distributor/distributor_fetch.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
 #include "quorvel.h"
@@ -151,19 +155,17 @@ void FillSlotsAt(const rapidjson::Value& value, std::string prefix, const QvenTe
 }
 
 // Copy of one slot into a record field.  A slot that holds nothing, or a
-// value of the other kind, leaves the cleared field as it is.
-template <std::size_t N>
-void TextField(const QVENSlots& slots, int k, char (&field)[N]) {
-    if (slots[static_cast<std::size_t>(k)].IsText()) CopyFixed(field, slots[static_cast<std::size_t>(k)].text);
-}
-void NumberField(const QVENSlots& slots, int k, double& field) {
-    if (slots[static_cast<std::size_t>(k)].IsNumber()) field = slots[static_cast<std::size_t>(k)].number;
-}
-void NumberField(const QVENSlots& slots, int k, short& field) {
-    if (slots[static_cast<std::size_t>(k)].IsNumber()) field = TruncateToShort(slots[static_cast<std::size_t>(k)].number);
-}
-void NumberField(const QVENSlots& slots, int k, int& field) {
-    if (slots[static_cast<std::size_t>(k)].IsNumber()) field = TruncateToInt(slots[static_cast<std::size_t>(k)].number);
+// value of the other kind, leaves the cleared field as it is; a number goes
+// into a 16-bit or 32-bit field truncated toward zero.
+void CopySlot(const SlotValue& slot, const FieldRef& field) {
+    if (const auto* text = std::get_if<std::span<char>>(&field)) {
+        if (slot.IsText()) CopyFixed(*text, slot.text);
+        return;
+    }
+    if (!slot.IsNumber()) return;
+    if (const auto* v = std::get_if<double*>(&field)) **v = slot.number;
+    else if (const auto* v = std::get_if<int*>(&field)) **v = TruncateToInt(slot.number);
+    else if (const auto* v = std::get_if<short*>(&field)) **v = TruncateToShort(slot.number);
 }
 
 }  // namespace
@@ -228,112 +230,9 @@ void FillSlotsFromJson(const rapidjson::Value& value, std::string prefix, const 
 }
 
 void CopySlotsToQVENModels(const QVENSlots& s, QVENModels& m) {
-    TextField(s, 0, m.code);
-    NumberField(s, 1, m.depth);
-    NumberField(s, 2, m.height);
-    NumberField(s, 3, m.qtymodel);
-    NumberField(s, 4, m.warning);
-    NumberField(s, 5, m.steamflow);
-    NumberField(s, 6, m.tubenumbers);
-    TextField(s, 7, m.inletkitCode);
-    NumberField(s, 8, m.inletkitDiameter);
-    NumberField(s, 9, m.inletkitMaxsteamflow);
-    TextField(s, 10, m.inletkit1Code);
-    NumberField(s, 11, m.inletkit1Diameter);
-    NumberField(s, 12, m.inletkit1Maxsteamflow);
-    TextField(s, 13, m.inletkit2Code);
-    NumberField(s, 14, m.inletkit2Diameter);
-    NumberField(s, 15, m.inletkit2Maxsteamflow);
-    TextField(s, 16, m.valveCode);
-    NumberField(s, 17, m.valveQty);
-    TextField(s, 18, m.valveDiameter);
-    NumberField(s, 19, m.valveMaxsteamflow);
-    TextField(s, 20, m.valveRange);
-    TextField(s, 21, m.electricactuatorCode);
-    NumberField(s, 22, m.electricactuatorQty);
-    TextField(s, 23, m.pneumaticactuatorCode);
-    NumberField(s, 24, m.pneumaticactuatorQty);
-    TextField(s, 25, m.yfilterftCode);
-    NumberField(s, 26, m.yfilterftQty);
-    TextField(s, 27, m.yfilterinvertedCode);
-    NumberField(s, 28, m.yfilterinvertedQty);
-    TextField(s, 29, m.yfilterdropftCode);
-    NumberField(s, 30, m.yfilterdropftQty);
-    TextField(s, 31, m.yfilterdropCode);
-    NumberField(s, 32, m.yfilterdropQty);
-    TextField(s, 33, m.interceptvalveCode);
-    NumberField(s, 34, m.interceptvalveQty);
-    TextField(s, 35, m.interceptthermostatCode);
-    NumberField(s, 36, m.interceptthermostatQty);
-    TextField(s, 37, m.steamhose40);
-    TextField(s, 38, m.steamhose80);
-    TextField(s, 39, m.condensatetubeCode);
-    NumberField(s, 40, m.condensatetubeQty);
-    NumberField(s, 41, m.absorptionlength);
-    NumberField(s, 42, m.condensate);
-    NumberField(s, 43, m.heatgain);
-    NumberField(s, 44, m.counterpressure);
-    NumberField(s, 45, m.staticpressure);
-    NumberField(s, 46, m.waterload);
-    NumberField(s, 47, m.airspeed);
-    NumberField(s, 48, m.airmassflow);
-    TextField(s, 49, m.dischargetubeCode);
-    NumberField(s, 50, m.dischargetubeQty);
-    TextField(s, 51, m.coverkitCode);
-    NumberField(s, 52, m.coverkitQty);
-    TextField(s, 53, m.tjunctionCode);
-    NumberField(s, 54, m.tjunctionQty);
-    TextField(s, 55, m.twotubeconnectionCode);
-    NumberField(s, 56, m.twotubeconnectionQty);
-    TextField(s, 57, m.multipipekitCode);
-    NumberField(s, 58, m.multipipekitQty);
-    TextField(s, 59, m.connectionwithvalveCode);
-    NumberField(s, 60, m.connectionwithvalveQty);
-    NumberField(s, 61, m.valveKw);
-    // 62 (the valve's Cv) and 63 (the total) are computed by the fetch.
-    NumberField(s, 64, m.humidifierPrice);
-    NumberField(s, 65, m.inletkitPrice);
-    NumberField(s, 66, m.valvePrice);
-    NumberField(s, 67, m.electricactuatorPrice);
-    NumberField(s, 68, m.yfilterftPrice);
-    NumberField(s, 69, m.yfilterdropftPrice);
-    NumberField(s, 70, m.condensatekitPrice);
-    NumberField(s, 71, m.dischargetubePrice);
-    NumberField(s, 72, m.coverkitPrice);
-    NumberField(s, 73, m.tjunctionPrice);
-    NumberField(s, 74, m.twotubeconnectionPrice);
-    NumberField(s, 75, m.condensatekit2Price);
-    NumberField(s, 76, m.distributorvalvePrice);
-    NumberField(s, 77, m.weighttotal);
-    TextField(s, 78, m.seismickitCode);
-    NumberField(s, 79, m.seismickitQty);
-    NumberField(s, 80, m.seismickitPrice);
-    NumberField(s, 81, m.siphonHeight);
-    TextField(s, 82, m.condensatepipe15Code);
-    NumberField(s, 83, m.condensatepipe15Qty);
-    NumberField(s, 84, m.condensatepipe15Price);
-    TextField(s, 85, m.condensatepipe20Code);
-    NumberField(s, 86, m.condensatepipe20Qty);
-    NumberField(s, 87, m.condensatepipe20Price);
-    TextField(s, 88, m.condensatefastjointpipeCode);
-    NumberField(s, 89, m.condensatefastjointpipeQty);
-    NumberField(s, 90, m.condensatefastjointpipePrice);
-    TextField(s, 91, m.draintemperingkitCode);
-    NumberField(s, 92, m.draintemperingkitQty);
-    NumberField(s, 93, m.draintemperingkitPrice);
-    NumberField(s, 94, m.inletbackpressure);
-    NumberField(s, 95, m.bodybackpressure);
-    TextField(s, 96, m.strainervalveconnectionkitCode);
-    NumberField(s, 97, m.strainervalveconnectionkitQty);
-    NumberField(s, 98, m.strainervalveconnectionkitPrice);
-    TextField(s, 99, m.airprovingswitchCode);
-    NumberField(s, 100, m.airprovingswitchQty);
-    NumberField(s, 101, m.airprovingswitchPrice);
-    TextField(s, 102, m.inletkittypeCode);
-    NumberField(s, 103, m.inletkittypeQty);
-    NumberField(s, 104, m.inletkittypePrice);
-    NumberField(s, 105, m.resulttype);
-    NumberField(s, 106, m.inletkitQty);
+    // The distributor row's fields; its computed slots (the valve's Cv and
+    // the total) have no field.
+    for (const QvenRowField& f : QvenRowFields()) CopySlot(s[static_cast<std::size_t>(f.slot)], f.field.of(m));
 }
 
 std::string WideToUtf8(const char16_t* text) {
@@ -341,68 +240,82 @@ std::string WideToUtf8(const char16_t* text) {
     return platform::Utf16ToUtf8(std::u16string_view(text));
 }
 
-extern "C" QUORVEL_API int ClQVEN(const double* input) {
-    return Framed([&]() -> int {
-        RequireRecord(input);
-        const RecordTrace trace(input[QVEN_LOG]);
+namespace {
 
-        trace.Box("INIT INPUT");
-        // A field without a number form (or an integer beyond 32 bits) gives
-        // no valid request: refused as the calculation refuses one.
-        const bool writable = IsQVENInputWritable(input);
-        const std::string request = writable ? BuildQVENRequest(input) : std::string();
+// The calculation run on the record's request, into a response buffer that
+// grows until the response fits: its result, 0 or more, or a negative error
+// (shown in a box).
+int ComputeQVENResponse(const double* input, const RecordTrace& trace, std::vector<char>& response) {
+    // A field without a number form (or an integer beyond 32 bits) gives
+    // no valid request: refused as the calculation refuses one.
+    const bool writable = IsQVENInputWritable(input);
+    const std::string request = writable ? BuildQVENRequest(input) : std::string();
 
-        std::vector<char> response(static_cast<std::size_t>(kResponseCapacity), '\0');
-        trace.Box("INIT CALC");
-        int rc = writable ? CalcQVENJson(request.c_str(), response.data(), kResponseCapacity) : kQvenErrMalformed;
-        // A response that does not fit is computed again into a larger
-        // buffer: a cut response would lose the solutions.
-        while (rc == kQvenErrBufferTooSmall && response.size() <= static_cast<std::size_t>(kLargestCapacity / 2)) {
-            response.assign(response.size() * 2, '\0');
-            rc = CalcQVENJson(request.c_str(), response.data(), static_cast<int>(response.size()));
-        }
-        if (rc < 0) {
-            char message[32];
-            std::snprintf(message, sizeof message, "Errore N. %d", rc);
-            trace.Box(message);
-            return rc;
-        }
-        trace.Box("END CALC");
-        trace.Box("INIT TEMPLATE");
+    response.assign(static_cast<std::size_t>(kResponseCapacity), '\0');
+    trace.Box("INIT CALC");
+    int rc = writable ? CalcQVENJson(request.c_str(), response.data(), kResponseCapacity) : kQvenErrMalformed;
+    // A response that does not fit is computed again into a larger
+    // buffer: a cut response would lose the solutions.
+    while (rc == kQvenErrBufferTooSmall && response.size() <= static_cast<std::size_t>(kLargestCapacity / 2)) {
+        response.assign(response.size() * 2, '\0');
+        rc = CalcQVENJson(request.c_str(), response.data(), static_cast<int>(response.size()));
+    }
+    if (rc < 0) {
+        char message[32];
+        std::snprintf(message, sizeof message, "Errore N. %d", rc);
+        trace.Box(message);
+    }
+    return rc;
+}
 
-        if (g_mapJsonTemplate.empty()) {
-            const int loaded = LoadJSONTemplate(g_mapJsonTemplate);
-            if (loaded < 0) return loaded;
-        }
+// Every solution of the response, through the result template, as a record
+// that replaces the stored solutions: their number, or -15.
+int StoreQVENSolutions(std::vector<char>& response, const RecordTrace& trace) {
+    response.back() = '\0';
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(response.data());
+    if (doc.HasParseError() || !doc.IsObject()) return kQvenErrResponseNoResults;
+    if (!doc.HasMember("results") || !doc["results"].IsArray()) return kQvenErrResponseNoResults;
+    const rapidjson::Value& results = doc["results"];
 
-        response.back() = '\0';
-        rapidjson::Document doc;
-        doc.Parse<rapidjson::kParseIterativeFlag>(response.data());
-        if (doc.HasParseError() || !doc.IsObject()) return kQvenErrResponseNoResults;
-        if (!doc.HasMember("results") || !doc["results"].IsArray()) return kQvenErrResponseNoResults;
-        const rapidjson::Value& results = doc["results"];
-
-        std::vector<QVENModels>& stored = theEngine.m_arSteamResults;
-        stored.clear();
-        for (const rapidjson::Value& group : results.GetArray()) {
-            if (!group.IsObject()) continue;
-            for (const auto& groupMember : group.GetObject()) {
-                if (!groupMember.value.IsArray()) continue;
-                for (const rapidjson::Value& container : groupMember.value.GetArray()) {
-                    if (!container.IsObject()) continue;
-                    for (const auto& solution : container.GetObject()) {
-                        QVENSlots slots;
-                        FillSlotsFromJson(solution.value, std::string(), g_mapJsonTemplate, slots);
-                        trace.Box("POPULATE RETURN STRUCTURE");
-                        QVENModels record;
-                        record.Clear();
-                        CopySlotsToQVENModels(slots, record);
-                        stored.push_back(record);
-                    }
+    std::vector<QVENModels>& stored = theEngine.m_arSteamResults;
+    stored.clear();
+    for (const rapidjson::Value& group : results.GetArray()) {
+        if (!group.IsObject()) continue;
+        for (const auto& groupMember : group.GetObject()) {
+            if (!groupMember.value.IsArray()) continue;
+            for (const rapidjson::Value& container : groupMember.value.GetArray()) {
+                if (!container.IsObject()) continue;
+                for (const auto& solution : container.GetObject()) {
+                    QVENSlots slots;
+                    FillSlotsFromJson(solution.value, std::string(), g_mapJsonTemplate, slots);
+                    trace.Box("POPULATE RETURN STRUCTURE");
+                    QVENModels record;
+                    record.Clear();
+                    CopySlotsToQVENModels(slots, record);
+                    stored.push_back(record);
                 }
             }
         }
-        trace.Box("RETURN FROM FUNCTION");
-        return static_cast<int>(stored.size());
-    });
+    }
+    trace.Box("RETURN FROM FUNCTION");
+    return static_cast<int>(stored.size());
+}
+
+}  // namespace
+
+int CalcQVENRecord(const double* input) {
+    const RecordTrace trace(input[QVEN_LOG]);
+    trace.Box("INIT INPUT");
+    std::vector<char> response;
+    const int rc = ComputeQVENResponse(input, trace, response);
+    if (rc < 0) return rc;
+    trace.Box("END CALC");
+    trace.Box("INIT TEMPLATE");
+
+    if (g_mapJsonTemplate.empty()) {
+        const int loaded = LoadJSONTemplate(g_mapJsonTemplate);
+        if (loaded < 0) return loaded;
+    }
+    return StoreQVENSolutions(response, trace);
 }

@@ -46,8 +46,17 @@ void ReadTemplateKeys(const rapidjson::Value& value, std::string prefix, QvenTem
 void FillSlotsFromJson(const rapidjson::Value& value, std::string prefix, const QvenTemplateMap& map,
                        QVENSlots& slots);
 
-// Copies slots 0..106 (not 62 and 63) into the fields of a cleared record.
+// Copies the slots of the distributor row's fields (slots 0..106 but 62 and
+// 63, the computed ones) into the fields of a cleared record.
 void CopySlotsToQVENModels(const QVENSlots& slots, QVENModels& record);
+
+// The job of ClQVEN, on a record of kQvenInputFields fields: the request
+// built from the record, the calculation, and every solution of its
+// response stored as a record in theEngine.m_arSteamResults (replacing the
+// stored ones); the trace boxes when the log field is exactly 1.  The
+// number of solutions stored, or a negative error (the calculation's, or
+// -17, -13, -14, -15).
+int CalcQVENRecord(const double* input);
 
 // UTF-8 form of a zero-terminated UTF-16 text; throws std::runtime_error for
 // a null text.

@@ -1,147 +1,145 @@
-// GetRisQVEN: one stored steam solution laid out as a distributor solution.
-#include "engine/core/engine.h"
-#include "engine/core/fixed_text.h"
-#include "engine/core/globals.h"
+// GetRisQVEN's row: one stored steam solution laid out as a distributor
+// solution, from the row table that the template copy shares.
+#include "engine/distributor/distributor_fetch.h"
+
 #include "engine/core/price_list.h"
 #include "engine/core/rounding.h"
-#include "engine/core/slot_value.h"
-#include "engine/core/value_arrays.h"
-#include "quorvel.h"
 
 namespace {
 
-using QVENRisRow = SlotArray<QUORVEL_ROW_RESULT_SIZE>;
+using enum QvenSlotKind;
 
-bool IsPriceSentinel(double price) { return price == kPriceNotListed || price == kNoPriceList; }
-
-// Net of the distributor discount; a sentinel is kept as it is.
-double NetPrice(double price, double discount) {
-    return IsPriceSentinel(price) ? price : (100 - discount) / 100 * price;
-}
+constexpr QvenRowField kQvenRowFields[] = {
+    {0, Text, Field<&QVENModels::code>},
+    {1, Number, Field<&QVENModels::depth>},
+    {2, Number, Field<&QVENModels::height>},
+    {3, Number, Field<&QVENModels::qtymodel>},
+    {4, Number, Field<&QVENModels::warning>},
+    {5, Number, Field<&QVENModels::steamflow>},
+    {6, Number, Field<&QVENModels::tubenumbers>},
+    {7, Text, Field<&QVENModels::inletkitCode>},
+    {8, Number, Field<&QVENModels::inletkitDiameter>},
+    {9, Number, Field<&QVENModels::inletkitMaxsteamflow>},
+    {10, Text, Field<&QVENModels::inletkit1Code>},
+    {11, Number, Field<&QVENModels::inletkit1Diameter>},
+    {12, Number, Field<&QVENModels::inletkit1Maxsteamflow>},
+    {13, Text, Field<&QVENModels::inletkit2Code>},
+    {14, Number, Field<&QVENModels::inletkit2Diameter>},
+    {15, Number, Field<&QVENModels::inletkit2Maxsteamflow>},
+    {16, Text, Field<&QVENModels::valveCode>},
+    {17, Number, Field<&QVENModels::valveQty>},
+    {18, Text, Field<&QVENModels::valveDiameter>},
+    {19, Number, Field<&QVENModels::valveMaxsteamflow>},
+    {20, Text, Field<&QVENModels::valveRange>},
+    {21, Text, Field<&QVENModels::electricactuatorCode>},
+    {22, Number, Field<&QVENModels::electricactuatorQty>},
+    {23, Text, Field<&QVENModels::pneumaticactuatorCode>},
+    {24, Number, Field<&QVENModels::pneumaticactuatorQty>},
+    {25, Text, Field<&QVENModels::yfilterftCode>},
+    {26, Number, Field<&QVENModels::yfilterftQty>},
+    {27, Text, Field<&QVENModels::yfilterinvertedCode>},
+    {28, Number, Field<&QVENModels::yfilterinvertedQty>},
+    {29, Text, Field<&QVENModels::yfilterdropftCode>},
+    {30, Number, Field<&QVENModels::yfilterdropftQty>},
+    {31, Text, Field<&QVENModels::yfilterdropCode>},
+    {32, Number, Field<&QVENModels::yfilterdropQty>},
+    {33, Text, Field<&QVENModels::interceptvalveCode>},
+    {34, Number, Field<&QVENModels::interceptvalveQty>},
+    {35, Text, Field<&QVENModels::interceptthermostatCode>},
+    {36, Number, Field<&QVENModels::interceptthermostatQty>},
+    {37, Text, Field<&QVENModels::steamhose40>},
+    {38, Text, Field<&QVENModels::steamhose80>},
+    {39, Text, Field<&QVENModels::condensatetubeCode>},
+    {40, Number, Field<&QVENModels::condensatetubeQty>},
+    {41, Number, Field<&QVENModels::absorptionlength>},
+    {42, Number, Field<&QVENModels::condensate>},
+    {43, Number, Field<&QVENModels::heatgain>},
+    {44, Number, Field<&QVENModels::counterpressure>},
+    {45, Number, Field<&QVENModels::staticpressure>},
+    {46, Rounded2, Field<&QVENModels::waterload>},
+    {47, Rounded2, Field<&QVENModels::airspeed>},
+    {48, Whole, Field<&QVENModels::airmassflow>},
+    {49, Text, Field<&QVENModels::dischargetubeCode>},
+    {50, Number, Field<&QVENModels::dischargetubeQty>},
+    {51, Text, Field<&QVENModels::coverkitCode>},
+    {52, Number, Field<&QVENModels::coverkitQty>},
+    {53, Text, Field<&QVENModels::tjunctionCode>},
+    {54, Number, Field<&QVENModels::tjunctionQty>},
+    {55, Text, Field<&QVENModels::twotubeconnectionCode>},
+    {56, Number, Field<&QVENModels::twotubeconnectionQty>},
+    {57, Text, Field<&QVENModels::multipipekitCode>},
+    {58, Small, Field<&QVENModels::multipipekitQty>},
+    {59, Text, Field<&QVENModels::connectionwithvalveCode>},
+    {60, Small, Field<&QVENModels::connectionwithvalveQty>},
+    {61, Number, Field<&QVENModels::valveKw>},
+    {64, NetPrice, Field<&QVENModels::humidifierPrice>},
+    {65, NetPrice, Field<&QVENModels::inletkitPrice>},
+    {66, NetPrice, Field<&QVENModels::valvePrice>},
+    {67, NetPrice, Field<&QVENModels::electricactuatorPrice>},
+    {68, NetPrice, Field<&QVENModels::yfilterftPrice>},
+    {69, NetPrice, Field<&QVENModels::yfilterdropftPrice>},
+    {70, NetPrice, Field<&QVENModels::condensatekitPrice>},
+    {71, NetPrice, Field<&QVENModels::dischargetubePrice>},
+    {72, NetPrice, Field<&QVENModels::coverkitPrice>},
+    {73, NetPrice, Field<&QVENModels::tjunctionPrice>},
+    {74, NetPrice, Field<&QVENModels::twotubeconnectionPrice>},
+    {75, NetPrice, Field<&QVENModels::condensatekit2Price>},
+    {76, NetPrice, Field<&QVENModels::distributorvalvePrice>},
+    {77, Rounded2, Field<&QVENModels::weighttotal>},
+    {78, Text, Field<&QVENModels::seismickitCode>},
+    {79, Small, Field<&QVENModels::seismickitQty>},
+    {80, NetPrice, Field<&QVENModels::seismickitPrice>},
+    {81, Whole, Field<&QVENModels::siphonHeight>},
+    {82, Text, Field<&QVENModels::condensatepipe15Code>},
+    {83, Number, Field<&QVENModels::condensatepipe15Qty>},
+    {84, NetPrice, Field<&QVENModels::condensatepipe15Price>},
+    {85, Text, Field<&QVENModels::condensatepipe20Code>},
+    {86, Number, Field<&QVENModels::condensatepipe20Qty>},
+    {87, NetPrice, Field<&QVENModels::condensatepipe20Price>},
+    {88, Text, Field<&QVENModels::condensatefastjointpipeCode>},
+    {89, Number, Field<&QVENModels::condensatefastjointpipeQty>},
+    {90, NetPrice, Field<&QVENModels::condensatefastjointpipePrice>},
+    {91, Text, Field<&QVENModels::draintemperingkitCode>},
+    {92, Number, Field<&QVENModels::draintemperingkitQty>},
+    {93, NetPrice, Field<&QVENModels::draintemperingkitPrice>},
+    {94, Number, Field<&QVENModels::inletbackpressure>},
+    {95, Number, Field<&QVENModels::bodybackpressure>},
+    {96, Text, Field<&QVENModels::strainervalveconnectionkitCode>},
+    {97, Number, Field<&QVENModels::strainervalveconnectionkitQty>},
+    {98, NetPrice, Field<&QVENModels::strainervalveconnectionkitPrice>},
+    {99, Text, Field<&QVENModels::airprovingswitchCode>},
+    {100, Number, Field<&QVENModels::airprovingswitchQty>},
+    {101, NetPrice, Field<&QVENModels::airprovingswitchPrice>},
+    {102, Text, Field<&QVENModels::inletkittypeCode>},
+    {103, Number, Field<&QVENModels::inletkittypeQty>},
+    {104, NetPrice, Field<&QVENModels::inletkittypePrice>},
+    {105, Number, Field<&QVENModels::resulttype>},
+    {106, Number, Field<&QVENModels::inletkitQty>},
+};
+static_assert(TextKindsAgree(kQvenRowFields, Text));
+static_assert(SlotsRise(kQvenRowFields));
 
 // The price slots that the total adds, in adding order.
 constexpr int kTotalSlots[] = {64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76,
                                80, 84, 87, 90, 93, 98, 101, 104};
 
-void LayOutQVENRow(const QVENModels& m, double g, QVENRisRow& row) {
-    const auto text = [&row](int k, const auto& field) { row[k] = SlotValue::Text(FixedText(field)); };
-    const auto number = [&row](int k, double value) { row[k] = SlotValue::Number(value); };
-    const auto small = [&row](int k, short value) { row[k] = SlotValue::Short(value); };
-    const auto net = [&row, g](int k, double price) { row[k] = SlotValue::Number(NetPrice(price, g)); };
-
-    text(0, m.code);
-    number(1, m.depth);
-    number(2, m.height);
-    number(3, m.qtymodel);
-    number(4, m.warning);
-    number(5, m.steamflow);
-    number(6, m.tubenumbers);
-    text(7, m.inletkitCode);
-    number(8, m.inletkitDiameter);
-    number(9, m.inletkitMaxsteamflow);
-    text(10, m.inletkit1Code);
-    number(11, m.inletkit1Diameter);
-    number(12, m.inletkit1Maxsteamflow);
-    text(13, m.inletkit2Code);
-    number(14, m.inletkit2Diameter);
-    number(15, m.inletkit2Maxsteamflow);
-    text(16, m.valveCode);
-    number(17, m.valveQty);
-    text(18, m.valveDiameter);
-    number(19, m.valveMaxsteamflow);
-    text(20, m.valveRange);
-    text(21, m.electricactuatorCode);
-    number(22, m.electricactuatorQty);
-    text(23, m.pneumaticactuatorCode);
-    number(24, m.pneumaticactuatorQty);
-    text(25, m.yfilterftCode);
-    number(26, m.yfilterftQty);
-    text(27, m.yfilterinvertedCode);
-    number(28, m.yfilterinvertedQty);
-    text(29, m.yfilterdropftCode);
-    number(30, m.yfilterdropftQty);
-    text(31, m.yfilterdropCode);
-    number(32, m.yfilterdropQty);
-    text(33, m.interceptvalveCode);
-    number(34, m.interceptvalveQty);
-    text(35, m.interceptthermostatCode);
-    number(36, m.interceptthermostatQty);
-    text(37, m.steamhose40);
-    text(38, m.steamhose80);
-    text(39, m.condensatetubeCode);
-    number(40, m.condensatetubeQty);
-    number(41, m.absorptionlength);
-    number(42, m.condensate);
-    number(43, m.heatgain);
-    number(44, m.counterpressure);
-    number(45, m.staticpressure);
-    number(46, RoundTo(m.waterload, 2));
-    number(47, RoundTo(m.airspeed, 2));
-    number(48, RoundTo(m.airmassflow, 0));
-    text(49, m.dischargetubeCode);
-    number(50, m.dischargetubeQty);
-    text(51, m.coverkitCode);
-    number(52, m.coverkitQty);
-    text(53, m.tjunctionCode);
-    number(54, m.tjunctionQty);
-    text(55, m.twotubeconnectionCode);
-    number(56, m.twotubeconnectionQty);
-    text(57, m.multipipekitCode);
-    small(58, m.multipipekitQty);
-    text(59, m.connectionwithvalveCode);
-    small(60, m.connectionwithvalveQty);
-    number(61, m.valveKw);
-    number(62, RoundTo(m.valveKw / 0.865, 2));  // the valve's Cv
-    net(64, m.humidifierPrice);
-    net(65, m.inletkitPrice);
-    net(66, m.valvePrice);
-    net(67, m.electricactuatorPrice);
-    net(68, m.yfilterftPrice);
-    net(69, m.yfilterdropftPrice);
-    net(70, m.condensatekitPrice);
-    net(71, m.dischargetubePrice);
-    net(72, m.coverkitPrice);
-    net(73, m.tjunctionPrice);
-    net(74, m.twotubeconnectionPrice);
-    net(75, m.condensatekit2Price);
-    net(76, m.distributorvalvePrice);
-    number(77, RoundTo(m.weighttotal, 2));
-    text(78, m.seismickitCode);
-    small(79, m.seismickitQty);
-    net(80, m.seismickitPrice);
-    number(81, RoundTo(m.siphonHeight, 0));
-    text(82, m.condensatepipe15Code);
-    number(83, m.condensatepipe15Qty);
-    net(84, m.condensatepipe15Price);
-    text(85, m.condensatepipe20Code);
-    number(86, m.condensatepipe20Qty);
-    net(87, m.condensatepipe20Price);
-    text(88, m.condensatefastjointpipeCode);
-    number(89, m.condensatefastjointpipeQty);
-    net(90, m.condensatefastjointpipePrice);
-    text(91, m.draintemperingkitCode);
-    number(92, m.draintemperingkitQty);
-    net(93, m.draintemperingkitPrice);
-    number(94, m.inletbackpressure);
-    number(95, m.bodybackpressure);
-    text(96, m.strainervalveconnectionkitCode);
-    number(97, m.strainervalveconnectionkitQty);
-    net(98, m.strainervalveconnectionkitPrice);
-    text(99, m.airprovingswitchCode);
-    number(100, m.airprovingswitchQty);
-    net(101, m.airprovingswitchPrice);
-    text(102, m.inletkittypeCode);
-    number(103, m.inletkittypeQty);
-    net(104, m.inletkittypePrice);
-    number(105, m.resulttype);
-    number(106, m.inletkitQty);
-
-    // The total, last: -3 without a price list, -2 when an article is not
-    // listed, else the sum of the net prices.
-    if (m.humidifierPrice == kNoPriceList) {
-        number(63, kNoPriceList);
-        return;
+SlotValue ShownValue(const QvenRowField& f, const QVENModels& m, double g) {
+    const ConstFieldRef field = f.field.in(m);
+    switch (f.kind) {
+        case Text: return SlotValue::Text(FieldText(field));
+        case Number: return SlotValue::Number(FieldNumber(field));
+        case Small: return SlotValue::Short(static_cast<short>(FieldNumber(field)));
+        case Whole: return SlotValue::Number(RoundTo(FieldNumber(field), 0));
+        case Rounded2: return SlotValue::Number(RoundTo(FieldNumber(field), 2));
+        case NetPrice: return SlotValue::Number(NetOfDiscount(FieldNumber(field), g));
     }
+    return SlotValue();
+}
+
+// The total: -3 without a price list, -2 when an article is not listed,
+// else the sum of the net prices now in the row.
+double RowTotal(const QVENModels& m, const QVENRisRow& row) {
+    if (m.humidifierPrice == kNoPriceList) return kNoPriceList;
     double sum = 0;
     bool incomplete = false;
     for (const int k : kTotalSlots) {
@@ -149,18 +147,17 @@ void LayOutQVENRow(const QVENModels& m, double g, QVENRisRow& row) {
         if (value == kPriceNotListed) incomplete = true;
         else sum += value;
     }
-    number(63, incomplete ? kPriceNotListed : sum);
+    return incomplete ? kPriceNotListed : sum;
 }
 
 }  // namespace
 
-extern "C" QUORVEL_API int GetRisQVEN(VARIANT* row) {
-    if (!row) return 0;
-    const int index = BeginFetch(row, QUORVEL_ROW_RESULT_SIZE, theEngine.m_arSteamResults.size());
-    if (index < 0) return 0;
-    const QVENModels record = theEngine.m_arSteamResults[static_cast<std::size_t>(index)];
-    QVENRisRow values;
-    LayOutQVENRow(record, g_dQvenDiscount, values);
-    WriteSlots(values.data(), values.size(), row);
-    return 1;
+std::span<const QvenRowField> QvenRowFields() { return kQvenRowFields; }
+
+QVENRisRow LayOutQVENRow(const QVENModels& m, double g) {
+    QVENRisRow row;
+    for (const QvenRowField& f : kQvenRowFields) row[f.slot] = ShownValue(f, m, g);
+    row[kQvenCvSlot] = SlotValue::Number(RoundTo(m.valveKw / 0.865, 2));  // the valve's Cv
+    row[kQvenTotalSlot] = SlotValue::Number(RowTotal(m, row));
+    return row;
 }

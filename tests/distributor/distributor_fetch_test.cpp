@@ -9,6 +9,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/fixed_text.h"
 #include "engine/core/globals.h"
+#include "engine/distributor/distributor_bridge.h"
+#include "engine/distributor/distributor_fetch.h"
 #include "distributor_record_support.h"
 
 namespace {
@@ -147,6 +149,32 @@ TEST_F(QvenFetch, NoPriceList) {
     for (const auto& [field, slot] : kPrices) m.*field = -3;
     EXPECT_EQ(FetchOne(m).dblVal, -3);
     for (const auto& [field, slot] : kPrices) EXPECT_EQ(row_[slot].dblVal, -3) << slot;
+}
+
+// One table drives both the template copy and the fetch: a value in any
+// field slot of a solution comes back in the same slot of the row.
+TEST_F(QvenFetch, EveryFieldSlotSurvivesTheCopyAndTheFetch) {
+    QVENSlots slots;
+    for (const QvenRowField& f : QvenRowFields()) {
+        slots[f.slot] = f.kind == QvenSlotKind::Text ? SlotValue::Text("T" + std::to_string(f.slot))
+                                                     : SlotValue::Number(1000 + f.slot);
+    }
+    QVENModels m;
+    m.Clear();
+    CopySlotsToQVENModels(slots, m);
+    FetchOne(m);
+    for (const QvenRowField& f : QvenRowFields()) {
+        const VARIANT& v = row_[f.slot];
+        if (f.kind == QvenSlotKind::Text) {
+            EXPECT_EQ(TextOf(v), "T" + std::to_string(f.slot)) << f.slot;
+        } else if (f.kind == QvenSlotKind::Small) {
+            EXPECT_EQ(v.vt, VT_I2) << f.slot;
+            EXPECT_EQ(v.iVal, 1000 + f.slot) << f.slot;
+        } else {
+            EXPECT_EQ(v.vt, VT_R8) << f.slot;
+            EXPECT_EQ(v.dblVal, 1000 + f.slot) << f.slot;
+        }
+    }
 }
 
 TEST_F(QvenFetch, IndexOutOfRange) {

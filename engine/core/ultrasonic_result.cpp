@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/adiabatic/ultrasonic_records.h"
+#include "engine/core/ultrasonic_result.h"
 
 
 void VibraluneCombination::Reset() {

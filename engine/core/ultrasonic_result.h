@@ -1,11 +1,40 @@
 // Result records of the ultrasonic selection: one row group of equal units
 // (VibraluneCombination) and one candidate or chosen result
-// (resultVibralune).
+// (resultVibralune), which the engine stores; and the shapes of the size
+// table and of the search arrays that CSelectionEngine::BuildVibraluneRows
+// takes (their values are the ultrasonic catalogue's).
 #pragma once
 
 #include <vector>
 
 #include "engine/core/records.h"
+
+namespace vibralune {
+
+// One unit size.
+struct UnitSize {
+    double capacity;    // kg/h
+    int sizeNumber;     // in the unit and structure codes
+    double current230;  // A at 230 V
+    double current110;  // A at 110 V
+    double power230;
+    double power110;
+    int length;         // mm, along the row
+    int height;         // mm
+    int width;          // mm
+    double weight;      // kg
+    int boardSize;      // in the edition codes
+};
+
+constexpr int kSizeCount = 6;
+using SizeTable = UnitSize[kSizeCount];
+
+// The four search arrays: one entry per row group of a candidate; -1 marks
+// an empty entry.
+constexpr int kGroups = 5;
+using SearchArray = int[kGroups];
+
+}  // namespace vibralune
 
 // One row group of equal ultrasonic units with its support structure,
 // edition units, control board, reverse-osmosis set, dimensions and prices.

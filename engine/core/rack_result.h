@@ -1,5 +1,6 @@
-// Result records of the rack job: the 400 values of one rack solution, and
-// the rack choice that the model selection hands on to the solutions.
+// Result records of the rack job: the 400 values of one rack solution (the
+// engine stores two per job), and the rack choice that the model selection
+// hands on to the solutions.
 #pragma once
 
 #include <array>

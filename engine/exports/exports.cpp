@@ -1,0 +1,230 @@
+// The exported functions of the library, every one of them here: thin
+// wrappers over the typed C++ functions of the product folders.  The
+// compute functions run in the frame (module-state switch, one catch-all
+// handler and its two codes); the fetches run without one and move a typed
+// row into the caller's value array.  Only this layer and the value-array
+// helpers it calls handle VARIANT and BSTR.
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/adiabatic/ultrasonic_fetch.h"
+#include "engine/core/engine.h"
+#include "engine/core/frame.h"
+#include "engine/core/globals.h"
+#include "engine/core/price_list.h"
+#include "engine/core/value_arrays.h"
+#include "engine/distributor/distributor.h"
+#include "engine/distributor/distributor_bridge.h"
+#include "engine/distributor/distributor_fetch.h"
+#include "engine/steam_humidifier/steam_humidifier_fetch.h"
+#include "platform/system.h"
+#include "platform/variant.h"
+#include "quorvel.h"
+
+namespace {
+
+// The steps that the fetches of typed rows share: the wanted index from
+// slot 0, every slot emptied, the range check against the number stored,
+// and the row that layOut(index) makes written into the caller's array.
+template <std::size_t N, class LayOut>
+int FetchRow(VARIANT* row, std::size_t stored, LayOut&& layOut) {
+    if (!row) return 0;
+    const int index = BeginFetch(row, N, stored);
+    if (index < 0) return 0;
+    const SlotArray<N> values = layOut(static_cast<std::size_t>(index));
+    WriteSlots(values.data(), values.size(), row);
+    return 1;
+}
+
+// The texts of a rack solution are handed out as shared engine strings: the
+// caller must neither free nor change them.  They come from a pool that
+// holds one string per distinct text and frees them only when the library
+// unloads, so a text fetched once stays valid also after later rack jobs
+// have replaced the stored solutions, and two fetches of the same solution
+// give the same strings.  The texts of rack solutions are catalogue codes
+// and supply texts, so the pool stays as small as the catalogue.
+class SharedTextPool {
+public:
+    SharedTextPool() = default;
+    SharedTextPool(const SharedTextPool&) = delete;
+    SharedTextPool& operator=(const SharedTextPool&) = delete;
+    ~SharedTextPool() {
+        for (auto& entry : texts_) SysFreeString(entry.second);
+    }
+
+    // The pool's string of text, made on first use.
+    BSTR Get(const std::string& text) {
+        const auto [it, added] = texts_.try_emplace(text, nullptr);
+        if (added) {
+            try {
+                it->second = platform::AllocBstrFromAnsi(text);
+            } catch (...) {
+                texts_.erase(it);
+                throw;
+            }
+        }
+        return it->second;
+    }
+
+private:
+    std::unordered_map<std::string, BSTR> texts_;
+};
+
+SharedTextPool& RackTexts() {
+    static SharedTextPool pool;
+    return pool;
+}
+
+}  // namespace
+
+extern "C" {
+
+// ---- Compute functions ------------------------------------------------------
+
+QUORVEL_API int StartJobHum(const double* input, VARIANT* results, void* /*reserved*/) {
+    if (!results) return QUORVEL_ERR_EXCEPTION;
+    platform::ModuleStateScope moduleState;
+    JobHumRis sheet;
+    try {
+        InitSlots(results, QUORVEL_JOBHUM_RESULT_SIZE);
+        RequireRecord(input);
+        const double mode = input[JOBHUM_EDITION];
+        theEngine.m_bTrace = mode == 11.0;
+        g_bJobLog = mode == 11.0;
+        g_bTraceLog = mode == 21.0;
+        const int status = InitVarJobHum(theEngine, input);
+        // The status is kept as a number while the slot stays untyped.
+        results[JOBHUM_RIS_STATUS].dblVal = status;
+        if (status != 0) return 0;
+        theEngine.CalcJobHum(sheet);
+        WriteSlots(sheet.data(), sheet.size(), results);
+        WriteJobLog("Init");
+        platform::SetNumber(results[JOBHUM_RIS_ERRORNUMBER], theEngine.m_nError);
+        return theEngine.m_nError == 0 ? 1 : 0;
+    } catch (...) {
+        const int code = FrameExceptionCode();
+        // What the job wrote before the exception stays written.
+        try {
+            WriteSlots(sheet.data(), sheet.size(), results);
+        } catch (...) {
+        }
+        platform::SetNumber(results[JOBHUM_RIS_STATUS], code);
+        return 0;
+    }
+}
+
+QUORVEL_API int ClQVEN(const double* input) {
+    return Framed([&] {
+        RequireRecord(input);
+        return CalcQVENRecord(input);
+    });
+}
+
+QUORVEL_API int ClIsotherm(const double* input) {
+    return Framed([&] {
+        RequireRecord(input);
+        const RecordTrace trace(input[ISOTHERM_LOG]);
+        trace.Box("INIT VAR");
+        const int status = theEngine.InitVarIsotherm(input);
+        if (status != 0) return -status;
+        trace.Box("INIT CALC");
+        theEngine.CalcIsotherm();
+        trace.Box("END CALC");
+        if (theEngine.m_nError != 0) return -static_cast<int>(theEngine.m_nError);
+        return static_cast<int>(theEngine.m_arSteamResults.size());
+    });
+}
+
+QUORVEL_API int ClRivalume(const double* input, VARIANT* results) {
+    return Framed([&] {
+        RequireRecord(results);
+        InitSlots(results, QUORVEL_RIVALUME_RESULT_SIZE);
+        RequireRecord(input);
+        const RecordTrace trace(input[RIVALUME_LOG]);
+        trace.Box("INIT VAR");
+        const int status = theEngine.InitVarRivalume(input);
+        if (status != 0) return -status;
+        trace.Box("INIT CALC");
+        theEngine.CalcRivalume();
+        trace.Box("END CALC");
+        if (theEngine.m_nError != 0) return -static_cast<int>(theEngine.m_nError);
+        return static_cast<int>(theEngine.m_arRivalumeResults.size());
+    });
+}
+
+QUORVEL_API int ClVibralune(const double* input) {
+    return Framed([&] {
+        RequireRecord(input);
+        const RecordTrace trace(input[VIBRALUNE_LOG]);
+        trace.Box("INIT VAR");
+        const int status = theEngine.InitVarVibralune(input);
+        if (status != 0) return -status;
+        trace.Box("INIT CALC");
+        theEngine.CalcVibralune();
+        trace.Box("END CALC");
+        if (theEngine.m_arVibraluneResult.empty()) return QUORVEL_ERR_EXCEPTION;
+        if (theEngine.m_nError != 0) return -static_cast<int>(theEngine.m_nError);
+        return static_cast<int>(theEngine.m_arVibraluneResult[0].combinations.size());
+    });
+}
+
+QUORVEL_API int COMPUTE_QVEN(const char* request, char* response, int capacity) {
+    return Framed([&] { return CalcQVENJson(request, response, capacity); });
+}
+
+QUORVEL_API int InitDLL(const char* /*text*/) {
+    return Framed([&] {
+        if (g_mapPrice.empty()) LoadGlobalPriceList();
+        return 0;
+    });
+}
+
+QUORVEL_API int FreeString(void* /*p*/) { return 0; }
+
+// ---- Fetch functions (no frame) ---------------------------------------------
+
+QUORVEL_API int GetRisQVEN(VARIANT* row) {
+    return FetchRow<QUORVEL_ROW_RESULT_SIZE>(row, theEngine.m_arSteamResults.size(), [](std::size_t index) {
+        const QVENModels record = theEngine.m_arSteamResults[index];
+        return LayOutQVENRow(record, g_dQvenDiscount);
+    });
+}
+
+QUORVEL_API int GetRisIsotherm(VARIANT* row) {
+    return FetchRow<QUORVEL_ROW_RESULT_SIZE>(row, theEngine.m_arSteamResults.size(), [](std::size_t index) {
+        const QVENModels record = theEngine.m_arSteamResults[index];
+        return LayOutIsothermRow(theEngine, record);
+    });
+}
+
+QUORVEL_API int GetRisVibralune(VARIANT* row) {
+    const std::vector<resultVibralune>& chosen = theEngine.m_arVibraluneResult;
+    const std::size_t rows = chosen.empty() ? 0 : chosen[0].combinations.size();
+    return FetchRow<QUORVEL_ROW_RESULT_SIZE>(row, rows, [&](std::size_t index) {
+        const resultVibralune result = chosen[0];
+        return LayOutVibraluneRow(result, index, theEngine.m_dDiscount);
+    });
+}
+
+// The stored solution's slots as they are; its texts are the pool's shared
+// strings.
+QUORVEL_API int GetRisRivalume(VARIANT* row) {
+    if (!row) return 0;
+    const int index = BeginFetch(row, QUORVEL_RIVALUME_RESULT_SIZE, theEngine.m_arRivalumeResults.size());
+    if (index < 0) return 0;
+    const RIVALUMERis& stored = theEngine.m_arRivalumeResults[static_cast<std::size_t>(index)];
+    for (std::size_t k = 0; k < stored.slot.size(); ++k) {
+        const SlotValue& value = stored.slot[k];
+        if (value.IsText()) {
+            row[k].vt = VT_BSTR;
+            row[k].bstrVal = RackTexts().Get(value.text);
+        } else {
+            WriteSlot(value, row[k]);
+        }
+    }
+    return 1;
+}
+
+}  // extern "C"
