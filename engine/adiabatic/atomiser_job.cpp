@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/errors.h"
 #include "engine/core/gas.h"
+#include "engine/core/humid_air.h"
 #include "engine/core/price_list.h"
 #include "engine/core/rounding.h"
 
@@ -221,8 +222,7 @@ private:
         wantedLoad_ = e_.m_dLoad > 0 ? e_.m_dLoad / racks_ : 0;
         double load = wantedLoad_;
         if (e_.m_dLoad <= 0) {
-            load = 2938425 / ((e_.m_dOutletTemp + 273.15) * 8313.6) * (flow_ * dx / 1000) /
-                   (xOut / 1000 * 1.6078 + 1);
+            load = HumidificationLoad(e_.m_dOutletTemp, dx, flow_, xOut);
         }
         double airMass = load / dx * 1000;
         efficiency_ = e_.GetEvaporationEfficiency(e_.m_dInletTemp, e_.m_dInletRH, p, flow_, e_.m_dOutletTemp,

@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/errors.h"
 #include "engine/core/gas.h"
+#include "engine/core/humid_air.h"
 #include "engine/core/price_list.h"
 #include "engine/core/rounding.h"
 
@@ -357,8 +358,7 @@ private:
         // A given load is the whole section's: each rack takes its share.
         const double givenLoad = f.load > 0 ? f.load / racks_[i] : 0;
         double load = givenLoad > 0 ? givenLoad
-                                    : 2938425 / ((f.outletTemp + 273.15) * 8313.6) * (dx * f.airFlow / 1000) /
-                                          (xOut / 1000 * 1.6078 + 1);
+                                    : HumidificationLoad(f.outletTemp, dx, f.airFlow, xOut);
         double airMass = 0;
         const double efficiency =
             e_.GetEvaporationEfficiency(f.inletTemp, f.inletRH, p, f.airFlow, f.outletTemp, f.outletRH, load,

@@ -11,6 +11,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/fixed_text.h"
 #include "engine/core/gas.h"
+#include "engine/core/humid_air.h"
 #include "engine/core/rounding.h"
 
 using namespace vibralune;
@@ -292,8 +293,7 @@ bool ComputeWaterDemand(CSelectionEngine& e, WaterDemand& demand) {
     const double xIn = gas.GetHumidityRatio(e.m_dInletTemp, e.m_dInletRH, e.m_dPressure);
     e.m_dDeltaX = xOut - xIn;
     const double load = e.m_dLoad > 0 ? e.m_dLoad
-                                      : 2938425 / ((e.m_dOutletTemp + 273.15) * 8313.6) *
-                                            (e.m_dDeltaX * flow / 1000) / (xOut / 1000 * 1.6078 + 1);
+                                      : HumidificationLoad(e.m_dOutletTemp, e.m_dDeltaX, flow, xOut);
     double modelLoad = load;
     double airMass = 0;
     const double efficiency = e.GetEvaporationEfficiency(e.m_dInletTemp, e.m_dInletRH, e.m_dPressure, flow,

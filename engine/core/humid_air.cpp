@@ -76,6 +76,10 @@ double MoistAirDensityOfRatio(double x, double kelvin) {
 
 double DryAirDensity(double t) { return kPressureTimesMolarMass / ((t + kZeroCelsius) * kUniversalGasConstant); }
 
+double HumidificationLoad(double tOut, double dx, double airFlow, double xOut) {
+    return DryAirDensity(tOut) * (dx * airFlow / 1000) / (xOut / 1000 * kVapourToAirGasConstants + 1);
+}
+
 double MoistAirEnthalpy(const EnthalpyCoefficients& c, double t, double x) {
     return (c.vapourHeat * t + c.latentHeat) * x + c.airHeat * t;
 }

@@ -55,6 +55,11 @@ double MoistAirDensityOfRatio(double x, double kelvin);
 // Dry air (molar mass 29) at t degrees C and 101325 Pa, kg/m3:
 // 101325 x 29 / ((t + 273.15) x 8313.6).
 double DryAirDensity(double t);
+// Water (kg/h) that raises air of humidity ratio xOut - dx to xOut (both
+// g/kg) at air flow (m3/h), with the dry-air density at the outlet
+// temperature tOut (degrees C):
+// DryAirDensity(tOut) x (dx x airFlow / 1000) / (1.6078 xOut / 1000 + 1).
+double HumidificationLoad(double tOut, double dx, double airFlow, double xOut);
 
 // ---- Enthalpy (kJ/kg of dry air) ---------------------------------------------
 // The figures of an enthalpy formula, kJ/(kg K) and kJ/kg.
