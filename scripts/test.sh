@@ -3,10 +3,12 @@
 # normal build, in a Release build (the users' optimisation level, with the
 # install test), and under AddressSanitizer and UndefinedBehaviorSanitizer
 # with GCC and with clang; then builds the fuzz targets with clang (running
-# them is manual, see the README).  Warnings are errors here.
+# them is manual, see the README).  Warnings are errors here, and so is a
+# source file that is not laid out as .clang-format states.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 source scripts/sample-settings.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
