@@ -101,7 +101,9 @@ double CSelectionEngine::GetAbsorptionDistance(const QVENModels& build, double d
     double term = 0;
     if (!AbsorptionTerm(y, term)) return kAbsorptionFailed;
     const double d = (term + 0.05) * 1.1 * 100;
-    if (!std::isfinite(d)) return kAbsorptionFailed;
+    // Near the pole the distance grows without bound; one the rounding
+    // cannot hold is no distance either.
+    if (!RoundToHolds(d, 0)) return kAbsorptionFailed;
     return 10 * RoundTo(d, 0);
 }
 
@@ -209,6 +211,7 @@ double GetDistributorAbsorption(const QVENRequestItem& item, double load, const 
     double term = 0;
     if (!AbsorptionTerm(y, term)) return Failed(raw);
     raw = term * 1000;
-    if (!std::isfinite(raw)) return Failed(raw);
+    // As for the humidifier: a distance the rounding cannot hold is none.
+    if (!RoundToHolds(raw, 0)) return Failed(raw);
     return RoundTo(raw, 0);
 }

@@ -449,9 +449,13 @@ TEST_F(QvenRecordTest, NoPriceListStillStoresSolutions) {
         for (short k = 0; k < 3; ++k) {
             ASSERT_EQ(Fetch(k, row), 1);
             EXPECT_EQ(TextOf(row[0]), codes[k]);
-            for (const int slot : {63, 64, 65})
-                if (listed) EXPECT_GE(row[static_cast<std::size_t>(slot)].dblVal, 0) << slot;
-                else EXPECT_EQ(row[static_cast<std::size_t>(slot)].dblVal, -3) << slot;
+            for (const std::size_t slot : {63u, 64u, 65u}) {
+                if (listed) {
+                    EXPECT_GE(row[slot].dblVal, 0) << slot;
+                } else {
+                    EXPECT_EQ(row[slot].dblVal, -3) << slot;
+                }
+            }
         }
         ClearRow(row);
     }
