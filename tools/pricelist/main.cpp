@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     const bool transformed = ApplyPriceCipher(data, password, error);
     OPENSSL_cleanse(password.data(), password.size());
     if (!transformed) {
+        OPENSSL_cleanse(data.data(), data.size());  // the input as it was read
         std::cerr << "quorvel-pricelist: " << error << " (is OpenSSL's legacy provider installed?)\n";
         return 1;
     }
