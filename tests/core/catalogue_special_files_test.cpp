@@ -22,8 +22,8 @@
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/fifo_writer.h"
-#include "support/process_io.h"
 #include "support/sample_catalogue.h"
+#include "support/work_measures.h"
 
 namespace fs = std::filesystem;
 

@@ -221,11 +221,10 @@ TEST_F(LogFiles, RotationNeverTouchesALogThatAnotherWriterHolds) {
 }
 
 namespace {
-// The rotated names of the seconds around now.
-std::vector<std::string> RotatedNamesAroundNow() {
+// The rotated names of the seconds from now - 1 to last.
+std::vector<std::string> RotatedNamesUntil(std::time_t now, std::time_t last) {
     std::vector<std::string> names;
-    const std::time_t now = std::time(nullptr);
-    for (std::time_t t = now - 1; t <= now + 5; ++t) {
+    for (std::time_t t = now - 1; t <= last; ++t) {
         std::tm local{};
         localtime_r(&t, &local);
         char stamp[32];
@@ -264,11 +263,24 @@ TEST_F(LogFiles, LinksAreNeverWrittenThrough) {
     EXPECT_EQ(fs::file_size("TavexHumDll.log"), 15001u);
     fs::remove("LOGFILE");
 
-    // The rotated copy's name is a link.
-    fs::create_directory("LOGFILE");
-    for (const std::string& name : RotatedNamesAroundNow())
-        fs::create_symlink("../target.txt", fs::path("LOGFILE") / name);
-    EXPECT_FALSE(WriteJobLog("Init"));
+    // The rotated copy's name is a link.  The name comes from the clock:
+    // links stand for the next few seconds, and a write that ends after the
+    // last of them (on a very busy machine) proves nothing and is made
+    // again from the start.
+    for (int attempt = 0;; ++attempt) {
+        ASSERT_LT(attempt, 10) << "no write ended within the seconds prepared";
+        fs::remove_all("LOGFILE");
+        fs::create_directory("LOGFILE");
+        WriteSized(15001);
+        const std::time_t now = std::time(nullptr);
+        const std::time_t last = now + 5;
+        for (const std::string& name : RotatedNamesUntil(now, last))
+            fs::create_symlink("../target.txt", fs::path("LOGFILE") / name);
+        const bool written = WriteJobLog("Init");
+        if (std::time(nullptr) > last) continue;
+        EXPECT_FALSE(written);
+        break;
+    }
     EXPECT_TRUE(Read("target.txt") == kept) << "the link's target changed";
     EXPECT_EQ(fs::file_size("TavexHumDll.log"), 15001u);
 }

@@ -20,8 +20,8 @@
 #include "engine/core/price_list.h"
 #include "engine/core/price_password.h"
 #include "platform/system.h"
-#include "support/process_io.h"
 #include "support/sample_catalogue.h"
+#include "support/work_measures.h"
 
 using namespace price_test;
 using quorvel_test::ReadWhole;

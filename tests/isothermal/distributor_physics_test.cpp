@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "engine/core/globals.h"
 #include "engine/core/rounding.h"
 #include "engine/isothermal/distributor_physics.h"
+#include "support/work_measures.h"
 
 namespace {
 
@@ -207,7 +207,8 @@ TEST(GetDistributorAbsorption, TemperatureFactorAndClassCurves) {
 // An air flow of 0 or less, or a trickle that no air state can carry the
 // load in, ends at once with the failure value instead of looping.
 TEST(GetDistributorAbsorption, NoAirFlowFailsWithoutLooping) {
-    const auto start = std::chrono::steady_clock::now();
+    // CPU time of this thread, which a busy machine does not add to.
+    const double start = quorvel_test::ThreadCpuSeconds();
     struct Case { double air; std::string code; };
     const Case cases[] = {
         {0, Code("QVD", 'C', 'B', 0)},    {-5000, Code("QVD", 'C', 'B', 0)}, {1e-9, Code("QVD", 'C', 'B', 0)},
@@ -224,7 +225,7 @@ TEST(GetDistributorAbsorption, NoAirFlowFailsWithoutLooping) {
               kAbsorptionFailed);
     EXPECT_EQ(GetDistributorAbsorption(Item(1000, 1000, 5000), 20, Candidate("XYZ", 903, 902, 5), raw),
               kAbsorptionFailed);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(quorvel_test::ThreadCpuSeconds() - start, 5.0);
 }
 
 TEST(DistributorHeatGain, HandExamples) {

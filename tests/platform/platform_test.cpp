@@ -15,7 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/system.h"
 #include "platform/variant.h"
-#include "support/process_io.h"
+#include "support/work_measures.h"
 
 using namespace platform;
 
