@@ -65,10 +65,49 @@ std::string GetTempFolder() {
     return folder;
 }
 
+int OpenRegularFile(const char* path, std::uintmax_t& size, FileReadResult& why) {
+    size = 0;
+    // The type by path first (links followed), so that nothing but a regular
+    // file is ever opened: some devices act when they are opened.
+    struct stat st {};
+    if (::stat(path, &st) != 0) {
+        why = FileReadResult::kCannotOpen;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = FileReadResult::kNotRegular;
+        errno = 0;
+        return -1;
+    }
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        why = FileReadResult::kCannotOpen;
+        return -1;
+    }
+    // The path may name another file by now: the opened one is checked too.
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        why = FileReadResult::kReadError;
+        errno = error;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = FileReadResult::kNotRegular;
+        errno = 0;
+        return -1;
+    }
+    size = static_cast<std::uintmax_t>(st.st_size);
+    return fd;
+}
+
 FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string& contents) {
     contents.clear();
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return FileReadResult::kCannotOpen;
+    std::uintmax_t size = 0;
+    FileReadResult why = FileReadResult::kRead;
+    const int fd = OpenRegularFile(path, size, why);
+    if (fd < 0) return why;
     // A failure closes the file, empties contents and leaves errno with the
     // system's reason (0 for a reason of this function's own).
     const auto fail = [&](FileReadResult result, int error) {
@@ -77,32 +116,30 @@ FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string&
         errno = error;
         return result;
     };
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return fail(FileReadResult::kReadError, errno);
-    if (!S_ISREG(st.st_mode)) return fail(FileReadResult::kNotRegular, 0);
-    // A file already longer than the limit is not read at all; otherwise
-    // the size is a hint only: the file may change while it is read.
-    if (static_cast<std::uintmax_t>(st.st_size) > limit) return fail(FileReadResult::kTooLarge, 0);
+    // A file already longer than the limit is not read at all.
+    if (size > limit) return fail(FileReadResult::kTooLarge, 0);
+    // Read a little past the reported size: a file that holds more than it
+    // reports (files under /proc and /sys report 0, or it grows meanwhile)
+    // is refused as soon as that shows, not read up to the limit.  Some of
+    // them refuse reads of a single byte, hence the margin.
+    constexpr std::size_t kMargin = 4096;
     const std::size_t bound = limit == static_cast<std::size_t>(-1) ? limit : limit + 1;
-    std::size_t capacity = std::min<std::size_t>(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096, bound);
+    const std::size_t capacity =
+        static_cast<std::size_t>(std::min<std::uintmax_t>(size + kMargin, static_cast<std::uintmax_t>(bound)));
     std::size_t length = 0;
     try {
-        for (;;) {
-            if (length == capacity) {
-                if (capacity == bound) break;
-                capacity = std::min(bound, std::max<std::size_t>(capacity * 2, 4096));
-            }
-            contents.resize(capacity);
-            const ssize_t got = ::read(fd, contents.data() + length, capacity - length);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return fail(FileReadResult::kReadError, errno);
-            if (got == 0) break;
-            length += static_cast<std::size_t>(got);
-        }
+        contents.resize(capacity);
     } catch (const std::bad_alloc&) {
         return fail(FileReadResult::kReadError, ENOMEM);
     }
-    if (length > limit) return fail(FileReadResult::kTooLarge, 0);
+    while (length < capacity) {
+        const ssize_t got = ::read(fd, contents.data() + length, capacity - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return fail(FileReadResult::kReadError, errno);
+        if (got == 0) break;
+        length += static_cast<std::size_t>(got);
+        if (length > size) return fail(FileReadResult::kTooLarge, 0);
+    }
     ::close(fd);
     contents.resize(length);
     return FileReadResult::kRead;

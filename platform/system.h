@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -40,15 +41,22 @@ enum class FileReadResult {
     kRead,        // contents holds the whole file
     kCannotOpen,  // missing, not accessible, ...: errno tells why
     kNotRegular,  // a folder, a FIFO, a device, a socket (also behind a link); errno 0
-    kTooLarge,    // longer than the limit; errno 0
+    kTooLarge,    // longer than the limit, or than the size it reports (as files under /proc do); errno 0
     kReadError,   // the read failed: errno tells why
 };
+// Opens the file at path for reading when it is a regular file, and sets
+// size to the size it reports.  Its type is checked by path (links
+// followed) before the open, so nothing else is ever opened, and again on
+// the opened file; the open never waits.  Returns the descriptor, or -1
+// with why set (kCannotOpen, kNotRegular or kReadError, errno as there).
+int OpenRegularFile(const char* path, std::uintmax_t& size, FileReadResult& why);
 // Reads the file at path into contents (emptied on every failure).  Never
-// waits: the file is opened non-blocking, so a FIFO without a writer does
-// not hold the call, and anything but a regular file is refused before a
-// byte is read, so a device such as /dev/zero is never read.  A file whose
-// size is above the limit is not read; at most limit + 1 bytes are read,
-// also when the file grows meanwhile or tells no size (as in /proc).
+// waits, and opens nothing but a regular file (OpenRegularFile), so a FIFO
+// or a device such as /dev/zero is neither opened nor read.  A file whose
+// size is above the limit is not read; one that holds more than its size
+// (files under /proc and /sys report 0) is refused as soon as the read
+// passes that size, so at most the size and 4 KiB, and never more than
+// limit + 1 bytes, are read.
 FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string& contents);
 
 // Modal message box with one OK button.  A program installs a handler;

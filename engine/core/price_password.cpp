@@ -1,7 +1,6 @@
 // The price password setting and its file.
 #include "engine/core/price_password.h"
 
-#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <unistd.h>
 
@@ -9,17 +8,29 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/system.h"
+
 namespace {
 
+std::string NotRegular(const char* fileName) {
+    return std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
+           ") is not a regular file.";
+}
+
 // The first line of the password file, line end excluded; false with why
-// set when the file cannot be read or its first line is empty or longer
-// than kPasswordLineLimit.  Reads at most kPasswordLineLimit + 2 bytes, and
-// never waits for a writer (a pipe without one reads as empty).
+// set when the file cannot be read, is not a regular file (as for every
+// file the engine reads: a pipe would serve only the first reader), or its
+// first line is empty or longer than kPasswordLineLimit.  Reads at most
+// kPasswordLineLimit + 2 bytes.
 bool ReadPasswordLine(const char* fileName, std::string& password, std::string& why) {
-    const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    std::uintmax_t size = 0;
+    platform::FileReadResult result = platform::FileReadResult::kRead;
+    const int fd = platform::OpenRegularFile(fileName, size, result);
     if (fd < 0) {
-        why = std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
-              ") cannot be read.";
+        why = result == platform::FileReadResult::kNotRegular
+                  ? NotRegular(fileName)
+                  : std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") +
+                        fileName + ") cannot be read.";
         return false;
     }
     // Room for a line of the limit and its line end.
@@ -41,6 +52,10 @@ bool ReadPasswordLine(const char* fileName, std::string& password, std::string& 
     if (failed) {
         why = std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
               ") cannot be read.";
+    } else if (length > size) {
+        // More than the file reports: a file under /proc or /sys, not one
+        // that holds a password.
+        why = NotRegular(fileName);
     } else if ((!newline && length == sizeof buffer) || lineLength > kPasswordLineLimit) {
         why = std::string("No price list: the first line of the password file (") + fileName + ") is longer than " +
               std::to_string(kPasswordLineLimit) + " bytes.";

@@ -5,10 +5,15 @@
 
 #include "platform/variant.h"
 
+bool RoundToHolds(double x, int n) {
+    const double s = x * std::pow(10.0, n);
+    return std::isfinite(s) && s > -2147483649.0 && s < 2147483648.0;
+}
+
 double RoundTo(double x, int n) {
+    if (!RoundToHolds(x, n)) return x;
     const double p = std::pow(10.0, n);
     const double s = x * p;
-    if (!std::isfinite(s) || !(s > -2147483649.0 && s < 2147483648.0)) return x;
     int64_t i = static_cast<int32_t>(s);
     if (s - static_cast<double>(i) > 0.5) i = i + 1;
     return static_cast<double>(i) / p;

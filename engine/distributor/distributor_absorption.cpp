@@ -186,6 +186,7 @@ double GetDistributorAbsorption(const QVENRequestItem& item, double load, const 
     double term = 0;
     if (!AbsorptionTerm(y, term)) return Failed(raw);
     raw = term * kMillimetresPerMetre;
-    if (!std::isfinite(raw)) return Failed(raw);
+    // As for the humidifier: a distance the rounding cannot hold is none.
+    if (!RoundToHolds(raw, 0)) return Failed(raw);
     return RoundTo(raw, 0);
 }

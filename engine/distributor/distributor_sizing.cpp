@@ -9,6 +9,7 @@
 
 #include "engine/core/catalogue.h"
 #include "engine/core/fixed_text.h"
+#include "engine/core/price_list.h"
 #include "engine/distributor/distributor.h"
 
 namespace {
@@ -457,7 +458,9 @@ int ItemSearch::Run(std::vector<QVENCandidate>& solutions) {
         made.assembled = true;
         made.totalPrice = work_.totalPrice;
         made.counterpressure = work_.counterpressure;
-        if (made.totalPrice < 0) continue;
+        // An article the list does not hold takes the candidate out; without
+        // a price list every total is -3 and the choice goes on unpriced.
+        if (made.totalPrice < 0 && made.totalPrice != kNoPriceList) continue;
         if (q_.pressure == 0 && made.counterpressure > B.maxBackPressure) continue;
         const bool mayBeCheapest = !(made.type == kTypeQV7 && made.tubeRows == 1 && B.hoses2 > 1);
         if (mayBeCheapest && (cheapest == kNone || made.totalPrice < candidates_[cheapest].totalPrice)) cheapest = k;

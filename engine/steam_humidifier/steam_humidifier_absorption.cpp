@@ -42,6 +42,8 @@ double CSelectionEngine::GetAbsorptionDistance(const QVENModels& build, double d
     double term = 0;
     if (!AbsorptionTerm(y, term)) return kAbsorptionFailed;
     const double d = (term + kAllowance) * kSafetyMargin * kCentimetresPerMetre;
-    if (!std::isfinite(d)) return kAbsorptionFailed;
+    // Near the pole the distance grows without bound; one the rounding
+    // cannot hold is no distance either.
+    if (!RoundToHolds(d, 0)) return kAbsorptionFailed;
     return kMillimetresPerCentimetre * RoundTo(d, 0);
 }

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Every job once, so that every sample table is loaded.
     {
         const quorvel_fuzz::InCatalogue inCatalogue;
-        for (int job = 0; job < 5; ++job) quorvel_fuzz::RunJob(job, quorvel_fuzz::JobRecord(job).data(), 0);
+        for (int job = 0; job < 5; ++job) quorvel_fuzz::RunJob(job, quorvel_fuzz::JobRecord(job).data(), quorvel_fuzz::ShortIndex(0));
     }
     return 0;
 }
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const quorvel_fuzz::InCatalogue inCatalogue;
     quorvel_fuzz::WriteCatalogueFile(file.name, content);
     file.swap();  // the sample tables aside, the engine's empty: the job loads the file
-    quorvel_fuzz::RunJob(job, quorvel_fuzz::JobRecord(job).data(), 0);
+    quorvel_fuzz::RunJob(job, quorvel_fuzz::JobRecord(job).data(), quorvel_fuzz::ShortIndex(0));
     quorvel_fuzz::WriteCatalogueFile(file.name, g_originals[which]);
     file.swap();  // the sample tables back, the fuzzed ones aside
     g_sample = SampleTables{};

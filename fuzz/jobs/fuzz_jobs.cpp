@@ -4,9 +4,9 @@
 // No result slot may hold a non-finite number; texts the caller owns are
 // freed, the rack texts that stay the engine's are left alone.
 //
-// Input: byte 0 the job (modulo 5), bytes 1-2 a fetch index, then groups of
-// one field byte (modulo the record size), one kind byte and, for the kind
-// "raw", eight value bytes.
+// Input: byte 0 the job (modulo 5), byte 1 the type of the fetch index and
+// bytes 2-9 its value (IndexOf), then groups of one field byte (modulo the
+// record size), one kind byte and, for the kind "raw", eight value bytes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +42,30 @@ bool SwitchesLogOn(int job, std::size_t field, double value) {
     return modeField && (value == 11.0 || value == 21.0);
 }
 
+// Types of slot 0 that are neither a number nor a text: read by their first
+// 16 bits.
+constexpr VARTYPE kOtherTypes[] = {VT_EMPTY, 1, 4, 11, 17, 18, 19, 20, 0x4002, 0xFFFF};
+constexpr std::size_t kOtherTypeCount = sizeof kOtherTypes / sizeof kOtherTypes[0];
+
+// The fetch index from a type byte (modulo 5: VT_I2, VT_I4, VT_R8 holding
+// the 16-bit value, VT_R8 of any bit pattern, another type) and eight value
+// bytes.  Never a text: there is nothing to free.
+VARIANT IndexOf(uint8_t type, const uint8_t* bytes) {
+    VARIANT v;
+    VariantInit(&v);
+    std::memcpy(&v.llVal, bytes, sizeof v.llVal);
+    int16_t low;
+    std::memcpy(&low, bytes, sizeof low);
+    switch (type % 5) {
+    case 0: v.vt = VT_I2; v.iVal = low; break;
+    case 1: v.vt = VT_I4; std::memcpy(&v.lVal, bytes, sizeof v.lVal); break;
+    case 2: v.vt = VT_R8; v.dblVal = low; break;
+    case 3: v.vt = VT_R8; break;
+    default: v.vt = kOtherTypes[(type / 5) % kOtherTypeCount]; break;
+    }
+    return v;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -50,12 +74,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 3) return 0;
+    if (size < 10) return 0;
     const int job = data[0] % 5;
-    short index;
-    std::memcpy(&index, data + 1, sizeof index);
-    data += 3;
-    size -= 3;
+    const VARIANT index = IndexOf(data[1], data + 2);
+    data += 10;
+    size -= 10;
 
     const std::span<const double> record = quorvel_fuzz::JobRecord(job);
     const std::size_t fields = record.size();

@@ -68,13 +68,22 @@ inline void CheckFinite(const VARIANT* slots, int count) {
         if (slots[k].vt == VT_R8 && !std::isfinite(slots[k].dblVal)) std::abort();
 }
 
-// Fetches solution `index` with `fetch` into a fresh row of `size` values
-// and checks it; texts the caller owns are freed.
-inline void FetchAndCheck(int (*fetch)(VARIANT*), int size, short index, bool ownsTexts) {
+// A fetch index as a VT_I2 value.
+inline VARIANT ShortIndex(short index) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I2;
+    v.iVal = index;
+    return v;
+}
+
+// Fetches the solution that `index` (slot 0 on entry, of any type but a
+// text) names with `fetch` into a fresh row of `size` values and checks it;
+// texts the caller owns are freed.
+inline void FetchAndCheck(int (*fetch)(VARIANT*), int size, const VARIANT& index, bool ownsTexts) {
     std::vector<VARIANT> row(static_cast<std::size_t>(size));
     for (VARIANT& v : row) VariantInit(&v);
-    row[0].vt = VT_I2;
-    row[0].iVal = index;
+    row[0] = index;
     const int rc = fetch(row.data());
     if (rc != 0 && rc != 1) std::abort();
     CheckFinite(row.data(), size);
@@ -84,8 +93,8 @@ inline void FetchAndCheck(int (*fetch)(VARIANT*), int size, short index, bool ow
 
 // Runs job 0..4 (StartJobHum, ClQVEN, ClIsotherm, ClRivalume, ClVibralune)
 // on a record of its size, checks every array it fills, and fetches the
-// solution `index` and the last solution.
-inline void RunJob(int job, const double* input, short index) {
+// solution `index` names and the last solution.
+inline void RunJob(int job, const double* input, const VARIANT& index) {
     switch (job) {
     case 0: {
         std::vector<VARIANT> results(QUORVEL_JOBHUM_RESULT_SIZE);
@@ -98,13 +107,13 @@ inline void RunJob(int job, const double* input, short index) {
     case 1: {
         const int rc = ClQVEN(input);
         FetchAndCheck(GetRisQVEN, QUORVEL_ROW_RESULT_SIZE, index, true);
-        if (rc > 0) FetchAndCheck(GetRisQVEN, QUORVEL_ROW_RESULT_SIZE, static_cast<short>(rc - 1), true);
+        if (rc > 0) FetchAndCheck(GetRisQVEN, QUORVEL_ROW_RESULT_SIZE, ShortIndex(static_cast<short>(rc - 1)), true);
         break;
     }
     case 2: {
         const int rc = ClIsotherm(input);
         FetchAndCheck(GetRisIsotherm, QUORVEL_ROW_RESULT_SIZE, index, true);
-        if (rc > 0) FetchAndCheck(GetRisIsotherm, QUORVEL_ROW_RESULT_SIZE, static_cast<short>(rc - 1), true);
+        if (rc > 0) FetchAndCheck(GetRisIsotherm, QUORVEL_ROW_RESULT_SIZE, ShortIndex(static_cast<short>(rc - 1)), true);
         break;
     }
     case 3: {
@@ -116,13 +125,13 @@ inline void RunJob(int job, const double* input, short index) {
             if (v.vt != VT_EMPTY) std::abort();
         FetchAndCheck(GetRisRivalume, QUORVEL_RIVALUME_RESULT_SIZE, index, false);
         if (rc > 0)
-            FetchAndCheck(GetRisRivalume, QUORVEL_RIVALUME_RESULT_SIZE, static_cast<short>(rc - 1), false);
+            FetchAndCheck(GetRisRivalume, QUORVEL_RIVALUME_RESULT_SIZE, ShortIndex(static_cast<short>(rc - 1)), false);
         break;
     }
     default: {
         const int rc = ClVibralune(input);
         FetchAndCheck(GetRisVibralune, QUORVEL_ROW_RESULT_SIZE, index, true);
-        if (rc > 0) FetchAndCheck(GetRisVibralune, QUORVEL_ROW_RESULT_SIZE, static_cast<short>(rc - 1), true);
+        if (rc > 0) FetchAndCheck(GetRisVibralune, QUORVEL_ROW_RESULT_SIZE, ShortIndex(static_cast<short>(rc - 1)), true);
         break;
     }
     }

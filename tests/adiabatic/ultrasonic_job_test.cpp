@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -14,6 +13,7 @@
 
 #include "engine/core/rounding.h"
 #include "platform/system.h"
+#include "support/work_measures.h"
 #include "tests/adiabatic/ultrasonic_test_support.h"
 
 namespace {
@@ -604,9 +604,10 @@ TEST(UltrasonicJob, AbsurdInputsStayBounded) {
         Input().Set(VIBRALUNE_MODULESPACING, 32767).Set(VIBRALUNE_SIDEMARGIN, 32767).Set(VIBRALUNE_ROWSPACING, 32767),
     };
     for (const Input& in : cases) {
-        const auto start = std::chrono::steady_clock::now();
+        // The job's own CPU time, which a busy machine does not add to.
+        const double start = quorvel_test::ThreadCpuSeconds();
         const int result = ClVibralune(in.v);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_LT(quorvel_test::ThreadCpuSeconds() - start, 10.0);
         if (result <= 0) continue;
         for (int k = 0; k < result; ++k) {
             const Row row(k);

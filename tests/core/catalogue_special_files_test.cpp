@@ -1,16 +1,16 @@
 // Catalogue files and the result template that are not regular files: a
-// FIFO without a writer and a link to /dev/zero in a copy of the sample
-// catalogue.  The job that loads the file answers at once, as for a missing
+// FIFO without a writer, a link to /dev/zero and one to a file under /proc
+// in a copy of the sample catalogue.  The job that loads the file answers at once, as for a missing
 // file, without reading the device; once the real file is back, the next job
 // loads it.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cctype>
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <ostream>
@@ -24,6 +24,7 @@
 #include "support/fifo_writer.h"
 #include "support/records.h"
 #include "support/sample_catalogue.h"
+#include "support/work_measures.h"
 
 namespace fs = std::filesystem;
 
@@ -129,23 +130,28 @@ long PeakResidentKiB() {
 
 // Runs the job; a job that still waits on the FIFO after two seconds is
 // released by a writer that opens and closes it, so that a fault shows as
-// a failure instead of a hang.
-struct TimedRun {
+// a failure instead of a hang.  What the job read and the memory it took
+// tell whether it read the special file, whatever the machine's speed.
+struct JobRun {
     int result = 0;
-    double seconds = 0;
+    long long bytesRead = 0;
     long growthKiB = 0;
     bool released = false;
 };
 
-TimedRun RunReleasingFifo(int (*job)(), const char* fifo) {
-    TimedRun run;
+JobRun RunReleasingFifo(int (*job)(), const char* fifo) {
+    JobRun run;
     const long peakBefore = PeakResidentKiB();
-    const auto start = std::chrono::steady_clock::now();
+    const long long readBefore = quorvel_test::BytesReadByThisProcess();
     run.released = quorvel_test::NeededAWriter(fifo, [&] { run.result = job(); });
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.bytesRead = quorvel_test::BytesReadByThisProcess() - readBefore;
     run.growthKiB = PeakResidentKiB() - peakBefore;
     return run;
 }
+
+// Far less than the 64 MiB a catalogue file may hold: the job read none of
+// the special file beyond a first block.
+constexpr long long kReadBound = 1 << 20;
 
 class SpecialDataFile : public ::testing::TestWithParam<DataFile> {
 protected:
@@ -177,20 +183,30 @@ TEST_P(SpecialDataFile, AnsweredAsMissingThenLoadedOnceReal) {
 
     // A FIFO that no process writes to.
     ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
-    const TimedRun fifo = RunReleasingFifo(file.job, File().c_str());
+    const JobRun fifo = RunReleasingFifo(file.job, File().c_str());
     EXPECT_FALSE(fifo.released) << file.name << ": the job waited for a writer";
-    EXPECT_LT(fifo.seconds, 1.0) << file.name;
     EXPECT_EQ(fifo.result, missing) << file.name;
     EXPECT_EQ(file.rows(), 0u) << file.name;
 
     // A link to an endless device.
     fs::remove(File());
     fs::create_symlink("/dev/zero", File());
-    const TimedRun zero = RunReleasingFifo(file.job, File().c_str());
-    EXPECT_LT(zero.seconds, 1.0) << file.name;
+    const JobRun zero = RunReleasingFifo(file.job, File().c_str());
+    EXPECT_LT(zero.bytesRead, kReadBound) << file.name << ": the device was read";
     EXPECT_LT(zero.growthKiB, 32 * 1024) << file.name << ": the device was read";
     EXPECT_EQ(zero.result, missing) << file.name;
     EXPECT_EQ(file.rows(), 0u) << file.name;
+
+    // A link to a file that reports a size of 0 and holds far more: refused
+    // once the read passes that size, not read up to the 64 MiB limit.
+    if (::access("/proc/self/pagemap", R_OK) == 0) {
+        fs::remove(File());
+        fs::create_symlink("/proc/self/pagemap", File());
+        const JobRun proc = RunReleasingFifo(file.job, File().c_str());
+        EXPECT_LT(proc.bytesRead, kReadBound) << file.name << ": the file was read on";
+        EXPECT_EQ(proc.result, missing) << file.name;
+        EXPECT_EQ(file.rows(), 0u) << file.name;
+    }
 
     // The real file: the next job reads it.
     fs::remove(File());

@@ -25,6 +25,27 @@ TEST(RoundTo, OutOfRangeOrNotFiniteIsReturnedUnchanged) {
     EXPECT_EQ(RoundTo(2147483647.75, 0), 2147483648.0);
 }
 
+// RoundToHolds tells the values RoundTo rounds from those it returns as
+// they are: for a positive x, x x 10^n below 2^31.
+TEST(RoundTo, HoldsTellsTheValuesItRounds) {
+    struct Case {
+        double x;
+        int n;
+        bool holds;
+    };
+    const Case cases[] = {
+        {2147483647.75, 0, true}, {2147483648.0, 0, false}, {21474836.47, 2, true}, {21474836.48, 2, false},
+        {-2147483648.0, 0, true}, {-3e9, 0, false},         {1e300, 0, false},      {NAN, 0, false},
+        {INFINITY, 0, false},     {0, 0, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RoundToHolds(c.x, c.n), c.holds) << c.x << " " << c.n;
+        if (!c.holds && !std::isnan(c.x)) {
+            EXPECT_EQ(RoundTo(c.x, c.n), c.x) << c.x;
+        }
+    }
+}
+
 TEST(ResetVariantRange, TextsBecomeEmptyTextsOthersZero) {
     VARIANT v[4];
     for (auto& s : v) VariantInit(&s);

@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -147,46 +149,101 @@ TEST_F(LogFiles, WriterHoldingTheLogMakesTheOtherLoseItsEntry) {
     EXPECT_EQ(Read("TavexHumDll.log"), "Init \r\n");
 }
 
+// Counts of the two writers of the test below, and a wait on them.
+struct WriterTurns {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int written = 0;  // entries the job writer wrote
+    int holds = 0;    // times the other writer held the lock
+    bool stop = false;
+
+    void Count(int& counter) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ++counter;
+        }
+        changed.notify_all();
+    }
+    // Waits until ready() holds (under the lock), stop is set or the
+    // deadline passes.
+    template <class Ready>
+    void WaitUntil(Ready ready, std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_until(lock, deadline, [&] { return stop || ready(); });
+    }
+};
+
 // Another writer, with the log open on its own, takes the lock whenever it
 // is free and checks that the log does not change while it holds it; the
 // job writer meanwhile fills the log so that it rotates every few entries.
+// Both go on until the log has rotated and the other writer has held the
+// lock a set number of times, however fast the machine is and however the
+// two are scheduled: neither gets more than twice as many turns as the
+// other, so one that keeps finding the lock taken is let in.  The deadline
+// only ends a run that would never get there.
 TEST_F(LogFiles, RotationNeverTouchesALogThatAnotherWriterHolds) {
-    std::atomic<bool> stop{false};
-    std::atomic<int> holds{0}, changedWhileHeld{0};
+    constexpr int kRotations = 3;
+    constexpr int kHolds = 50;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    WriterTurns turns;
+    std::atomic<int> changedWhileHeld{0};
     std::thread other([&] {
-        while (!stop) {
+        for (;;) {
+            {
+                const std::lock_guard<std::mutex> lock(turns.mutex);
+                if (turns.stop) break;
+            }
             const int fd = ::open("TavexHumDll.log", O_RDONLY | O_CLOEXEC);
-            if (fd < 0) continue;
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
                 struct stat before{}, after{};
                 ::fstat(fd, &before);
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
                 ::fstat(fd, &after);
-                ++holds;
                 if (after.st_size != before.st_size) ++changedWhileHeld;
+                ::close(fd);
+                turns.Count(turns.holds);
+                turns.WaitUntil([&] { return turns.written >= turns.holds / 2; }, deadline);
+            } else {
+                if (fd >= 0) ::close(fd);
+                std::this_thread::yield();
             }
-            ::close(fd);
         }
     });
+    // Each entry of 4000 bytes takes 4003; the log is rotated by the entry
+    // that finds it above 15000 bytes, so it then holds that entry alone.
     const std::string entry(4000, 'y');
-    int written = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < end && changedWhileHeld == 0)
-        if (WriteJobLog(entry)) ++written;
-    stop = true;
+    int rotations = 0, lost = 0;
+    while (changedWhileHeld == 0 && std::chrono::steady_clock::now() < deadline) {
+        {
+            const std::lock_guard<std::mutex> lock(turns.mutex);
+            if (rotations >= kRotations && turns.holds >= kHolds) break;
+        }
+        if (!WriteJobLog(entry)) {
+            ++lost;  // the other writer held the log
+            continue;
+        }
+        turns.Count(turns.written);
+        if (fs::file_size("TavexHumDll.log") == entry.size() + 3 && turns.written > 1) ++rotations;
+        turns.WaitUntil([&] { return turns.holds >= turns.written / 2; }, deadline);
+    }
+    {
+        const std::lock_guard<std::mutex> lock(turns.mutex);
+        turns.stop = true;
+    }
+    turns.changed.notify_all();
     other.join();
-    EXPECT_EQ(changedWhileHeld, 0) << "of " << holds << " holds";
-    EXPECT_GT(holds, 0);
-    EXPECT_GT(written, 4) << "rotated at least once";
+    EXPECT_EQ(changedWhileHeld, 0) << "of " << turns.holds << " holds, " << lost << " entries lost to them";
+    EXPECT_GE(turns.holds, kHolds);
+    EXPECT_GE(rotations, kRotations) << turns.written << " entries written";
+    EXPECT_GT(turns.written, 4) << "rotated at least once";
     EXPECT_GE(RotatedCount(), 1);
 }
 
 namespace {
-// The rotated names of the seconds around now.
-std::vector<std::string> RotatedNamesAroundNow() {
+// The rotated names of the seconds from now - 1 to last.
+std::vector<std::string> RotatedNamesUntil(std::time_t now, std::time_t last) {
     std::vector<std::string> names;
-    const std::time_t now = std::time(nullptr);
-    for (std::time_t t = now - 1; t <= now + 5; ++t) {
+    for (std::time_t t = now - 1; t <= last; ++t) {
         std::tm local{};
         localtime_r(&t, &local);
         char stamp[32];
@@ -225,11 +282,24 @@ TEST_F(LogFiles, LinksAreNeverWrittenThrough) {
     EXPECT_EQ(fs::file_size("TavexHumDll.log"), 15001u);
     fs::remove("LOGFILE");
 
-    // The rotated copy's name is a link.
-    fs::create_directory("LOGFILE");
-    for (const std::string& name : RotatedNamesAroundNow())
-        fs::create_symlink("../target.txt", fs::path("LOGFILE") / name);
-    EXPECT_FALSE(WriteJobLog("Init"));
+    // The rotated copy's name is a link.  The name comes from the clock:
+    // links stand for the next few seconds, and a write that ends after the
+    // last of them (on a very busy machine) proves nothing and is made
+    // again from the start.
+    for (int attempt = 0;; ++attempt) {
+        ASSERT_LT(attempt, 10) << "no write ended within the seconds prepared";
+        fs::remove_all("LOGFILE");
+        fs::create_directory("LOGFILE");
+        WriteSized(15001);
+        const std::time_t now = std::time(nullptr);
+        const std::time_t last = now + 5;
+        for (const std::string& name : RotatedNamesUntil(now, last))
+            fs::create_symlink("../target.txt", fs::path("LOGFILE") / name);
+        const bool written = WriteJobLog("Init");
+        if (std::time(nullptr) > last) continue;
+        EXPECT_FALSE(written);
+        break;
+    }
     EXPECT_TRUE(Read("target.txt") == kept) << "the link's target changed";
     EXPECT_EQ(fs::file_size("TavexHumDll.log"), 15001u);
 }

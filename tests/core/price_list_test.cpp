@@ -22,6 +22,7 @@
 #include "engine/core/price_password.h"
 #include "platform/system.h"
 #include "support/sample_catalogue.h"
+#include "support/work_measures.h"
 
 using namespace price_test;
 using quorvel_test::ReadWhole;
@@ -326,6 +327,19 @@ TEST_F(TracedPriceFiles, PriceFileIsReadWithinALimit) {
     EXPECT_FALSE(theEngine.LoadPriceList());
     EXPECT_EQ(g_strLastError, "Error reading ciphertext!");
     EXPECT_TRUE(theEngine.m_mapPrice.empty());
+
+    // Nor is a file that reports a size of 0 and holds far more read up to
+    // the limit, by either loader.
+    if (::access("/proc/self/pagemap", R_OK) == 0) {
+        fs::remove(kPriceFileName);
+        fs::create_symlink("/proc/self/pagemap", kPriceFileName);
+        const long long before = quorvel_test::BytesReadByThisProcess();
+        g_strLastError.clear();
+        EXPECT_FALSE(theEngine.LoadPriceList());
+        EXPECT_EQ(g_strLastError, "Error reading ciphertext!");
+        EXPECT_FALSE(LoadGlobalPriceList());
+        EXPECT_LT(quorvel_test::BytesReadByThisProcess() - before, 1 << 20);
+    }
 
     // The real file in its place is read at the next load.
     fs::remove(kPriceFileName);

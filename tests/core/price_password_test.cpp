@@ -1,7 +1,9 @@
 // The price password setting and its file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -42,17 +44,57 @@ TEST_F(TracedPriceFiles, PasswordFileFirstLineIsBounded) {
         }
     }
 
-    // An endless first line is refused at once.
+    // A device with an endless first line is refused at once, unread.
     setenv("QUORVEL_PRICE_PASSWORD_FILE", "/dev/zero", 1);
     EXPECT_FALSE(GetPricePassword(password, why));
-    EXPECT_NE(why.find("longer than 4096 bytes"), std::string::npos) << why;
+    EXPECT_NE(why.find("is not a regular file"), std::string::npos) << why;
     EXPECT_FALSE(theEngine.LoadPriceList());
     ASSERT_FALSE(g_traces.empty());
-    EXPECT_NE(g_traces.back().find("/dev/zero) is longer than 4096 bytes"), std::string::npos) << Traces();
+    EXPECT_NE(g_traces.back().find("/dev/zero) is not a regular file"), std::string::npos) << Traces();
 
     // A pipe nobody writes to is not waited for.
     ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
     setenv("QUORVEL_PRICE_PASSWORD_FILE", (dir_ / "pipe").c_str(), 1);
     EXPECT_FALSE(GetPricePassword(password, why));
-    EXPECT_NE(why.find("is empty"), std::string::npos) << why;
+    EXPECT_NE(why.find("is not a regular file"), std::string::npos) << why;
+}
+
+// Only a regular file is a password file, as for every file the engine
+// reads: a pipe would give the password to the first loader that reads it
+// and none to the next, and a file under /proc holds what the system puts
+// there.  Each is refused, by both loaders alike, and nothing is taken out
+// of the pipe.
+TEST_F(PriceFiles, PasswordFileIsARegularFileOnly) {
+    WritePriceFile("QV0001;1;1\n");
+    unsetenv("QUORVEL_PRICE_PASSWORD");
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const std::string line = std::string(kPassword) + "\n";
+    ASSERT_EQ(::write(writer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+
+    fs::create_symlink(pipe, dir_ / "link");
+    for (const fs::path& file : {pipe, dir_ / "link", fs::path("/proc/self/comm")}) {
+        setenv("QUORVEL_PRICE_PASSWORD_FILE", file.c_str(), 1);
+        std::string password, why;
+        EXPECT_FALSE(GetPricePassword(password, why)) << file;
+        EXPECT_NE(why.find("is not a regular file"), std::string::npos) << why;
+        EXPECT_FALSE(theEngine.LoadPriceList()) << file;
+        EXPECT_FALSE(LoadGlobalPriceList()) << file;
+    }
+    char back[sizeof kPassword + 1] = {};
+    EXPECT_EQ(::read(reader, back, sizeof back), static_cast<ssize_t>(line.size()));
+    EXPECT_EQ(std::string(back, line.size()), line);
+    ::close(writer);
+    ::close(reader);
+
+    // A regular file serves both.
+    WriteFile(dir_ / "pw.txt", line);
+    setenv("QUORVEL_PRICE_PASSWORD_FILE", (dir_ / "pw.txt").c_str(), 1);
+    EXPECT_TRUE(theEngine.LoadPriceList());
+    EXPECT_TRUE(LoadGlobalPriceList());
+    EXPECT_EQ(theEngine.GetPrice("QV0001"), 1);
 }

@@ -423,6 +423,47 @@ TEST_F(QvenRecordTest, NoSolutionEmptiesTheStore) {
     ClearRow(row);
 }
 
+// Without a price list the record job still stores its solutions, the same
+// as with the list for this request, with the prices -3 in the rows.
+TEST_F(QvenRecordTest, NoPriceListStillStoresSolutions) {
+    // Pressurised steam, 18 kg/h, QV7 in a 1200 x 600 mm chamber.
+    std::array<double, QUORVEL_QVEN_INPUT_SIZE> record{};
+    record[0] = 1200;
+    record[1] = 600;
+    record[2] = 5000;
+    record[3] = 2;
+    record[4] = 3600;
+    record[8] = 1;
+    record[17] = 20;
+    record[18] = 30;
+    record[19] = 20;
+    record[20] = 60;
+    record[25] = 18;
+    const char* const codes[] = {"QV7BAAI0EU", "QV7FAAI0EU", "QV7FAAI0EU"};
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed);
+        catalogue_.reset();
+        catalogue_.emplace(quorvel_test::CatalogueSetup{
+            .stem = "qven-prices", .allFiles = true, .withPriceList = listed, .resetJobTables = false});
+        g_mapPrice.clear();
+        g_mapWeight.clear();
+        ASSERT_EQ(ClQVEN(record.data()), 3);
+        Row row{};
+        for (short k = 0; k < 3; ++k) {
+            ASSERT_EQ(Fetch(k, row), 1);
+            EXPECT_EQ(TextOf(row[0]), codes[k]);
+            for (const std::size_t slot : {63u, 64u, 65u}) {
+                if (listed) {
+                    EXPECT_GE(row[slot].dblVal, 0) << slot;
+                } else {
+                    EXPECT_EQ(row[slot].dblVal, -3) << slot;
+                }
+            }
+        }
+        ClearRow(row);
+    }
+}
+
 // A template without any integer leaf maps nothing and is read again by
 // every call; its solutions are stored empty.
 TEST_F(QvenRecordTest, TemplateWithoutSlots) {

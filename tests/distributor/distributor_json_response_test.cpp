@@ -429,9 +429,114 @@ TEST_F(QvenJsonTest, NoPriceListGivesMinusThree) {
     rapidjson::Document doc = ParseResponse(response);
     const rapidjson::Value& prices = Solutions(doc)["solution1"]["prices"];
     for (const auto& p : prices.GetObject()) EXPECT_EQ(p.value.GetDouble(), -3) << p.name.GetString();
-    // Three candidates, none priced: no solution.
+    // Three candidates, none priced: the choice is made all the same (here
+    // one candidate is all three picks, as with the list), priced -3.
     ASSERT_EQ(Compute(OneItem(Members()), response), 1);
-    EXPECT_EQ(response, "{\"results\":[{\"group1\":[{}]}]}");
+    doc = ParseResponse(response);
+    const rapidjson::Value& solutions = Solutions(doc);
+    ASSERT_EQ(solutions.MemberCount(), 1u);
+    EXPECT_EQ(Str(solutions["solution1"]["commoninfo"]["code"]), "QVFAACI0EU");
+    EXPECT_EQ(solutions["solution1"]["commoninfo"]["resulttype"].GetInt(), 5);
+    EXPECT_EQ(solutions["solution1"]["prices"]["totalprice"].GetDouble(), -3);
+}
+
+// The code and resulttype of each solution of the first item, and whether
+// every solution carries prices all -3.
+struct Pick {
+    std::string code;
+    int resulttype;
+    bool operator==(const Pick&) const = default;
+};
+
+std::vector<Pick> Picks(const std::string& response, bool& unpriced) {
+    std::vector<Pick> picks;
+    unpriced = true;
+    const rapidjson::Document doc = ParseResponse(response);
+    for (const auto& s : Solutions(doc).GetObject()) {
+        picks.push_back({Str(s.value["commoninfo"]["code"]), s.value["commoninfo"]["resulttype"].GetInt()});
+        if (!s.value.HasMember("prices")) continue;
+        for (const auto& p : s.value["prices"].GetObject())
+            if (p.value.GetDouble() != -3) unpriced = false;
+    }
+    return picks;
+}
+
+// Without a price list the choice still picks: the short-absorption and
+// best-fit picks as with the list, the cheapest pick the first candidate
+// allowed (all totals are -3, and of equal totals the earlier wins).  The
+// prices say that the list is missing; "getprices" 0 gives the same picks.
+TEST_F(QvenJsonTest, NoPriceListStillChoosesSolutions) {
+    struct Case {
+        std::string request;
+        std::vector<Pick> listed, unlisted;
+    };
+    const Case cases[] = {
+        // Pressurised steam, 18 kg/h, QV7 in 1200 x 600 mm: one-tube depth
+        // index 1 (510 mm, 20 kg/h) is the first candidate and also the
+        // cheapest; depth index 5 is the shortest and the best fit.
+        {"{\"inputdata\":[{\"input1\":{\"depth\":1200,\"height\":600,\"length\":5000,\"pressure\":2,"
+         "\"airvolume\":3600,\"tubesorientation\":0,\"valveposition\":0,\"insulation\":1,\"assemblytype\":0,"
+         "\"market\":0,\"intemperature\":20,\"inrelhumidity\":30,\"outtemperature\":20,\"outrelhumidity\":60,"
+         "\"steamload\":18,\"yfilter\":0,\"steamtrap\":0,\"accessoriesmaterial\":0,\"getprices\":1}}]}",
+         {{"QV7BAAI0EU", 1}, {"QV7FAAI0EU", 2}, {"QV7FAAI0EU", 3}},
+         {{"QV7BAAI0EU", 1}, {"QV7FAAI0EU", 2}, {"QV7FAAI0EU", 3}}},
+        // QVD then QVD Zento in 1500 x 1500 mm, 40 kg/h: the cheapest is a
+        // compact model; without prices the first candidate, QVD class 0 at
+        // start depth index int(40 / 16.67 - 1) = 1 with 3 tubes, QVDBAAI0EU.
+        {OneItem(Members("\"tubesorientation\":2,\"depth\":1500,\"height\":1500")),
+         {{"QVDVRZA3EU", 1}, {"QVDBACI0EU", 2}, {"QVDDABI0EU", 3}},
+         {{"QVDBAAI0EU", 1}, {"QVDBACI0EU", 2}, {"QVDDABI0EU", 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        std::string response;
+        bool unpriced = false;
+        {
+            const quorvel_test::SampleCatalogueDir dir({.stem = "qven-listed",
+                                                        .files = {"backpressure.csv", "valve.csv"},
+                                                        .resetJobTables = false});
+            g_mapPrice.clear();
+            g_mapWeight.clear();
+            ASSERT_EQ(Compute(c.request, response), 1);
+            EXPECT_EQ(Picks(response, unpriced), c.listed);
+            EXPECT_FALSE(unpriced);
+        }
+        const quorvel_test::SampleCatalogueDir dir({.stem = "qven-unlisted",
+                                                    .files = {"backpressure.csv", "valve.csv"},
+                                                    .withPriceList = false,
+                                                    .samplePassword = false,
+                                                    .resetJobTables = false});
+        g_mapPrice.clear();
+        g_mapWeight.clear();
+        ASSERT_EQ(Compute(c.request, response), 1);
+        EXPECT_EQ(Picks(response, unpriced), c.unlisted);
+        EXPECT_TRUE(unpriced);
+        const std::string asked = "\"getprices\":1";
+        std::string request = c.request;
+        request.replace(request.find(asked), asked.size(), "\"getprices\":0");
+        ASSERT_EQ(Compute(request, response), 1);
+        EXPECT_EQ(Picks(response, unpriced), c.unlisted);
+        EXPECT_EQ(response.find("\"prices\""), std::string::npos);
+    }
+}
+
+// An article the list does not hold still takes its candidate out of the
+// choice: without the compact model's price the cheapest pick moves on.
+TEST_F(QvenJsonTest, UnlistedArticleStillDropsTheCandidate) {
+    const quorvel_test::SampleCatalogueDir dir({.stem = "qven-unlisted-article",
+                                                .files = {"backpressure.csv", "valve.csv"},
+                                                .unlisted = "QVDVRZA3EU",
+                                                .resetJobTables = false});
+    g_mapPrice.clear();
+    g_mapWeight.clear();
+    std::string response;
+    ASSERT_EQ(Compute(OneItem(Members("\"tubesorientation\":2,\"depth\":1500,\"height\":1500")), response), 1);
+    bool unpriced = false;
+    const std::vector<Pick> picks = Picks(response, unpriced);
+    ASSERT_EQ(picks.size(), 3u);
+    EXPECT_EQ(picks[0].resulttype, 1);
+    for (const Pick& p : picks) EXPECT_NE(p.code, "QVDVRZA3EU");
+    EXPECT_EQ(response.find("-2"), std::string::npos);
 }
 
 TEST_F(QvenJsonTest, LoneCandidateIsShownAssembled) {

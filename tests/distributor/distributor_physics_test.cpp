@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "engine/core/globals.h"
 #include "engine/core/rounding.h"
 #include "engine/distributor/distributor_physics.h"
+#include "support/work_measures.h"
 
 namespace {
 
@@ -170,6 +170,22 @@ TEST(GetDistributorAbsorption, HorizontalTypeEndsAtThePoleOfItsCorrelation) {
     }
 }
 
+// Just below the pole the distance grows without bound; one the rounding
+// cannot hold (2^31 mm or more) is no distance, like one past the pole.
+// ln y = ln 0.904654 + 0.26 ln(load / 50000): -1.46e-3 at 73100 kg/h
+// (1.53e9 mm), -1.10e-3 at 73200 (2.68e9), -3.9e-4 at 73400 (2.09e10).
+TEST(GetDistributorAbsorption, HorizontalDistanceBeyondTheRoundingIsNoDistance) {
+    const QVENModels qv7 = Candidate(Code("QV7", 'C', 'A', 0), 662, 160, 1);
+    double raw = 0;
+    const double d = GetDistributorAbsorption(Item(1000, 1000, 5000), 73100, qv7, raw);
+    EXPECT_NEAR(raw, 1.5307e9, 1e6);
+    EXPECT_EQ(d, RoundTo(raw, 0));
+    for (const double load : {73200.0, 73400.0}) {
+        EXPECT_EQ(GetDistributorAbsorption(Item(1000, 1000, 5000), load, qv7, raw), kAbsorptionFailed) << load;
+        EXPECT_EQ(raw, kAbsorptionFailed) << load;
+    }
+}
+
 // With no load the outlet state equals the inlet state (w = 0), so raw is
 // the temperature factor times the curve's base value.
 TEST(GetDistributorAbsorption, TemperatureFactorAndClassCurves) {
@@ -191,7 +207,8 @@ TEST(GetDistributorAbsorption, TemperatureFactorAndClassCurves) {
 // An air flow of 0 or less, or a trickle that no air state can carry the
 // load in, ends at once with the failure value instead of looping.
 TEST(GetDistributorAbsorption, NoAirFlowFailsWithoutLooping) {
-    const auto start = std::chrono::steady_clock::now();
+    // CPU time of this thread, which a busy machine does not add to.
+    const double start = quorvel_test::ThreadCpuSeconds();
     struct Case { double air; std::string code; };
     const Case cases[] = {
         {0, Code("QVD", 'C', 'B', 0)},    {-5000, Code("QVD", 'C', 'B', 0)}, {1e-9, Code("QVD", 'C', 'B', 0)},
@@ -208,7 +225,7 @@ TEST(GetDistributorAbsorption, NoAirFlowFailsWithoutLooping) {
               kAbsorptionFailed);
     EXPECT_EQ(GetDistributorAbsorption(Item(1000, 1000, 5000), 20, Candidate("XYZ", 903, 902, 5), raw),
               kAbsorptionFailed);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(quorvel_test::ThreadCpuSeconds() - start, 5.0);
 }
 
 TEST(DistributorHeatGain, HandExamples) {

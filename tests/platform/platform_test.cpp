@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/system.h"
 #include "platform/variant.h"
+#include "support/work_measures.h"
 
 using namespace platform;
 
@@ -137,6 +139,8 @@ TEST(System, ReadRegularFileOnlyWithinTheLimit) {
         {"ten", 100, FileReadResult::kRead, "0123456789", 0},
         {"ten", 9, FileReadResult::kTooLarge, "", 0},
         {"status", 10, FileReadResult::kTooLarge, "", 0},
+        // It holds more than the size it reports: refused whatever the limit.
+        {"status", 1 << 20, FileReadResult::kTooLarge, "", 0},
         {"empty", 0, FileReadResult::kRead, "", 0},
         {"missing", 10, FileReadResult::kCannotOpen, "", ENOENT},
         {"folder", 10, FileReadResult::kNotRegular, "", 0},
@@ -152,5 +156,49 @@ TEST(System, ReadRegularFileOnlyWithinTheLimit) {
         }
         EXPECT_EQ(contents, c.contents) << c.name << " " << c.limit;
     }
+    fs::remove_all(dir);
+}
+
+// A file that holds more than the size it reports (files under /proc and
+// /sys report 0) is refused as soon as the read passes that size, not read
+// up to the limit first.
+TEST(System, ReadRegularFileStopsPastTheReportedSize) {
+    const char* const path = "/proc/self/pagemap";  // 0 reported, far more held
+    if (::access(path, R_OK) != 0) GTEST_SKIP() << path << " cannot be read here";
+    const long long before = quorvel_test::BytesReadByThisProcess();
+    if (before < 0) GTEST_SKIP() << "no /proc/self/io";
+    std::string contents;
+    EXPECT_EQ(ReadRegularFile(path, 1 << 20, contents), FileReadResult::kTooLarge);
+    EXPECT_EQ(errno, 0);
+    EXPECT_TRUE(contents.empty());
+    // The read of /proc/self/io itself counts too; a read up to the limit
+    // would be a whole MiB.
+    EXPECT_LT(quorvel_test::BytesReadByThisProcess() - before, 64 * 1024);
+}
+
+// The type is known before the file is opened: a link to a FIFO (or to a
+// device, some of which act when opened) is refused without being opened.
+TEST(System, ReadRegularFileOpensNothingButARegularFile) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/quorvel-open-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir(pattern);
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir / "fifo", dir / "link");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, (dir / "fifo").c_str(), IN_OPEN), 0);
+    char events[4096];
+    for (const char* name : {"fifo", "link"}) {
+        std::string contents;
+        EXPECT_EQ(ReadRegularFile((dir / name).c_str(), 10, contents), FileReadResult::kNotRegular) << name;
+        EXPECT_LT(::read(watch, events, sizeof events), 0) << name << " was opened";
+    }
+    // The watch sees an open.
+    const int fd = ::open((dir / "link").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_GT(::read(watch, events, sizeof events), 0);
+    ::close(watch);
     fs::remove_all(dir);
 }

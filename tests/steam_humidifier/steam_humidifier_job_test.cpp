@@ -243,6 +243,36 @@ TEST(SteamHumidifierJob, AbsorptionDistanceEndsAtThePoleOfItsCorrelation) {
     }
 }
 
+// Just before the pole the distance grows without bound: one the rounding
+// cannot hold (D at or above 2^31 mm before the factor 10) is no distance
+// either.  At 2800 m3/h y = 0.99011 and D = 3628285 (written x 10); at 2771
+// D is near 1.98e9, still written; at 2770.9 it is near 2.32e9, and near
+// 3.2e33 at 2769.7094736505533.
+TEST(SteamHumidifierJob, AbsorptionDistanceBeyondTheRoundingIsNoDistance) {
+    CatalogueDir dir;
+    const Input near({{ISOTHERM_WIDTH, 1300}, {ISOTHERM_HEIGHT, 1000}, {ISOTHERM_STEAMCONTROL, 2}, {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30}, {ISOTHERM_OUTTEMPERATURE, 20},
+                      {ISOTHERM_OUTRELHUMIDITY, 60}, {ISOTHERM_HUMIDIFICATIONLOAD, 130}});
+    struct Case {
+        double flow;
+        double distance;  // 0: a number of tens between 1.9e10 and 10 x 2^31
+    };
+    const Case cases[] = {{2800, 36282850}, {2771, 0}, {2770.9, -1}, {2769.7094736505533, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flow);
+        Input in = near;
+        in.v[ISOTHERM_AIRVOLUME] = c.flow;
+        ASSERT_EQ(RunJob(in), 1);
+        const Row row(0);
+        if (c.distance != 0) {
+            EXPECT_EQ(row.Num(49), c.distance);
+        } else {
+            EXPECT_GT(row.Num(49), 1.9e10);
+            EXPECT_LT(row.Num(49), 10 * 2147483648.0);
+            EXPECT_EQ(std::fmod(row.Num(49), 10), 0);
+        }
+    }
+}
+
 // Units and sizes of the electrode family (variants 0 and 4).
 TEST(SteamHumidifierJob, UnitCountAndSize) {
     CatalogueDir dir;

@@ -13,13 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "engine/core/price_cipher.h"
 #include "engine/core/price_list.h"
 #include "engine/core/price_password.h"
+#include "tools/pricelist/whole_input.h"
 
 namespace {
 
@@ -29,26 +29,6 @@ int Usage() {
                  "The password comes from QUORVEL_PRICE_PASSWORD, else from the first line of the\n"
                  "file named by QUORVEL_PRICE_PASSWORD_FILE.\n";
     return 2;
-}
-
-// Reads the whole input, a pipe too, but never more than the engine reads
-// of a price file: a larger list could never be used, and a device such as
-// /dev/zero would otherwise be read until memory runs out.
-bool ReadWhole(const char* path, std::string& data, bool& tooLarge) {
-    tooLarge = false;
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!in.is_open()) return false;
-    char buffer[64 * 1024];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        data.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (data.size() > kPriceFileLimit) {
-            OPENSSL_cleanse(data.data(), data.size());
-            data.clear();
-            tooLarge = true;
-            return false;
-        }
-    }
-    return !in.bad();
 }
 
 // Writes the data to a new file beside the target, then renames it over the
@@ -100,7 +80,7 @@ int main(int argc, char** argv) {
     }
     std::string data;
     bool tooLarge = false;
-    if (!ReadWhole(argv[2], data, tooLarge)) {
+    if (!ReadWholeInput(argv[2], data, tooLarge)) {
         const std::string reason =
             tooLarge ? "longer than the engine reads of a price list (" + std::to_string(kPriceFileLimit >> 20) + " MiB)"
                      : std::strerror(errno);
@@ -113,6 +93,7 @@ int main(int argc, char** argv) {
     const bool transformed = ApplyPriceCipher(data, password, error);
     OPENSSL_cleanse(password.data(), password.size());
     if (!transformed) {
+        OPENSSL_cleanse(data.data(), data.size());  // the input as it was read
         std::cerr << "quorvel-pricelist: " << error << " (is OpenSSL's legacy provider installed?)\n";
         return 1;
     }

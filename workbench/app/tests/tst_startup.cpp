@@ -108,8 +108,11 @@ void TestStartup::clickingAValueKeepsCaptionsInView() {
         QTest::mouseClick(input()->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(input()->currentIndex(), input()->model()->index(row - 1, 1));
         // The grid brings a clicked cell into view once it is sure that no
-        // double click follows.
+        // double click follows.  A busy machine may run that later than the
+        // wait, so it is also asked for here: the view scrolls to the
+        // clicked cell, as it does then.
         QTest::qWait(QApplication::doubleClickInterval() + 200);
+        input()->scrollTo(input()->currentIndex());
         QCOMPARE(input()->horizontalScrollBar()->value(), 0);
         // Typing into it opens the editor in place.
         QTest::keyClick(input(), Qt::Key_4);

@@ -1,0 +1,60 @@
+#include "tools/pricelist/whole_input.h"
+
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/price_list.h"
+
+// The input is a plain list when the tool encrypts: no copy of it is freed
+// unwiped.  A file's buffer is sized from its size at once; the buffer of a
+// pipe (or of a file that grows) is replaced by a larger one, the old one
+// wiped before it goes.  No stream buffer holds a copy either: the input is
+// read with read(2).
+bool ReadWholeInput(const char* path, std::string& data, bool& tooLarge) {
+    tooLarge = false;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    constexpr std::size_t kBound = kPriceFileLimit + 1;
+    std::size_t capacity = 64 * 1024;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        capacity = static_cast<std::size_t>(
+            std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size) + 1, kBound));
+    std::string buffer(capacity, '\0');
+    std::size_t length = 0;
+    int error = 0;
+    for (;;) {
+        if (length == buffer.size()) {
+            if (length == kBound) {
+                tooLarge = true;
+                break;
+            }
+            std::string larger(std::min(2 * buffer.size(), kBound), '\0');
+            std::memcpy(larger.data(), buffer.data(), length);
+            OPENSSL_cleanse(buffer.data(), buffer.size());
+            buffer.swap(larger);
+        }
+        const ssize_t got = ::read(fd, buffer.data() + length, buffer.size() - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
+        if (got <= 0) break;
+        length += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (tooLarge || error != 0) {
+        OPENSSL_cleanse(buffer.data(), buffer.size());
+        errno = error;
+        return false;
+    }
+    buffer.resize(length);  // the same block, shortened
+    OPENSSL_cleanse(data.data(), data.size());
+    data.swap(buffer);
+    return true;
+}
