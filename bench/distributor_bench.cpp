@@ -79,9 +79,8 @@ void Run(benchmark::State& state, const std::string& request, int items) {
 // One realistic item: the largest chamber, every distributor type, full
 // search (no "optimize").
 void BM_ComputeQvenOneItem(benchmark::State& state) {
-    static const std::string request = "{\"inputdata\":[{\"input1\":" +
-                                       std::string(Item(10, false)).replace(0, 1, "{\"tubesorientation\":6,") +
-                                       "}]}";
+    static const std::string request =
+        "{\"inputdata\":[{\"input1\":" + std::string(Item(10, false)).replace(0, 1, "{\"tubesorientation\":6,") + "}]}";
     Run(state, request, 1);
 }
 BENCHMARK(BM_ComputeQvenOneItem)->Unit(benchmark::kMillisecond);

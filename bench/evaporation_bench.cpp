@@ -14,8 +14,7 @@ void BM_SimulateEvaporation(benchmark::State& state) {
     const double flow = 2.5 * (width / 1000) * (height / 1000) * 3600;
     double load = 0;
     for (auto _ : state) {
-        const double e =
-            engine.SimulateEvaporation(30, 20, 1.013, flow, 20, 60, load, width, height, 1, 1.5);
+        const double e = engine.SimulateEvaporation(30, 20, 1.013, flow, 20, 60, load, width, height, 1, 1.5);
         benchmark::DoNotOptimize(e);
         benchmark::DoNotOptimize(load);
     }

@@ -6,24 +6,24 @@
 
 int main(void) {
     double input[QUORVEL_JOBHUM_INPUT_SIZE] = {0};
-    input[JOBHUM_DUCTWIDTH] = 2000;        /* mm */
-    input[JOBHUM_DUCTHEIGHT] = 1500;       /* mm */
-    input[JOBHUM_AIRFLOW] = 20000;         /* m3/h */
-    input[JOBHUM_DUCTLENGTH] = 2500;       /* mm */
-    input[JOBHUM_PRESSURE] = 1.013;        /* bar */
-    input[JOBHUM_OVERLAP] = 0;             /* automatic */
-    input[JOBHUM_NOZZLETYPE] = 1;          /* 2.8 kg/h nozzles */
+    input[JOBHUM_DUCTWIDTH] = 2000;  /* mm */
+    input[JOBHUM_DUCTHEIGHT] = 1500; /* mm */
+    input[JOBHUM_AIRFLOW] = 20000;   /* m3/h */
+    input[JOBHUM_DUCTLENGTH] = 2500; /* mm */
+    input[JOBHUM_PRESSURE] = 1.013;  /* bar */
+    input[JOBHUM_OVERLAP] = 0;       /* automatic */
+    input[JOBHUM_NOZZLETYPE] = 1;    /* 2.8 kg/h nozzles */
     input[JOBHUM_CIRCUITS] = 4;
     input[JOBHUM_FRAMETYPE] = 1;
     input[JOBHUM_PUMPTYPE] = 401;
     input[JOBHUM_CONNECTIONSIDE] = 0;
-    input[JOBHUM_INTEMPERATURE] = 30;      /* deg C */
-    input[JOBHUM_INRELHUMIDITY] = 30;      /* % */
-    input[JOBHUM_OUTTEMPERATURE] = 20;     /* deg C */
-    input[JOBHUM_OUTRELHUMIDITY] = 80;     /* % */
-    input[JOBHUM_DROPELIMINATORTYPE] = 0;  /* glass fibre */
+    input[JOBHUM_INTEMPERATURE] = 30;     /* deg C */
+    input[JOBHUM_INRELHUMIDITY] = 30;     /* % */
+    input[JOBHUM_OUTTEMPERATURE] = 20;    /* deg C */
+    input[JOBHUM_OUTRELHUMIDITY] = 80;    /* % */
+    input[JOBHUM_DROPELIMINATORTYPE] = 0; /* glass fibre */
     input[JOBHUM_MARKET] = 0;
-    input[JOBHUM_HUMIDIFICATIONLOAD] = 0;  /* computed */
+    input[JOBHUM_HUMIDIFICATIONLOAD] = 0; /* computed */
     input[JOBHUM_REVERSEOSMOSIS] = 1;
 
     /* The library writes every slot without freeing what was there: a

@@ -7,23 +7,23 @@
 
 int main(void) {
     double input[QUORVEL_QVEN_INPUT_SIZE] = {0};
-    input[QVEN_DEPTH] = 600;             /* depth: chamber width, mm */
-    input[QVEN_HEIGHT] = 900;            /* height, mm */
-    input[QVEN_LENGTH] = 5000;           /* length, mm */
-    input[QVEN_PRESSURE] = 0;            /* atmospheric steam */
-    input[QVEN_AIRVOLUME] = 3888;        /* air flow, m3/h */
-    input[QVEN_TUBESORIENTATION] = 3;    /* tubes orientation */
-    input[QVEN_INSULATION] = 1;          /* insulated */
-    input[QVEN_STEAMHOSELENGTH] = 2;     /* steam hose length, m */
-    input[QVEN_INTEMPERATURE] = 20;      /* inlet temperature, deg C */
-    input[QVEN_INRELHUMIDITY] = 30;      /* inlet relative humidity, % */
-    input[QVEN_OUTTEMPERATURE] = 20;     /* outlet temperature, deg C */
-    input[QVEN_OUTRELHUMIDITY] = 60;     /* outlet relative humidity, % */
-    input[QVEN_OPTIMIZE] = 1;            /* optimise */
-    input[QVEN_STEAMLOAD] = 40;          /* steam load, kg/h */
-    input[QVEN_HUMIDIFIERDISTANCE] = 2;  /* humidifier distance, m */
-    input[QVEN_SEISMICKIT] = 2;          /* no seismic kit */
-    input[QVEN_HUMIDIFIERPRODUCER] = 1;  /* humidifier producer */
+    input[QVEN_DEPTH] = 600;            /* depth: chamber width, mm */
+    input[QVEN_HEIGHT] = 900;           /* height, mm */
+    input[QVEN_LENGTH] = 5000;          /* length, mm */
+    input[QVEN_PRESSURE] = 0;           /* atmospheric steam */
+    input[QVEN_AIRVOLUME] = 3888;       /* air flow, m3/h */
+    input[QVEN_TUBESORIENTATION] = 3;   /* tubes orientation */
+    input[QVEN_INSULATION] = 1;         /* insulated */
+    input[QVEN_STEAMHOSELENGTH] = 2;    /* steam hose length, m */
+    input[QVEN_INTEMPERATURE] = 20;     /* inlet temperature, deg C */
+    input[QVEN_INRELHUMIDITY] = 30;     /* inlet relative humidity, % */
+    input[QVEN_OUTTEMPERATURE] = 20;    /* outlet temperature, deg C */
+    input[QVEN_OUTRELHUMIDITY] = 60;    /* outlet relative humidity, % */
+    input[QVEN_OPTIMIZE] = 1;           /* optimise */
+    input[QVEN_STEAMLOAD] = 40;         /* steam load, kg/h */
+    input[QVEN_HUMIDIFIERDISTANCE] = 2; /* humidifier distance, m */
+    input[QVEN_SEISMICKIT] = 2;         /* no seismic kit */
+    input[QVEN_HUMIDIFIERPRODUCER] = 1; /* humidifier producer */
 
     const int solutions = ClQVEN(input);
     printf("ClQVEN returned %d\n", solutions);

@@ -41,7 +41,11 @@ static inline void print_slot(const char* name, const VARIANT* slots, int k) {
     switch (v->vt) {
     case VT_R8: printf("%g", v->dblVal); break;
     case VT_I2: printf("%d", v->iVal); break;
-    case VT_BSTR: putchar('"'); print_text(v->bstrVal); putchar('"'); break;
+    case VT_BSTR:
+        putchar('"');
+        print_text(v->bstrVal);
+        putchar('"');
+        break;
     default: printf("(empty)"); break;
     }
     putchar('\n');

@@ -7,21 +7,21 @@
 
 int main(void) {
     double input[QUORVEL_RIVALUME_INPUT_SIZE] = {0};
-    input[RIVALUME_WIDTH] = 4200;            /* section 1 width, mm */
-    input[RIVALUME_HEIGHT] = 2100;           /* height, mm */
-    input[RIVALUME_LENGTH] = 2000;           /* length, mm */
-    input[RIVALUME_AIRVOLUME] = 50000;       /* air flow, m3/h */
-    input[RIVALUME_INTEMPERATURE] = 30;      /* inlet temperature, deg C */
-    input[RIVALUME_INRELHUMIDITY] = 25;      /* inlet relative humidity, % */
-    input[RIVALUME_OUTTEMPERATURE] = 22;     /* outlet temperature, deg C */
-    input[RIVALUME_OUTRELHUMIDITY] = 60;     /* outlet relative humidity, % */
-    input[RIVALUME_DROPELIMINATOR] = 0;      /* glass-fibre drop eliminator */
-    input[RIVALUME_VALVETYPE] = 1;           /* valve type */
-    input[RIVALUME_IECDROPELIMINATOR] = -1;  /* section 2: no eliminator (the section is absent) */
-    input[RIVALUME_PRESSURE] = 1.013;        /* air pressure, bar */
-    input[RIVALUME_RACKTYPE] = 0;            /* layout: section 1 only */
-    input[RIVALUME_FREQUENCY] = 0;           /* 50 Hz */
-    input[RIVALUME_PRESSUREMETER] = 1;       /* one pressure switch */
+    input[RIVALUME_WIDTH] = 4200;           /* section 1 width, mm */
+    input[RIVALUME_HEIGHT] = 2100;          /* height, mm */
+    input[RIVALUME_LENGTH] = 2000;          /* length, mm */
+    input[RIVALUME_AIRVOLUME] = 50000;      /* air flow, m3/h */
+    input[RIVALUME_INTEMPERATURE] = 30;     /* inlet temperature, deg C */
+    input[RIVALUME_INRELHUMIDITY] = 25;     /* inlet relative humidity, % */
+    input[RIVALUME_OUTTEMPERATURE] = 22;    /* outlet temperature, deg C */
+    input[RIVALUME_OUTRELHUMIDITY] = 60;    /* outlet relative humidity, % */
+    input[RIVALUME_DROPELIMINATOR] = 0;     /* glass-fibre drop eliminator */
+    input[RIVALUME_VALVETYPE] = 1;          /* valve type */
+    input[RIVALUME_IECDROPELIMINATOR] = -1; /* section 2: no eliminator (the section is absent) */
+    input[RIVALUME_PRESSURE] = 1.013;       /* air pressure, bar */
+    input[RIVALUME_RACKTYPE] = 0;           /* layout: section 1 only */
+    input[RIVALUME_FREQUENCY] = 0;          /* 50 Hz */
+    input[RIVALUME_PRESSUREMETER] = 1;      /* one pressure switch */
 
     /* The second argument is only initialised (set empty) by the job. */
     VARIANT unused[QUORVEL_RIVALUME_RESULT_SIZE];

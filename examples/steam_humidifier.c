@@ -7,22 +7,22 @@
 
 int main(void) {
     double input[QUORVEL_ISOTHERM_INPUT_SIZE] = {0};
-    input[ISOTHERM_WIDTH] = 1200;            /* chamber width, mm */
-    input[ISOTHERM_HEIGHT] = 900;            /* height, mm */
-    input[ISOTHERM_LENGTH] = 0;              /* length, mm */
-    input[ISOTHERM_PRESSURE] = 1.013;        /* air pressure, bar */
-    input[ISOTHERM_AIRVOLUME] = 7500;        /* air flow, m3/h */
-    input[ISOTHERM_POWERSOURCE] = 0;         /* electricity */
-    input[ISOTHERM_VOLTAGE] = 6;             /* supply voltage index */
-    input[ISOTHERM_STEAMCONTROL] = 1;        /* steam control */
-    input[ISOTHERM_PRECISION] = 0;           /* average precision */
-    input[ISOTHERM_WATERTYPE] = 0;           /* mains water */
-    input[ISOTHERM_STEAMTUBELENGTH] = 2;     /* steam tube length, m */
-    input[ISOTHERM_INTEMPERATURE] = 20;      /* inlet temperature, deg C */
-    input[ISOTHERM_INRELHUMIDITY] = 30;      /* inlet relative humidity, % */
-    input[ISOTHERM_OUTTEMPERATURE] = 22;     /* outlet temperature, deg C */
-    input[ISOTHERM_OUTRELHUMIDITY] = 55;     /* outlet relative humidity, % */
-    input[ISOTHERM_HUMIDIFICATIONLOAD] = 0;  /* load computed */
+    input[ISOTHERM_WIDTH] = 1200;           /* chamber width, mm */
+    input[ISOTHERM_HEIGHT] = 900;           /* height, mm */
+    input[ISOTHERM_LENGTH] = 0;             /* length, mm */
+    input[ISOTHERM_PRESSURE] = 1.013;       /* air pressure, bar */
+    input[ISOTHERM_AIRVOLUME] = 7500;       /* air flow, m3/h */
+    input[ISOTHERM_POWERSOURCE] = 0;        /* electricity */
+    input[ISOTHERM_VOLTAGE] = 6;            /* supply voltage index */
+    input[ISOTHERM_STEAMCONTROL] = 1;       /* steam control */
+    input[ISOTHERM_PRECISION] = 0;          /* average precision */
+    input[ISOTHERM_WATERTYPE] = 0;          /* mains water */
+    input[ISOTHERM_STEAMTUBELENGTH] = 2;    /* steam tube length, m */
+    input[ISOTHERM_INTEMPERATURE] = 20;     /* inlet temperature, deg C */
+    input[ISOTHERM_INRELHUMIDITY] = 30;     /* inlet relative humidity, % */
+    input[ISOTHERM_OUTTEMPERATURE] = 22;    /* outlet temperature, deg C */
+    input[ISOTHERM_OUTRELHUMIDITY] = 55;    /* outlet relative humidity, % */
+    input[ISOTHERM_HUMIDIFICATIONLOAD] = 0; /* load computed */
 
     const int solutions = ClIsotherm(input);
     printf("ClIsotherm returned %d\n", solutions);

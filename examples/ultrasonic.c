@@ -7,18 +7,18 @@
 
 int main(void) {
     double input[QUORVEL_VIBRALUNE_INPUT_SIZE] = {0};
-    input[VIBRALUNE_WIDTH] = 1500;          /* chamber width, mm */
-    input[VIBRALUNE_HEIGHT] = 1500;         /* height, mm */
-    input[VIBRALUNE_LENGTH] = 1500;         /* length, mm */
-    input[VIBRALUNE_PRESSURE] = 0;          /* air pressure: 0 = 1.013 bar */
-    input[VIBRALUNE_AIRVOLUME] = 6000;      /* air flow, m3/h */
-    input[VIBRALUNE_INTEMPERATURE] = 24;    /* inlet temperature, deg C */
-    input[VIBRALUNE_INRELHUMIDITY] = 20;    /* inlet relative humidity, % */
-    input[VIBRALUNE_OUTTEMPERATURE] = 17;   /* outlet temperature, deg C */
-    input[VIBRALUNE_OUTRELHUMIDITY] = 60;   /* outlet relative humidity, % */
-    input[VIBRALUNE_VOLTAGE] = 0;           /* 230 V 50 Hz */
-    input[VIBRALUNE_SUPPORTSTRUCTURE] = 1;  /* with support structure */
-    input[VIBRALUNE_DROPSEPARATOR] = 0;     /* glass-fibre drop separator */
+    input[VIBRALUNE_WIDTH] = 1500;         /* chamber width, mm */
+    input[VIBRALUNE_HEIGHT] = 1500;        /* height, mm */
+    input[VIBRALUNE_LENGTH] = 1500;        /* length, mm */
+    input[VIBRALUNE_PRESSURE] = 0;         /* air pressure: 0 = 1.013 bar */
+    input[VIBRALUNE_AIRVOLUME] = 6000;     /* air flow, m3/h */
+    input[VIBRALUNE_INTEMPERATURE] = 24;   /* inlet temperature, deg C */
+    input[VIBRALUNE_INRELHUMIDITY] = 20;   /* inlet relative humidity, % */
+    input[VIBRALUNE_OUTTEMPERATURE] = 17;  /* outlet temperature, deg C */
+    input[VIBRALUNE_OUTRELHUMIDITY] = 60;  /* outlet relative humidity, % */
+    input[VIBRALUNE_VOLTAGE] = 0;          /* 230 V 50 Hz */
+    input[VIBRALUNE_SUPPORTSTRUCTURE] = 1; /* with support structure */
+    input[VIBRALUNE_DROPSEPARATOR] = 0;    /* glass-fibre drop separator */
 
     const int rows = ClVibralune(input);
     printf("ClVibralune returned %d\n", rows);

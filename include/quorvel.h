@@ -101,13 +101,7 @@ typedef char16_t OLECHAR;
 typedef OLECHAR* BSTR;
 typedef uint16_t VARTYPE;
 
-enum {
-    VT_EMPTY = 0,
-    VT_I2 = 2,
-    VT_I4 = 3,
-    VT_R8 = 5,
-    VT_BSTR = 8
-};
+enum { VT_EMPTY = 0, VT_I2 = 2, VT_I4 = 3, VT_R8 = 5, VT_BSTR = 8 };
 
 typedef struct tagVARIANT {
     VARTYPE vt;
@@ -115,11 +109,11 @@ typedef struct tagVARIANT {
     uint16_t wReserved2;
     uint16_t wReserved3;
     union {
-        double dblVal;   /* VT_R8 */
-        int16_t iVal;    /* VT_I2 */
-        int32_t lVal;    /* VT_I4 */
-        BSTR bstrVal;    /* VT_BSTR */
-        int64_t llVal;   /* raw storage */
+        double dblVal; /* VT_R8 */
+        int16_t iVal;  /* VT_I2 */
+        int32_t lVal;  /* VT_I4 */
+        BSTR bstrVal;  /* VT_BSTR */
+        int64_t llVal; /* raw storage */
     };
 } VARIANT;
 
@@ -142,40 +136,41 @@ QUORVEL_API uint32_t SysStringLen(BSTR s);
  * the 32-bit range reads as -2147483648, and 16-bit options keep the low 16
  * bits).  Every field of every record: docs/reference.md.
  * ---------------------------------------------------------------------- */
-#define QUORVEL_JOBHUM_INPUT_SIZE    30  /* JobHumInput, StartJobHum      */
-#define QUORVEL_QVEN_INPUT_SIZE      39  /* QVENInput, ClQVEN             */
-#define QUORVEL_ISOTHERM_INPUT_SIZE  30  /* IsothermInput, ClIsotherm     */
-#define QUORVEL_RIVALUME_INPUT_SIZE  40  /* RivalumeInput, ClRivalume     */
-#define QUORVEL_VIBRALUNE_INPUT_SIZE 20  /* VibraluneInput, ClVibralune   */
+#define QUORVEL_JOBHUM_INPUT_SIZE 30    /* JobHumInput, StartJobHum      */
+#define QUORVEL_QVEN_INPUT_SIZE 39      /* QVENInput, ClQVEN             */
+#define QUORVEL_ISOTHERM_INPUT_SIZE 30  /* IsothermInput, ClIsotherm     */
+#define QUORVEL_RIVALUME_INPUT_SIZE 40  /* RivalumeInput, ClRivalume     */
+#define QUORVEL_VIBRALUNE_INPUT_SIZE 20 /* VibraluneInput, ClVibralune   */
 
-#define QUORVEL_JOBHUM_RESULT_SIZE   400 /* JobHumRis                     */
+#define QUORVEL_JOBHUM_RESULT_SIZE 400   /* JobHumRis                     */
 #define QUORVEL_RIVALUME_RESULT_SIZE 400 /* RIVALUMERis                   */
-#define QUORVEL_ROW_RESULT_SIZE      200 /* QVENRisRow, IsothermRisRow,
-                                            VibraluneRisRow               */
+#define QUORVEL_ROW_RESULT_SIZE        \
+    200 /* QVENRisRow, IsothermRisRow, \
+           VibraluneRisRow               */
 
 /* JobHumInput (fields 21..29 are not read) */
 enum {
-    JOBHUM_DUCTWIDTH = 0,          /* mm */
-    JOBHUM_DUCTHEIGHT = 1,         /* mm */
-    JOBHUM_AIRFLOW = 2,            /* m3/h */
-    JOBHUM_DUCTLENGTH = 3,         /* mm, at least 700 */
-    JOBHUM_PRESSURE = 4,           /* bar */
-    JOBHUM_OVERLAP = 5,            /* %, 0 = automatic, else 10..30 */
-    JOBHUM_NOZZLETYPE = 6,         /* 0 1.45 kg/h, 1 2.8 kg/h, 2 4 kg/h */
-    JOBHUM_CIRCUITS = 7,           /* 1..4 */
-    JOBHUM_FRAMETYPE = 8,          /* 0..6 */
-    JOBHUM_PUMPTYPE = 9,           /* 400, 401, 402, 410, 411, 412 */
-    JOBHUM_CONNECTIONSIDE = 10,    /* 0 or 1 */
-    JOBHUM_INTEMPERATURE = 11,     /* deg C, 0..70 */
-    JOBHUM_INRELHUMIDITY = 12,     /* %, 0..98 */
-    JOBHUM_OUTTEMPERATURE = 13,    /* deg C, not above the inlet */
-    JOBHUM_OUTRELHUMIDITY = 14,    /* %, 0..98 */
-    JOBHUM_DROPELIMINATORTYPE = 15,/* -1 none, 0..3 */
-    JOBHUM_MARKET = 16,            /* 0 non-USA, 1 USA */
-    JOBHUM_HUMIDIFICATIONLOAD = 17,/* kg/h, 0 = computed */
-    JOBHUM_MANIFOLDARRANGEMENT = 18,/* 0 automatic, 1 vertical, 2 horizontal */
-    JOBHUM_EDITION = 19,           /* edition; 11 = trace + job log, 21 = evaporation log */
-    JOBHUM_REVERSEOSMOSIS = 20     /* 1 = reverse-osmosis set */
+    JOBHUM_DUCTWIDTH = 0,            /* mm */
+    JOBHUM_DUCTHEIGHT = 1,           /* mm */
+    JOBHUM_AIRFLOW = 2,              /* m3/h */
+    JOBHUM_DUCTLENGTH = 3,           /* mm, at least 700 */
+    JOBHUM_PRESSURE = 4,             /* bar */
+    JOBHUM_OVERLAP = 5,              /* %, 0 = automatic, else 10..30 */
+    JOBHUM_NOZZLETYPE = 6,           /* 0 1.45 kg/h, 1 2.8 kg/h, 2 4 kg/h */
+    JOBHUM_CIRCUITS = 7,             /* 1..4 */
+    JOBHUM_FRAMETYPE = 8,            /* 0..6 */
+    JOBHUM_PUMPTYPE = 9,             /* 400, 401, 402, 410, 411, 412 */
+    JOBHUM_CONNECTIONSIDE = 10,      /* 0 or 1 */
+    JOBHUM_INTEMPERATURE = 11,       /* deg C, 0..70 */
+    JOBHUM_INRELHUMIDITY = 12,       /* %, 0..98 */
+    JOBHUM_OUTTEMPERATURE = 13,      /* deg C, not above the inlet */
+    JOBHUM_OUTRELHUMIDITY = 14,      /* %, 0..98 */
+    JOBHUM_DROPELIMINATORTYPE = 15,  /* -1 none, 0..3 */
+    JOBHUM_MARKET = 16,              /* 0 non-USA, 1 USA */
+    JOBHUM_HUMIDIFICATIONLOAD = 17,  /* kg/h, 0 = computed */
+    JOBHUM_MANIFOLDARRANGEMENT = 18, /* 0 automatic, 1 vertical, 2 horizontal */
+    JOBHUM_EDITION = 19,             /* edition; 11 = trace + job log, 21 = evaporation log */
+    JOBHUM_REVERSEOSMOSIS = 20       /* 1 = reverse-osmosis set */
 };
 
 /* IsothermInput (fields 14..16 and 22..28 are not read) */
@@ -306,10 +301,12 @@ enum {
 };
 
 /* Slots of JobHumRis that every caller reads. */
-#define JOBHUM_RIS_STATUS       24 /* 11300 or -99 after an exception
-                                      (else the pump's power, kW) */
-#define JOBHUM_RIS_ERRORNUMBER  25 /* engine error number, 0 = none; empty
-                                      or -1 after an exception */
+#define JOBHUM_RIS_STATUS                 \
+    24 /* 11300 or -99 after an exception \
+          (else the pump's power, kW) */
+#define JOBHUM_RIS_ERRORNUMBER                 \
+    25 /* engine error number, 0 = none; empty \
+          or -1 after an exception */
 
 /* Frame codes of the compute functions (all but the fetches and
    FreeString): an exception inside the call (for instance running out of
@@ -318,7 +315,7 @@ enum {
    on Linux, where the library records no such error; see
    docs/reference.md on telling 11300 from a count).  What the call had
    changed before stays changed. */
-#define QUORVEL_ERR_EXCEPTION   (-99)
+#define QUORVEL_ERR_EXCEPTION (-99)
 #define QUORVEL_ERR_MOD_NOT_FOUND 11300
 
 /* ------------------------------------------------------------------------

@@ -14,7 +14,6 @@ long StrtolC(const char* text, char** end, int base);
 
 // std::snprintf and std::vsnprintf, written in the C locale.
 int SnprintfC(char* buffer, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
-int VsnprintfC(char* buffer, std::size_t size, const char* format, va_list args)
-    __attribute__((format(printf, 3, 0)));
+int VsnprintfC(char* buffer, std::size_t size, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
 
 }  // namespace platform

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -33,16 +33,16 @@ int WindowsErrorFromErrno(int errnoValue) {
     case EACCES:
     case EISDIR: return kErrorAccessDenied;  // what opening a folder as a file gives there
     case EMFILE:
-    case ENFILE: return 4;  // ERROR_TOO_MANY_OPEN_FILES
-    case EBADF: return 6;   // ERROR_INVALID_HANDLE
-    case ENOMEM: return 8;  // ERROR_NOT_ENOUGH_MEMORY
-    case EXDEV: return 17;  // ERROR_NOT_SAME_DEVICE
-    case EROFS: return 19;  // ERROR_WRITE_PROTECT
+    case ENFILE: return 4;                       // ERROR_TOO_MANY_OPEN_FILES
+    case EBADF: return 6;                        // ERROR_INVALID_HANDLE
+    case ENOMEM: return 8;                       // ERROR_NOT_ENOUGH_MEMORY
+    case EXDEV: return 17;                       // ERROR_NOT_SAME_DEVICE
+    case EROFS: return 19;                       // ERROR_WRITE_PROTECT
     case EAGAIN: return kErrorSharingViolation;  // a lock held by another writer
-    case EEXIST: return 80;   // ERROR_FILE_EXISTS
-    case EINVAL: return 87;   // ERROR_INVALID_PARAMETER
+    case EEXIST: return 80;                      // ERROR_FILE_EXISTS
+    case EINVAL: return 87;                      // ERROR_INVALID_PARAMETER
     case ENOSPC:
-    case EDQUOT: return 112;  // ERROR_DISK_FULL
+    case EDQUOT: return 112;        // ERROR_DISK_FULL
     case ENOTEMPTY: return 145;     // ERROR_DIR_NOT_EMPTY
     case EBUSY: return 170;         // ERROR_BUSY
     case ENAMETOOLONG: return 206;  // ERROR_FILENAME_EXCED_RANGE

@@ -18,7 +18,7 @@ constexpr int kErrorFileNotFound = 2;
 constexpr int kErrorPathNotFound = 3;
 constexpr int kErrorAccessDenied = 5;
 constexpr int kErrorSharingViolation = 32;
-constexpr int kErrorModNotFound = 126;  // a shared object could not be loaded
+constexpr int kErrorModNotFound = 126;           // a shared object could not be loaded
 constexpr int kErrorCantResolveFilename = 1921;  // a symbolic link where none may be
 // Codes with this bit set are application-defined and never equal a
 // Windows system code; an errno with no Windows counterpart is kept in

@@ -8,9 +8,9 @@ namespace atomiser::codes {
 namespace {
 
 // Family prefixes and fixed groups of the composed codes.
-constexpr const char* kFrameBarPrefix = "HPBARFR";     // + three digits of count + 497
+constexpr const char* kFrameBarPrefix = "HPBARFR";      // + three digits of count + 497
 constexpr const char* kFrameBarLongest = "HPBARFR20L";  // count 20
-constexpr const char* kCrossBarPrefix = "HPBARCR";     // + three digits of P + 457
+constexpr const char* kCrossBarPrefix = "HPBARCR";      // + three digits of P + 457
 constexpr const char* kCrossBar19 = "HPBARCR19L";
 constexpr const char* kCrossBar20 = "HPBARCR20L";
 constexpr const char* kStructurePrefix = "HPRS";

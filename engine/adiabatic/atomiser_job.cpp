@@ -94,8 +94,8 @@ struct PricedItem {
 };
 
 constexpr PricedItem kPricedItems[] = {
-    {225, 120, 60}, {227, 121, 61}, {228, 131, 71}, {229, 132, 72}, {230, 133, 73}, {231, 134, 74},
-    {232, 135, 75}, {233, 136, 76}, {234, 137, 77}, {235, 138, 78}, {236, 139, 79}, {237, 116, 56},
+    {225, 120, 60},  {227, 121, 61},  {228, 131, 71},  {229, 132, 72},  {230, 133, 73},  {231, 134, 74},
+    {232, 135, 75},  {233, 136, 76},  {234, 137, 77},  {235, 138, 78},  {236, 139, 79},  {237, 116, 56},
     {274, 254, 255}, {275, 256, 257}, {276, 258, 259}, {277, 260, 261}, {278, 262, 263}, {279, 264, 265},
     {280, 266, 267}, {281, 268, 269}, {282, 270, 271}, {283, 272, 273},
 };
@@ -107,16 +107,16 @@ bool IsTotalPriceSlot(int slot) {
 
 // (code, quantity) pairs weighed directly by the sheet's total weight.
 constexpr std::pair<int, int> kWeighedItems[] = {{120, 60}, {121, 61}, {131, 71}, {132, 72}, {133, 73},
-                                                 {134, 74},  {135, 75}, {136, 76}, {137, 77}, {138, 78},
-                                                 {139, 79},  {116, 56}, {98, 38},  {119, 59}};
+                                                 {134, 74}, {135, 75}, {136, 76}, {137, 77}, {138, 78},
+                                                 {139, 79}, {116, 56}, {98, 38},  {119, 59}};
 
 // Component pairs of the rack that both its price and its weight count.
 constexpr std::pair<int, int> kRackPairs[] = {{170, 150}, {179, 159}, {180, 160}, {190, 189},
                                               {192, 191}, {194, 193}, {196, 195}, {198, 197}};
 
 // Code slots of the first group counted by the rack price (quantity k - 60).
-constexpr int kRackPricedSlots[] = {90,  92,  94,  95,  96,  97,  98,  99,  100, 101, 102, 104, 105, 106, 107,
-                                    108, 109, 112, 113, 114, 115, 117, 118, 119, 148, 149};
+constexpr int kRackPricedSlots[] = {90,  92,  94,  95,  96,  97,  98,  99,  100, 101, 102, 104, 105,
+                                    106, 107, 108, 109, 112, 113, 114, 115, 117, 118, 119, 148, 149};
 // Code slots of the first group counted by the rack weight.
 constexpr int kRackWeighedSlots[] = {90, 92, 94, 95, 96, 97, 99, 100, 101, 102, 104, 105, 107, 109, 115, 117, 118, 148};
 
@@ -225,9 +225,9 @@ private:
             load = HumidificationLoad(e_.m_dOutletTemp, dx, flow_, xOut);
         }
         double airMass = load / dx * 1000;
-        efficiency_ = e_.GetEvaporationEfficiency(e_.m_dInletTemp, e_.m_dInletRH, p, flow_, e_.m_dOutletTemp,
-                                                  e_.m_dOutletRH, load, airMass, width_, height, false, false, false,
-                                                  e_.m_dLength);
+        efficiency_ =
+            e_.GetEvaporationEfficiency(e_.m_dInletTemp, e_.m_dInletRH, p, flow_, e_.m_dOutletTemp, e_.m_dOutletRH,
+                                        load, airMass, width_, height, false, false, false, e_.m_dLength);
         if (e_.m_nError != 0) return false;
         if (!(efficiency_ > 0 && efficiency_ <= 1)) return Fail(kErrAirState);
         sizingLoad_ = wantedLoad_ > 0 ? wantedLoad_ : load;
@@ -255,8 +255,7 @@ private:
             capacity[l - kMinOverlap] = CapacityLimit(circuits_, l, nozzle_.flow, grid_.ah);
         e_.Trace("2");
         for (int l = kMinOverlap; l <= kMaxOverlap; ++l)
-            geometric[l - kMinOverlap] =
-                GeometricLimit(circuits_, l, nozzle_.flow, grid_.aw, grid_.ah, market_ == 1);
+            geometric[l - kMinOverlap] = GeometricLimit(circuits_, l, nozzle_.flow, grid_.aw, grid_.ah, market_ == 1);
         e_.Trace("3");
         e_.Trace("4");
 
@@ -498,10 +497,8 @@ private:
         };
         const Component thirdGroup[] = {
             // Quantity in slot k, code in slot k + 1.
-            {190, 189, connector, T + Vc + 1},
-            {192, 191, k::kRivets, frame2 ? T * frameBarQty : 0.0},
-            {194, 193, k::kAnchor, frame2 ? 0.0 : 2.0},
-            {196, 195, k::RackStructure(aw, ah), frame2 ? 1.0 : 0.0},
+            {190, 189, connector, T + Vc + 1},          {192, 191, k::kRivets, frame2 ? T * frameBarQty : 0.0},
+            {194, 193, k::kAnchor, frame2 ? 0.0 : 2.0}, {196, 195, k::RackStructure(aw, ah), frame2 ? 1.0 : 0.0},
             {198, 197, k::kCorner, frame2 ? 4.0 : 0.0},
         };
         for (const Component& c : components) {
@@ -578,8 +575,8 @@ private:
         const double across = vertical ? T * B : T * A;
         const double bars = vertical ? q(35) * grid_.aw : q(35) * grid_.ah;
         const double frame = vertical ? q(kSlotFrameBarQty) * A : q(kSlotFrameBarQty) * B;
-        return across + 0.3 * (T + Valves() + 1) + 0.06 * q(37) + 0.05 * bars + frame + 0.078 * q(44) +
-               0.05 * q(41) + 0.011 * plan_.nozzles;
+        return across + 0.3 * (T + Valves() + 1) + 0.06 * q(37) + 0.05 * bars + frame + 0.078 * q(44) + 0.05 * q(41) +
+               0.011 * plan_.nozzles;
     }
 
     // ---- Drop separator and reverse osmosis -------------------------------
@@ -683,8 +680,8 @@ private:
     int arrangement_ = 1;
     RackGrid grid_;
     double loadRatio_ = 0;
-    int perManifold_ = 0;    // N
-    int positions_ = 0;      // P
+    int perManifold_ = 0;  // N
+    int positions_ = 0;    // P
     CircuitPlan plan_;
     int pumpRow_ = 0;
     PumpRow pump_{};

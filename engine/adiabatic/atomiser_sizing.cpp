@@ -51,9 +51,9 @@ double Bisect(double upper, Feasible feasible) {
 
 Nozzle NozzleOf(int type) {
     switch (type) {
-        case 0: return {1.45, 0.1};
-        case 1: return {2.8, 0.1};
-        default: return {4, 0.4};
+    case 0: return {1.45, 0.1};
+    case 1: return {2.8, 0.1};
+    default: return {4, 0.4};
     }
 }
 
@@ -158,8 +158,7 @@ double GeometricLimit(int circuits, double overlap, double nozzleFlow, int aw, i
             const double k = std::ceil(u);
             if (!wide || m >= 2) waste += (n - t) * qn + (k - u) * ah * qn;
         }
-        const double slack =
-            wide ? limit * ah * qn - waste - (1 - std::pow(b, circuits - 1)) * f : upper - waste - f;
+        const double slack = wide ? limit * ah * qn - waste - (1 - std::pow(b, circuits - 1)) * f : upper - waste - f;
         return slack >= 0 || (slack > -0.01 && slack < 0);
     });
 }
@@ -242,10 +241,8 @@ CircuitPlan SearchOverlap(int circuits, const Nozzle& nozzle, int perManifold, i
 namespace {
 
 constexpr PumpRow kPumpTable[kPumpRows] = {
-    {150, 150, 1176, 60, 0.955, 94, 7, 230},
-    {300, 360, 1470, 50, 1.55, 95, 9.2, 230},
-    {500, 600, 1470, 50, 1.95, 105, 12, 230},
-    {800, 960, 1470, 50, 4, 117, 4.6, 400},
+    {150, 150, 1176, 60, 0.955, 94, 7, 230},  {300, 360, 1470, 50, 1.55, 95, 9.2, 230},
+    {500, 600, 1470, 50, 1.95, 105, 12, 230}, {800, 960, 1470, 50, 4, 117, 4.6, 400},
     {1200, 1440, 1470, 50, 5, 116, 5.6, 400},
 };
 constexpr double kLumexPower[kPumpRows] = {0.65, 1.25, 1.65, 3.35, 4.35};
@@ -325,8 +322,9 @@ void AddKind(std::vector<ManifoldKind>& kinds, double nozzles, double count, boo
     kind.nozzles = holders;
     kind.count = count;
     for (const infoColl& row : table) {
-        const bool match = oneKind ? std::fabs(row.modules - perManifold) < 0.01 && std::fabs(row.nozzles - nozzles) < 0.01
-                                   : row.modules == perManifold && row.nozzles == holders;
+        const bool match = oneKind
+                               ? std::fabs(row.modules - perManifold) < 0.01 && std::fabs(row.nozzles - nozzles) < 0.01
+                               : row.modules == perManifold && row.nozzles == holders;
         if (match) {
             kind.code = row.code;
             break;

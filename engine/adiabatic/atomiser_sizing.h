@@ -50,10 +50,10 @@ int ModulesAlong(const std::array<double, kRackSizes>& table, double size);
 
 // Rack grid after the 1-degree tilt fit.
 struct RackGrid {
-    int error = 0;          // 0, or kErrWidth / kErrHeight when no rack of 3 modules fits
-    int aw = 0, ah = 0;     // modules along the width and the height
-    double w = 0, h = 0;    // table sizes of the final grid, mm
-    double rackWidth = 0;   // overall size after the tilt, mm
+    int error = 0;         // 0, or kErrWidth / kErrHeight when no rack of 3 modules fits
+    int aw = 0, ah = 0;    // modules along the width and the height
+    double w = 0, h = 0;   // table sizes of the final grid, mm
+    double rackWidth = 0;  // overall size after the tilt, mm
     double rackHeight = 0;
 };
 // Steps 4 to 6 of the rack sizing for one rack of width W and height H
@@ -80,8 +80,8 @@ struct Circuit {
     double flow = 0;        // kg/h
     double nozzles = 0;
     double manifolds = 0;
-    double most = 0;        // nozzles per manifold, most
-    double fewest = 0;      // fewest, 0 when all manifolds hold the same number
+    double most = 0;    // nozzles per manifold, most
+    double fewest = 0;  // fewest, 0 when all manifolds hold the same number
 };
 
 // Result of the overlap search.
@@ -89,11 +89,11 @@ struct CircuitPlan {
     double overlap = 0;     // %, 10..30
     double designFlow = 0;  // F, kg/h
     std::array<Circuit, kMaxCircuits> circuit{};
-    double manifolds = 0;   // T
-    double nozzles = 0;     // NT
-    double maxFlow = 0;     // NT x q_n
-    double minFlow = 0;     // s x q_n x nozzles of circuit 1
-    double check = 0;       // D; below 0 = the curves do not overlap
+    double manifolds = 0;  // T
+    double nozzles = 0;    // NT
+    double maxFlow = 0;    // NT x q_n
+    double minFlow = 0;    // s x q_n x nozzles of circuit 1
+    double check = 0;      // D; below 0 = the curves do not overlap
 };
 
 // Overlap search from 10 % upwards.  perManifold = N, positions = P, demand

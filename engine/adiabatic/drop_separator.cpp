@@ -17,8 +17,7 @@ double SeparatorMargin(double dimension) {
     return 60;
 }
 
-FrameSteps FindFrameSteps(double dimension, double margin, const double (&table)[kStepCount],
-                          double limit) {
+FrameSteps FindFrameSteps(double dimension, double margin, const double (&table)[kStepCount], double limit) {
     for (int n = 1; n <= kMaxFrames; ++n) {
         const double F = (dimension - margin) / n;
         for (int k = 0; k < kStepCount; ++k) {
@@ -60,14 +59,12 @@ int StepsUpTo(const double (&table)[kStepCount], double value) {
 bool IsStainlessSteel(int type) { return type == kStainlessSteel || type == kStainlessSteelFramed; }
 
 // Speed above which the modules of this type are set in two layers.
-double ModuleSpeedLimit(int type) {
-    return IsStainlessSteel(type) ? kStainlessSteelSpeed : kGlassFibreSpeed;
-}
+double ModuleSpeedLimit(int type) { return IsStainlessSteel(type) ? kStainlessSteelSpeed : kGlassFibreSpeed; }
 
 }  // namespace
 
-void CSelectionEngine::SizeDropSeparator(SlotArray<400>& results, double width, double height,
-                                         double airFlow, double outletRH, int type, int position) const {
+void CSelectionEngine::SizeDropSeparator(SlotArray<400>& results, double width, double height, double airFlow,
+                                         double outletRH, int type, int position) const {
     const int s = position == 2 ? 85 : 0;
     const int pressureSlot = position == 1 ? 142 : position == 2 ? 227 : 219;
     const bool knownType = type >= kGlassFibre && type <= kStainlessSteelFramed;
@@ -90,8 +87,8 @@ void CSelectionEngine::SizeDropSeparator(SlotArray<400>& results, double width, 
     if (knownType && speedKnown && across.frames > 0 && up.frames > 0) {
         const double frameWidth = width / across.frames;
         const double frameHeight = height / up.frames;
-        fits = frameWidth >= kMinFrameWidth && frameWidth <= kWidthLimit &&
-               frameHeight >= kMinFrameHeight && frameHeight <= kHeightLimit;
+        fits = frameWidth >= kMinFrameWidth && frameWidth <= kWidthLimit && frameHeight >= kMinFrameHeight &&
+               frameHeight <= kHeightLimit;
     }
     const bool wetOutlet = outletRH > kWetOutletRH;
     const bool twoLayers = fits && (v > ModuleSpeedLimit(type) || wetOutlet);
@@ -102,8 +99,7 @@ void CSelectionEngine::SizeDropSeparator(SlotArray<400>& results, double width, 
         const double R = static_cast<double>(across.frames) * static_cast<double>(up.frames);
         results[62 + s] = SlotValue::Number(R);
         if (type == kGlassFibreFramed || type == kStainlessSteelFramed) {
-            const double frameSpeed =
-                type == kStainlessSteelFramed ? kStainlessSteelSpeed : kGlassFibreSpeed;
+            const double frameSpeed = type == kStainlessSteelFramed ? kStainlessSteelSpeed : kGlassFibreSpeed;
             results[61 + s] = SlotValue::Number(v > frameSpeed || wetOutlet ? 2 * R : R);
         }
         results[69 + s] = SlotValue::Number(1);

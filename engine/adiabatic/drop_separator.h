@@ -21,12 +21,12 @@ constexpr double kStepWidth[kStepCount] = {514,  666,  818,  974,  1126, 1278, 1
 constexpr double kStepHeight[kStepCount] = {527,  679,  831,  1022, 1174, 1326, 1478, 1630, 1820,
                                             1972, 2124, 2276, 2428, 2618, 2770, 2922, 3074, 3226};
 // Split of each step's units into modules of 5, 4 and 3 units.
-constexpr int kWidthSplit[kStepCount][3] = {
-    {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 2}, {0, 1, 1}, {0, 2, 0}, {1, 1, 0}, {2, 0, 0}, {0, 2, 1},
-    {0, 3, 0}, {2, 0, 1}, {2, 1, 0}, {3, 0, 0}, {0, 4, 0}, {1, 3, 0}, {3, 0, 1}, {3, 1, 0}, {4, 0, 0}};
-constexpr int kHeightSplit[kStepCount][3] = {
-    {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 2}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}, {2, 0, 0}, {1, 0, 2},
-    {1, 1, 1}, {2, 0, 1}, {2, 1, 0}, {3, 0, 0}, {2, 0, 2}, {2, 1, 1}, {3, 0, 1}, {3, 1, 0}, {4, 0, 0}};
+constexpr int kWidthSplit[kStepCount][3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 2}, {0, 1, 1}, {0, 2, 0},
+                                            {1, 1, 0}, {2, 0, 0}, {0, 2, 1}, {0, 3, 0}, {2, 0, 1}, {2, 1, 0},
+                                            {3, 0, 0}, {0, 4, 0}, {1, 3, 0}, {3, 0, 1}, {3, 1, 0}, {4, 0, 0}};
+constexpr int kHeightSplit[kStepCount][3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 2}, {0, 1, 1}, {1, 0, 1},
+                                             {1, 1, 0}, {2, 0, 0}, {1, 0, 2}, {1, 1, 1}, {2, 0, 1}, {2, 1, 0},
+                                             {3, 0, 0}, {2, 0, 2}, {2, 1, 1}, {3, 0, 1}, {3, 1, 0}, {4, 0, 0}};
 // Module units in the order of the split columns (and of the module kinds).
 constexpr int kModuleUnits[3] = {5, 4, 3};
 
@@ -46,10 +46,10 @@ constexpr double kGlassFibreSpeed = 3.0;
 constexpr double kWetOutletRH = 85;
 
 // Catalogue codes.
-constexpr const char* kFramePrefix = "DSFRAM";      // + width units + height units
-constexpr const char* kModulePrefix = "DSMOD";      // + w + h + "00" + material
-constexpr const char* kManualCode = "DSMANUAL01";   // separator's manual
-constexpr const char* kLabelCode = "DSLABELH01";    // hygienic label
+constexpr const char* kFramePrefix = "DSFRAM";     // + width units + height units
+constexpr const char* kModulePrefix = "DSMOD";     // + w + h + "00" + material
+constexpr const char* kManualCode = "DSMANUAL01";  // separator's manual
+constexpr const char* kLabelCode = "DSLABELH01";   // hygienic label
 constexpr const char* kNotAvailable = "NOT AVAILABLE";
 
 // Frames and module step along one direction of the duct.
@@ -62,8 +62,7 @@ struct FrameSteps {
 // (dimension - margin) / n; the step is the one before it.  A dimension
 // below the limit whose single frame exceeds every step takes the largest
 // step.
-FrameSteps FindFrameSteps(double dimension, double margin, const double (&table)[kStepCount],
-                          double limit);
+FrameSteps FindFrameSteps(double dimension, double margin, const double (&table)[kStepCount], double limit);
 
 // Margin left at the duct walls, mm.
 double SeparatorMargin(double dimension);

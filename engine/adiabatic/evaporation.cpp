@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr double kPi = 3.14;                 // pi as the model takes it
-constexpr double kDropletVolume = kPi / 6;   // volume of a droplet = k_v d^3
+constexpr double kPi = 3.14;                         // pi as the model takes it
+constexpr double kDropletVolume = kPi / 6;           // volume of a droplet = k_v d^3
 constexpr double kStepPressure = kStandardPressure;  // Pa, inside the time steps
 constexpr double kBoltzmann = 1.38e-23;
 constexpr double kVapourMolecule = 3.7e-10;  // m
@@ -54,9 +54,9 @@ constexpr double kSurfaceTensionSlope = 0.000169;
 // Sauter mean diameter of the droplet class, m.
 double DropletDiameter(int dropletClass) {
     switch (dropletClass) {
-        case 0: return 30e-6;  // rack nozzles
-        case 2: return 12e-6;  // ultrasonic units
-        default: return 18e-6; // atomiser nozzles, and any other class
+    case 0: return 30e-6;   // rack nozzles
+    case 2: return 12e-6;   // ultrasonic units
+    default: return 18e-6;  // atomiser nozzles, and any other class
     }
 }
 
@@ -92,7 +92,6 @@ std::string StepHeader(int iteration, int step) {
     AppendF(s, "ITERAZIONE - %d - STEP - %d;", iteration, step);
     return s;
 }
-
 
 // Step 4, the starting water (kg/h): what brings the inlet air to
 // saturation at its wet-bulb temperature (Stull), at the air flow V (m3/h)
@@ -139,7 +138,7 @@ struct StepValues {
     double rhEnd = 0;  // relative humidity of the air, fraction
     double ddRaw = 0;  // diameter change before the no-growth rule
     double dV = 0, AF = 0, dx = 0;
-    double tAir = 0;   // air temperature, degrees C
+    double tAir = 0;  // air temperature, degrees C
 };
 
 // Step 7.1 to 7.13: one time step of the sprayed water W (kg/h) in N
@@ -244,8 +243,8 @@ void AppendStepTrace(std::string& entry, const DropletState& s, const StepValues
 // humidity (fraction) and air temperature (degrees C) of its last time
 // step.  With a trace, every step is logged and entry is left holding the
 // header of the step after the last, for the outer loop to complete.
-void Simulate(const CSelectionEngine& engine, const EvaporationRun& run, int i, double W, double N,
-              std::string* entry, double& rhEnd, double& tEnd) {
+void Simulate(const CSelectionEngine& engine, const EvaporationRun& run, int i, double W, double N, std::string* entry,
+              double& rhEnd, double& tEnd) {
     DropletState s;
     s.T = run.tIn + kZeroCelsius;
     s.pv = run.psIn * run.rhIn / 100;
@@ -275,18 +274,17 @@ void Simulate(const CSelectionEngine& engine, const EvaporationRun& run, int i, 
 
 }  // namespace
 
-double CSelectionEngine::GetEvaporationEfficiency(double tIn, double rhIn, double p, double airFlow,
-                                                  double tOut, double rhOut, double& load,
-                                                  double& airMass, double width, double height,
-                                                  bool rackFlag, bool middleFlag,
-                                                  bool ultrasonicFlag, double length) {
+double CSelectionEngine::GetEvaporationEfficiency(double tIn, double rhIn, double p, double airFlow, double tOut,
+                                                  double rhOut, double& load, double& airMass, double width,
+                                                  double height, bool rackFlag, bool middleFlag, bool ultrasonicFlag,
+                                                  double length) {
     (void)airMass;     // passed by the callers, not used by the model
     (void)middleFlag;  // clear in every call, no effect
     int dropletClass = 1;
     if (rackFlag) dropletClass = 0;
     if (ultrasonicFlag) dropletClass = 2;
-    const double result = SimulateEvaporation(tIn, rhIn, p, airFlow, tOut, rhOut, load, width,
-                                              height, dropletClass, length);
+    const double result =
+        SimulateEvaporation(tIn, rhIn, p, airFlow, tOut, rhOut, load, width, height, dropletClass, length);
     if (result < 0) {
         m_nError = static_cast<short>(std::trunc(-result));
         return -1;
@@ -294,10 +292,8 @@ double CSelectionEngine::GetEvaporationEfficiency(double tIn, double rhIn, doubl
     return result;
 }
 
-
-double CSelectionEngine::SimulateEvaporation(double tIn, double rhIn, double p, double airFlow,
-                                             double tOut, double rhOut, double& load, double width,
-                                             double height, int dropletClass,
+double CSelectionEngine::SimulateEvaporation(double tIn, double rhIn, double p, double airFlow, double tOut,
+                                             double rhOut, double& load, double width, double height, int dropletClass,
                                              double length) const {
     const bool trace = g_bTraceLog != 0;
     const double V = airFlow;
@@ -318,8 +314,7 @@ double CSelectionEngine::SimulateEvaporation(double tIn, double rhIn, double p, 
 
     // A section without cross-section, length or air flow has no residence
     // time to simulate.
-    if (!FiniteAndPositive(width) || !FiniteAndPositive(height) || !FiniteAndPositive(length) ||
-        !FiniteAndPositive(V))
+    if (!FiniteAndPositive(width) || !FiniteAndPositive(height) || !FiniteAndPositive(length) || !FiniteAndPositive(V))
         return kAirStateRefused;
 
     // 3. Residence time of the air in the section.

@@ -25,8 +25,8 @@ namespace rack::codes {
 
 std::string StationCode(double sizeNumber, bool sixtyHertz) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s%03d%s%c", kStationPrefix, static_cast<int>(sizeNumber),
-                  kStationPart, sixtyHertz ? kStation60Hz : kStation50Hz);
+    std::snprintf(buffer, sizeof buffer, "%s%03d%s%c", kStationPrefix, static_cast<int>(sizeNumber), kStationPart,
+                  sixtyHertz ? kStation60Hz : kStation50Hz);
     return buffer;
 }
 
@@ -93,7 +93,7 @@ constexpr double kNozzleCoverage = 152.0 * 152.0;
 enum : int {
     kSlotStationCode = 0,
     kSlotStationPower = 1,
-    kSection2Shift = 18,        // section 2's rack block
+    kSection2Shift = 18,  // section 2's rack block
     kSlotRackCode = 2,
     kSlotRacks = 3,
     kSlotRackWidth = 4,
@@ -111,11 +111,11 @@ enum : int {
     kSlotJunctionQty = 16,
     kSlotSensorCode = 41,
     kSlotSensorQty = 42,
-    kSlotCaps10Code = 45,       // section 2: + 4
+    kSlotCaps10Code = 45,  // section 2: + 4
     kSlotCaps10Qty = 46,
     kSlotCap1Code = 47,
     kSlotCap1Qty = 48,
-    kSlotAccessories = 100,     // 100..115, code then quantity
+    kSlotAccessories = 100,  // 100..115, code then quantity
     kSlotValve1Code = 116,
     kSlotValve1Qty = 117,
     kSlotValve2Code = 118,
@@ -140,11 +140,10 @@ struct PricedItem {
     int qtySlot;
 };
 constexpr PricedItem kSeparatorAndValvePrices[] = {
-    {232, 131, 71},  {233, 132, 72},  {234, 133, 73},  {235, 134, 74},  {236, 135, 75},
-    {237, 136, 76},  {238, 137, 77},  {239, 138, 78},  {240, 139, 79},  {241, 121, 61},
-    {243, 216, 156}, {244, 217, 157}, {245, 218, 158}, {246, 219, 159}, {247, 220, 160},
-    {248, 221, 161}, {249, 222, 162}, {250, 223, 163}, {251, 224, 164}, {252, 206, 146},
-    {253, 116, 117}, {254, 118, 119},
+    {232, 131, 71},  {233, 132, 72},  {234, 133, 73},  {235, 134, 74},  {236, 135, 75},  {237, 136, 76},
+    {238, 137, 77},  {239, 138, 78},  {240, 139, 79},  {241, 121, 61},  {243, 216, 156}, {244, 217, 157},
+    {245, 218, 158}, {246, 219, 159}, {247, 220, 160}, {248, 221, 161}, {249, 222, 162}, {250, 223, 163},
+    {251, 224, 164}, {252, 206, 146}, {253, 116, 117}, {254, 118, 119},
 };
 
 double Num(const SlotValue& s) {
@@ -168,13 +167,9 @@ bool SameCodeNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool FitsUpright(const RivalumeRackModel& m, double B, double H) {
-    return m.width <= B - 150 && m.height <= H - 50;
-}
+bool FitsUpright(const RivalumeRackModel& m, double B, double H) { return m.width <= B - 150 && m.height <= H - 50; }
 
-bool FitsTurned(const RivalumeRackModel& m, double B, double H) {
-    return m.height <= B - 50 && m.width <= H - 150;
-}
+bool FitsTurned(const RivalumeRackModel& m, double B, double H) { return m.height <= B - 50 && m.width <= H - 150; }
 
 // Nozzles of the rack capped so that it sprays no more than the station's
 // maximum flow d.
@@ -190,8 +185,8 @@ struct Candidate {
 
 // Rack models that suit one section (duct B x H mm, water c kg/h) against a
 // station of maximum flow d and index k.
-std::vector<Candidate> FindCandidates(const std::vector<RivalumeRackModel>& models, int layout, double B,
-                                      double H, double c, double d, int k) {
+std::vector<Candidate> FindCandidates(const std::vector<RivalumeRackModel>& models, int layout, double B, double H,
+                                      double c, double d, int k) {
     std::vector<Candidate> found;
     const double needed = (B - 50) * (H - 50) / 100 * 30;
     for (std::size_t j = 0; j < models.size(); ++j) {
@@ -235,11 +230,11 @@ struct SectionFields {
 
 SectionFields Fields(CSelectionEngine& e, int i) {
     if (i == 0)
-        return SectionFields{e.m_dWidth,      e.m_dHeight,     e.m_dAirFlow,  e.m_dLength,
-                             e.m_dInletTemp,  e.m_dInletRH,    e.m_dOutletTemp, e.m_dOutletRH,
-                             e.m_dLoad,       e.m_nRackEliminator, e.m_nRackValveType};
-    return SectionFields{e.m_dWidth2,     e.m_dHeight2,    e.m_dAirFlow2,    e.m_dLength2,
-                         e.m_dInletTemp2, e.m_dInletRH2,   e.m_dOutletTemp2, e.m_dOutletRH2,
+        return SectionFields{e.m_dWidth,     e.m_dHeight,         e.m_dAirFlow,      e.m_dLength,
+                             e.m_dInletTemp, e.m_dInletRH,        e.m_dOutletTemp,   e.m_dOutletRH,
+                             e.m_dLoad,      e.m_nRackEliminator, e.m_nRackValveType};
+    return SectionFields{e.m_dWidth2,     e.m_dHeight2,         e.m_dAirFlow2,      e.m_dLength2,
+                         e.m_dInletTemp2, e.m_dInletRH2,        e.m_dOutletTemp2,   e.m_dOutletRH2,
                          e.m_dLoad2,      e.m_nRackEliminator2, e.m_nRackValveType2};
 }
 
@@ -357,12 +352,11 @@ private:
 
         // A given load is the whole section's: each rack takes its share.
         const double givenLoad = f.load > 0 ? f.load / racks_[i] : 0;
-        double load = givenLoad > 0 ? givenLoad
-                                    : HumidificationLoad(f.outletTemp, dx, f.airFlow, xOut);
+        double load = givenLoad > 0 ? givenLoad : HumidificationLoad(f.outletTemp, dx, f.airFlow, xOut);
         double airMass = 0;
         const double efficiency =
-            e_.GetEvaporationEfficiency(f.inletTemp, f.inletRH, p, f.airFlow, f.outletTemp, f.outletRH, load,
-                                        airMass, f.width, f.height, true, false, false, f.length);
+            e_.GetEvaporationEfficiency(f.inletTemp, f.inletRH, p, f.airFlow, f.outletTemp, f.outletRH, load, airMass,
+                                        f.width, f.height, true, false, false, f.length);
         if (efficiency < 0) return Fail(kErrAirState);
         loadPerRack_[i] = givenLoad > 0 ? givenLoad : load;
         waterPerRack_[i] = loadPerRack_[i] / efficiency;
@@ -410,8 +404,8 @@ private:
     }
 
     void WriteStation(SlotArray<400>& r) const {
-        r[kSlotStationCode] = SlotValue::Text(
-            codes::StationCode(CSelectionEngine::GetPumpStationData(kRowSize, station_), sixtyHertz_));
+        r[kSlotStationCode] =
+            SlotValue::Text(codes::StationCode(CSelectionEngine::GetPumpStationData(kRowSize, station_), sixtyHertz_));
         r[kSlotStationPower] = SlotValue::Number(CSelectionEngine::GetPumpStationData(kRowPower, station_));
     }
 
@@ -591,8 +585,7 @@ private:
         // 12.1 Station, without quantity.
         const double stationList = e_.GetPrice(Code(r[kSlotStationCode]));
         r[kSlotStationPrice] = SlotValue::Number(
-            stationList == kPriceNotListed ? kPriceNotListed
-                                           : RoundTo(stationList * (100 - e_.m_dDiscount) / 100, 2));
+            stationList == kPriceNotListed ? kPriceNotListed : RoundTo(stationList * (100 - e_.m_dDiscount) / 100, 2));
         // 12.2 Racks, drop eliminators and valves.
         if (r[kSlotRackCode].IsText())
             r[kSlotRackPrice1] = SlotValue::Number(ItemPrice(Code(r[kSlotRackCode]), Num(r[kSlotRacks])));
@@ -659,8 +652,8 @@ double CSelectionEngine::GetPumpStationData(int row, int column) {
     return kPumpStations[row][column];
 }
 
-int CSelectionEngine::SelectRackModels(int section, double width, double height, double water,
-                                       double stationMaxFlow, int& station, RackChoice& choice) {
+int CSelectionEngine::SelectRackModels(int section, double width, double height, double water, double stationMaxFlow,
+                                       int& station, RackChoice& choice) {
     const int i = section == 1 ? 1 : 0;
     const double B = width;
     const double H = height;
@@ -701,8 +694,10 @@ int CSelectionEngine::SelectRackModels(int section, double width, double height,
     }
 
     // 7.4 Each winner by its code in the whole table; orientation.
-    const int firstIndex = LastModelWithCode(m_arRackModels, m_arRackModels[static_cast<std::size_t>(first->index)].model, first->index);
-    const int secondIndex = LastModelWithCode(m_arRackModels, m_arRackModels[static_cast<std::size_t>(second->index)].model, second->index);
+    const int firstIndex =
+        LastModelWithCode(m_arRackModels, m_arRackModels[static_cast<std::size_t>(first->index)].model, first->index);
+    const int secondIndex =
+        LastModelWithCode(m_arRackModels, m_arRackModels[static_cast<std::size_t>(second->index)].model, second->index);
     const RivalumeRackModel& firstModel = m_arRackModels[static_cast<std::size_t>(firstIndex)];
     const RivalumeRackModel& secondModel = m_arRackModels[static_cast<std::size_t>(secondIndex)];
     choice[0 + i] = firstIndex;

@@ -14,12 +14,9 @@ namespace vibralune {
 // The six unit sizes (the shape of a size, vibralune::UnitSize, is the
 // engine's: engine/core/ultrasonic_result.h).
 constexpr SizeTable kSizes = {
-    {2.4, 2, 0.7, 1.5, 210, 210, 324, 310, 256, 5.7, 5},
-    {4.8, 5, 1.3, 2.7, 350, 350, 386, 310, 256, 8.4, 5},
-    {7.2, 7, 2, 4, 500, 500, 511, 310, 256, 10.8, 9},
-    {9.6, 9, 2.6, 5.5, 650, 650, 636, 310, 256, 13.1, 9},
-    {14.4, 14, 4, 8.2, 950, 950, 886, 310, 256, 18.3, 18},
-    {18, 18, 4.7, 10, 1150, 1150, 1074, 310, 256, 23, 18},
+    {2.4, 2, 0.7, 1.5, 210, 210, 324, 310, 256, 5.7, 5},   {4.8, 5, 1.3, 2.7, 350, 350, 386, 310, 256, 8.4, 5},
+    {7.2, 7, 2, 4, 500, 500, 511, 310, 256, 10.8, 9},      {9.6, 9, 2.6, 5.5, 650, 650, 636, 310, 256, 13.1, 9},
+    {14.4, 14, 4, 8.2, 950, 950, 886, 310, 256, 18.3, 18}, {18, 18, 4.7, 10, 1150, 1150, 1074, 310, 256, 23, 18},
 };
 // Capacities in tenths of kg/h, for exact sums and comparisons.
 constexpr int kCapacityTenths[kSizeCount] = {24, 48, 72, 96, 144, 180};
@@ -77,8 +74,8 @@ constexpr double kGlassFibreDropFactor = 1.5;
 // Sizes the drop separator behind the units into the result's separator
 // fields: chamber width and height (mm), air speed (m/s), material 0 glass
 // fibre or 1 stainless steel.
-void SizeSeparator(const CSelectionEngine& engine, resultVibralune& result, double width,
-                   double height, double speed, int material);
+void SizeSeparator(const CSelectionEngine& engine, resultVibralune& result, double width, double height, double speed,
+                   int material);
 
 // Spacings in force for a job.
 struct Spacing {

@@ -93,9 +93,9 @@ constexpr int kModuleQtySlot = 40;    // 40..48
 constexpr int kModuleCodeSlot = 49;   // 49..57
 constexpr int kModulePriceSlot = 66;  // 66..74, priced rows only
 constexpr int kTotalSlot = 59;
-constexpr int kOsmosisItemSlot = 76;   // code and quantity of items 1..9, 76..93
-constexpr int kOsmosisBlockSlot = 94;  // 6 values of blocks 1..3, 94..111
-constexpr int kOsmosisPriceSlot = 112; // prices of items 1..9, 112..120, priced rows only
+constexpr int kOsmosisItemSlot = 76;    // code and quantity of items 1..9, 76..93
+constexpr int kOsmosisBlockSlot = 94;   // 6 values of blocks 1..3, 94..111
+constexpr int kOsmosisPriceSlot = 112;  // prices of items 1..9, 112..120, priced rows only
 
 // The row being laid out, and the two conditions of its slots.
 struct RowLayout {
@@ -117,10 +117,10 @@ struct RowLayout {
             if (f.rows == Rows::First && !firstRow) continue;
             const ConstFieldRef field = f.field.in(record);
             switch (f.kind) {
-                case VibraluneSlotKind::Text: Text(f.slot, FieldText(field)); break;
-                case VibraluneSlotKind::Number: Number(f.slot, FieldNumber(field)); break;
-                case VibraluneSlotKind::Rounded2: Number(f.slot, RoundTo(FieldNumber(field), 2)); break;
-                case VibraluneSlotKind::NetPrice: Price(f.slot, FieldNumber(field)); break;
+            case VibraluneSlotKind::Text: Text(f.slot, FieldText(field)); break;
+            case VibraluneSlotKind::Number: Number(f.slot, FieldNumber(field)); break;
+            case VibraluneSlotKind::Rounded2: Number(f.slot, RoundTo(FieldNumber(field), 2)); break;
+            case VibraluneSlotKind::NetPrice: Price(f.slot, FieldNumber(field)); break;
             }
         }
     }
@@ -128,8 +128,7 @@ struct RowLayout {
 
 // Total list price of a row: -2 when one of its prices is not listed; the
 // discount applies to a positive sum.
-double RowTotal(const resultVibralune& result, const VibraluneCombination& group, bool firstRow,
-                double discount) {
+double RowTotal(const resultVibralune& result, const VibraluneCombination& group, bool firstRow, double discount) {
     double sum = 0;
     bool incomplete = false;
     auto add = [&](double price) {

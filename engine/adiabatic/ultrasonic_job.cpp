@@ -56,8 +56,7 @@ struct Groups {
 
 class Selection {
 public:
-    Selection(CSelectionEngine& engine, double water)
-        : e_(engine), t_(water), spacing_(EffectiveSpacing(engine)) {}
+    Selection(CSelectionEngine& engine, double water) : e_(engine), t_(water), spacing_(EffectiveSpacing(engine)) {}
 
     void SearchEqualUnits();
     void SearchMixedUnits();
@@ -78,8 +77,7 @@ private:
 bool Selection::Offer(const Groups& groups, unsigned char mark) {
     resultVibralune candidate;
     candidate.mixedSizes = mark;
-    e_.BuildVibraluneRows(kSizes, groups.sizeIndex, groups.perRow, groups.rows, groups.units,
-                          candidate);
+    e_.BuildVibraluneRows(kSizes, groups.sizeIndex, groups.perRow, groups.rows, groups.units, candidate);
     if (!e_.FitsVibraluneRows(candidate)) return false;
     e_.m_arVibraluneCandidates.push_back(std::move(candidate));
     return true;
@@ -202,9 +200,8 @@ int ChooseCandidate(const std::vector<resultVibralune>& candidates) {
         const long long capacity = c.CapacityTenths();
         bool take = best < 0 || units < bestUnits;
         if (!take && units == bestUnits) {
-            take = capacity < bestCapacity ||
-                   (capacity == bestCapacity && c.mixedSizes == 0 &&
-                    candidates[static_cast<std::size_t>(best)].mixedSizes == 1);
+            take = capacity < bestCapacity || (capacity == bestCapacity && c.mixedSizes == 0 &&
+                                               candidates[static_cast<std::size_t>(best)].mixedSizes == 1);
         }
         if (take) {
             best = static_cast<int>(k);
@@ -255,8 +252,8 @@ short CheckRequest(CSelectionEngine& e, double& v) {
     v = 0;
     const double area = B / 1000 * (H / 1000);
     if (area != 0 && std::isfinite(area)) v = flow / area / 3600;
-    if (v < 0 || flow < 0 || !std::isfinite(flow) || !std::isfinite(v * v) ||
-        !(e.m_dPressure > 0) || !std::isfinite(e.m_dPressure))
+    if (v < 0 || flow < 0 || !std::isfinite(flow) || !std::isfinite(v * v) || !(e.m_dPressure > 0) ||
+        !std::isfinite(e.m_dPressure))
         return kErrAirState;
     if (e.m_dLoad <= 0) {
         const CGas gas;
@@ -292,13 +289,12 @@ bool ComputeWaterDemand(CSelectionEngine& e, WaterDemand& demand) {
     const double xOut = gas.GetHumidityRatio(e.m_dOutletTemp, e.m_dOutletRH, e.m_dPressure);
     const double xIn = gas.GetHumidityRatio(e.m_dInletTemp, e.m_dInletRH, e.m_dPressure);
     e.m_dDeltaX = xOut - xIn;
-    const double load = e.m_dLoad > 0 ? e.m_dLoad
-                                      : HumidificationLoad(e.m_dOutletTemp, e.m_dDeltaX, flow, xOut);
+    const double load = e.m_dLoad > 0 ? e.m_dLoad : HumidificationLoad(e.m_dOutletTemp, e.m_dDeltaX, flow, xOut);
     double modelLoad = load;
     double airMass = 0;
-    const double efficiency = e.GetEvaporationEfficiency(e.m_dInletTemp, e.m_dInletRH, e.m_dPressure, flow,
-                                                         e.m_dOutletTemp, e.m_dOutletRH, modelLoad, airMass,
-                                                         e.m_dWidth, e.m_dHeight, false, false, true, e.m_dLength);
+    const double efficiency =
+        e.GetEvaporationEfficiency(e.m_dInletTemp, e.m_dInletRH, e.m_dPressure, flow, e.m_dOutletTemp, e.m_dOutletRH,
+                                   modelLoad, airMass, e.m_dWidth, e.m_dHeight, false, false, true, e.m_dLength);
     // A failed model (error 31, efficiency -1) leaves no water demand: the
     // job stops before the stored results are replaced.
     if (e.m_nError != 0 || !(efficiency > 0 && efficiency <= 1)) return false;
@@ -393,8 +389,7 @@ bool CSelectionEngine::CheckVibraluneLimits() const {
     if (!(outletRH <= maxRH)) return false;
 
     if (!m_arVibraluneResult.empty()) {
-        const double minEfficiency =
-            material == kSeparatorGlassFibre ? kMinEfficiencyGlassFibre : kMinEfficiencySteel;
+        const double minEfficiency = material == kSeparatorGlassFibre ? kMinEfficiencyGlassFibre : kMinEfficiencySteel;
         if (!(m_arVibraluneResult[0].efficiency >= minEfficiency)) return false;
     }
     return true;

@@ -18,9 +18,7 @@ Spacing EffectiveSpacing(const CSelectionEngine& engine) {
     s.unit = engine.m_nModuleSpacing > 0 ? engine.m_nModuleSpacing
              : structure                 ? kUnitSpacingWithStructure
                                          : kUnitSpacing;
-    s.side = engine.m_nSideMargin > 0 ? engine.m_nSideMargin
-             : structure              ? kSideMarginWithStructure
-                                      : kSideMargin;
+    s.side = engine.m_nSideMargin > 0 ? engine.m_nSideMargin : structure ? kSideMarginWithStructure : kSideMargin;
     s.row = engine.m_nRowSpacing > 0 ? engine.m_nRowSpacing : kRowSpacing;
     return s;
 }
@@ -47,8 +45,8 @@ std::string UnitCode(int sizeNumber) {
 
 std::string StructureCode(int sizeNumber, int heightClass, int rows) {
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s%02d%c0%d%d00", kStructurePrefix, sizeNumber,
-                  kStructureLetter, heightClass, rows);
+    std::snprintf(buffer, sizeof buffer, "%s%02d%c0%d%d00", kStructurePrefix, sizeNumber, kStructureLetter, heightClass,
+                  rows);
     return buffer;
 }
 
@@ -63,8 +61,7 @@ std::string EditionCode(int boardSize, char kindLetter, int voltage) {
 
 using namespace vibralune;
 
-void ResetVibraluneArrays(SearchArray& sizeIndex, SearchArray& perRow, SearchArray& rows,
-                          SearchArray& units) {
+void ResetVibraluneArrays(SearchArray& sizeIndex, SearchArray& perRow, SearchArray& rows, SearchArray& units) {
     for (int k = 0; k < kGroups; ++k) sizeIndex[k] = perRow[k] = rows[k] = units[k] = -1;
 }
 
@@ -81,8 +78,8 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool CSelectionEngine::FindSupportStructure(const std::string& code, int& length, int& height,
-                                            int& width, double& weight) const {
+bool CSelectionEngine::FindSupportStructure(const std::string& code, int& length, int& height, int& width,
+                                            double& weight) const {
     for (const VibraluneSupportStructure& row : m_arSupportStructures) {
         if (!EqualIgnoringCase(row.code, code)) continue;
         length = row.length;
@@ -95,8 +92,7 @@ bool CSelectionEngine::FindSupportStructure(const std::string& code, int& length
 }
 
 void CSelectionEngine::BuildVibraluneRows(const SizeTable& sizes, const SearchArray& sizeIndex,
-                                          const SearchArray& perRow, const SearchArray& rows,
-                                          const SearchArray& units,
+                                          const SearchArray& perRow, const SearchArray& rows, const SearchArray& units,
                                           resultVibralune& candidate) const {
     const bool priced = !m_mapPrice.empty();
     for (int g = 0; g < kGroups; ++g) {
@@ -125,18 +121,18 @@ void CSelectionEngine::BuildVibraluneRows(const SizeTable& sizes, const SearchAr
 
         if (m_nSupportStructure == 1) {
             CopyFixed(row.structureCode, StructureCode(size.sizeNumber, HeightClass(m_dHeight), row.rows));
-            if (FindSupportStructure(FixedText(row.structureCode), row.structureLength,
-                                     row.structureHeight, row.structureWidth, row.structureWeight))
+            if (FindSupportStructure(FixedText(row.structureCode), row.structureLength, row.structureHeight,
+                                     row.structureWidth, row.structureWeight))
                 row.structureQty = row.perRow;
         }
 
         CopyFixed(row.marvetCode, EditionCode(size.boardSize, kMarvetLetter, m_nVoltage));
-        if (FindSupportStructure(FixedText(row.marvetCode), row.marvetLength, row.marvetHeight,
-                                 row.marvetWidth, row.marvetWeight))
+        if (FindSupportStructure(FixedText(row.marvetCode), row.marvetLength, row.marvetHeight, row.marvetWidth,
+                                 row.marvetWeight))
             row.marvetQty = 1;
         CopyFixed(row.orvanCode, EditionCode(size.boardSize, kOrvanLetter, m_nVoltage));
-        if (FindSupportStructure(FixedText(row.orvanCode), row.orvanLength, row.orvanHeight,
-                                 row.orvanWidth, row.orvanWeight))
+        if (FindSupportStructure(FixedText(row.orvanCode), row.orvanLength, row.orvanHeight, row.orvanWidth,
+                                 row.orvanWeight))
             row.orvanQty = 1;
 
         row.boardQty = 1;
@@ -146,8 +142,7 @@ void CSelectionEngine::BuildVibraluneRows(const SizeTable& sizes, const SearchAr
         row.price = row.structurePrice = row.marvetPrice = row.orvanPrice = row.boardPrice = start;
         if (priced) {
             if (row.structureQty > 0)
-                row.structurePrice =
-                    ListPrice(*this, FixedText(row.structureCode), row.structureQty, true);
+                row.structurePrice = ListPrice(*this, FixedText(row.structureCode), row.structureQty, true);
             if (row.qty > 0) row.price = ListPrice(*this, FixedText(row.code), row.qty, true);
         }
         if (row.qty > 0) candidate.combinations.push_back(row);
@@ -162,8 +157,7 @@ bool CSelectionEngine::FitsVibraluneRows(const resultVibralune& candidate) const
     double tallest = 0;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const VibraluneCombination& row = groups[g];
-        rowWidth += static_cast<double>(row.perRow) * row.length +
-                    (static_cast<double>(row.perRow) - 1) * spacing.unit;
+        rowWidth += static_cast<double>(row.perRow) * row.length + (static_cast<double>(row.perRow) - 1) * spacing.unit;
         if (g > 0) rowWidth += spacing.unit;
         if (row.height > tallest) tallest = row.height;
     }

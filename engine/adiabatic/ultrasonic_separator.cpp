@@ -32,8 +32,8 @@ int StepsOfUnfitFrame(double dimension, int frames, double heightMargin) {
 
 }  // namespace
 
-void SizeSeparator(const CSelectionEngine& engine, resultVibralune& result, double width,
-                   double height, double speed, int material) {
+void SizeSeparator(const CSelectionEngine& engine, resultVibralune& result, double width, double height, double speed,
+                   int material) {
     const bool steel = material == kStainlessSteel;
     const double speedLimit = steel ? kStainlessSteelSpeed : kGlassFibreSpeed;
     const bool twoLayers = speed > speedLimit;
@@ -50,8 +50,8 @@ void SizeSeparator(const CSelectionEngine& engine, resultVibralune& result, doub
     if (framesFound) {
         const double frameWidth = width / across.frames;
         const double frameHeight = height / up.frames;
-        fits = frameWidth >= kMinFrameWidth && frameWidth <= kWidthLimit &&
-               frameHeight >= kMinFrameHeight && frameHeight <= kHeightLimit;
+        fits = frameWidth >= kMinFrameWidth && frameWidth <= kWidthLimit && frameHeight >= kMinFrameHeight &&
+               frameHeight <= kHeightLimit;
     }
 
     // Frames, frame code and module quantities.
@@ -82,8 +82,7 @@ void SizeSeparator(const CSelectionEngine& engine, resultVibralune& result, doub
     // Module codes of the nine kinds, composed whether the frames fit or not.
     const int digit = steel ? kStainlessSteelDigit : kGlassFibreDigit;
     for (int w = 3; w <= 5; ++w)
-        for (int h = 3; h <= 5; ++h)
-            CopyFixed(result.ModuleCode((w - 3) * 3 + (h - 3)), ModuleCode(w, h, digit));
+        for (int h = 3; h <= 5; ++h) CopyFixed(result.ModuleCode((w - 3) * 3 + (h - 3)), ModuleCode(w, h, digit));
 
     // Pressure drop, Pa.
     const double k = twoLayers ? 2 : 1;
@@ -101,8 +100,7 @@ void SizeSeparator(const CSelectionEngine& engine, resultVibralune& result, doub
 
     // List prices, not rounded.
     for (int m = 0; m < resultVibralune::kModuleKinds; ++m)
-        result.ModulePrice(m) =
-            ListPrice(engine, FixedText(result.ModuleCode(m)), result.ModuleQty(m), false);
+        result.ModulePrice(m) = ListPrice(engine, FixedText(result.ModuleCode(m)), result.ModuleQty(m), false);
     result.separatorPrice = ListPrice(engine, frameCode, result.separatorQty, false);
 }
 

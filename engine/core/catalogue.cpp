@@ -24,8 +24,7 @@ std::string NextField(const std::string& line, int& pos, const std::string& sepa
     return line.substr(start, s - start);
 }
 
-bool ReadCatalogueFile(const char* fileName, bool skipHeader,
-                       const std::function<void(const std::string& line)>& row) {
+bool ReadCatalogueFile(const char* fileName, bool skipHeader, const std::function<void(const std::string& line)>& row) {
     std::string text;
     if (platform::ReadRegularFile(fileName, kCatalogueFileLimit, text) != platform::FileReadResult::kRead) return false;
     std::size_t next = 0;
@@ -209,14 +208,10 @@ bool CSelectionEngine::LoadRackModels() {
         RivalumeRackModel row;
         row.model = f.Trimmed();
         row.step = f.Double();
-        if (row.step == 2.5)
-            stepDigit = "3";
-        else if (row.step == 4)
-            stepDigit = "2";
-        else if (row.step == 5)
-            stepDigit = "1";
-        else if (row.step == 6)
-            stepDigit = "0";
+        if (row.step == 2.5) stepDigit = "3";
+        else if (row.step == 4) stepDigit = "2";
+        else if (row.step == 5) stepDigit = "1";
+        else if (row.step == 6) stepDigit = "0";
         row.stepDigit = stepDigit;
         row.text3 = f.Text();
         row.width = f.Double();

@@ -25,8 +25,7 @@ constexpr std::size_t kCatalogueFileLimit = 64 * 1024 * 1024;
 // False (and no call) when the file cannot be opened, is not a regular
 // file (a FIFO or a device is never waited for nor read), cannot be read or
 // is longer than kCatalogueFileLimit.
-bool ReadCatalogueFile(const char* fileName, bool skipHeader,
-                       const std::function<void(const std::string& line)>& row);
+bool ReadCatalogueFile(const char* fileName, bool skipHeader, const std::function<void(const std::string& line)>& row);
 
 bool LoadBackPressureTable();
 bool LoadValveTable();

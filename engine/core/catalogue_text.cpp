@@ -9,9 +9,7 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::size_t SkipBlanks(std::string_view text) {
     std::size_t i = 0;
@@ -37,9 +35,7 @@ int CatalogueInt(std::string_view text) {
 
 namespace {
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // For a number that std::from_chars found out of range, from its first
 // digit (sign and "0x" skipped) to where the conversion stopped: true when
@@ -100,10 +96,8 @@ CatalogueNumber ReadCatalogueNumber(std::string_view text) {
                    static_cast<std::size_t>(last - result.ptr);
     if (result.ec == std::errc::result_out_of_range)
         number.finite = !BeyondEveryDouble(first, result.ptr, format == std::chars_format::hex);
-    else if (!std::isfinite(value))
-        number.finite = false;
-    else
-        number.value = negative ? -value : value;
+    else if (!std::isfinite(value)) number.finite = false;
+    else number.value = negative ? -value : value;
     return number;
 }
 

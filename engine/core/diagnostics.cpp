@@ -62,7 +62,7 @@ int OpenRegularFile(int folder, const char* name, int flags) {
         FailWithErrno();
         return -1;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
@@ -114,7 +114,8 @@ bool CopyAll(int in, int out) {
 }
 
 bool SameFile(int a, int b) {
-    struct stat sa{}, sb{};
+    struct stat sa {
+    }, sb{};
     if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0) {
         platform::SetLastSystemErrorFromErrno(errno);
         return false;
@@ -153,7 +154,7 @@ bool AppendLogEntry(const std::string& entry, off_t limit) {
     FileHandle log(OpenRegularFile(AT_FDCWD, kLogName, O_WRONLY | O_APPEND | O_CREAT));
     if (!log.IsOpen()) return false;
     if (::flock(log.Fd(), LOCK_EX | LOCK_NB) != 0) return FailWithErrno();
-    struct stat st{};
+    struct stat st {};
     if (::fstat(log.Fd(), &st) != 0) return FailWithErrno();
     if (st.st_size > limit && !RotateLockedLog(log.Fd())) return false;
     return WriteAll(log.Fd(), entry.data(), entry.size());

@@ -53,9 +53,9 @@ public:
     // reduced-length models); modelIndex (-1 on entry) and diameter are
     // updated.  Returns the distributors per unit, 0 when none fits (also
     // for a size row or model count outside the count table in use).
-    short ChooseDistributor(short modelCount, const double* modelTable, short& modelIndex,
-                            double& diameter, bool useShortCounts, short sizeRow,
-                            double unitCapacity, short attempt, bool keepDiameter) const;
+    short ChooseDistributor(short modelCount, const double* modelTable, short& modelIndex, double& diameter,
+                            bool useShortCounts, short sizeRow, double unitCapacity, short attempt,
+                            bool keepDiameter) const;
     // Absorption distance in mm (a multiple of 10) of a steam humidifier
     // variant's distributors of the given length (mm); -1 when the job's
     // inputs give no finite distance (air flow or sizes of 0 or less)
@@ -87,22 +87,20 @@ public:
     // nor written.  When the model gives no usable efficiency (air state
     // refused, no humidity gain, no cross-section, length or flow, water
     // correction run away): m_nError = 31 and -1.
-    double GetEvaporationEfficiency(double tIn, double rhIn, double p, double airFlow,
-                                    double tOut, double rhOut, double& load, double& airMass,
-                                    double width, double height, bool rackFlag,
+    double GetEvaporationEfficiency(double tIn, double rhIn, double p, double airFlow, double tOut, double rhOut,
+                                    double& load, double& airMass, double width, double height, bool rackFlag,
                                     bool middleFlag, bool ultrasonicFlag, double length);
     // The droplet model itself: efficiency in (0, 1] or -31.
     // dropletClass 0 = 30 um, 1 = 18 um, 2 = 12 um, any other value = 18 um.
-    double SimulateEvaporation(double tIn, double rhIn, double p, double airFlow,
-                               double tOut, double rhOut, double& load, double width,
-                               double height, int dropletClass, double length) const;
+    double SimulateEvaporation(double tIn, double rhIn, double p, double airFlow, double tOut, double rhOut,
+                               double& load, double width, double height, int dropletClass, double length) const;
     // Sizes the drop separator of a duct section (width/height mm, air flow
     // m3/h, the section's outlet relative humidity %, type -1..3) into its
     // block of the result array.  Position 2 shifts the block by 85 slots;
     // the pressure drop goes to slot 142 (position 1), 227 (position 2) or
     // 219 (any other).
-    void SizeDropSeparator(SlotArray<400>& results, double width, double height,
-                           double airFlow, double outletRH, int type, int position) const;
+    void SizeDropSeparator(SlotArray<400>& results, double width, double height, double airFlow, double outletRH,
+                           int type, int position) const;
 
     // ---- Atomiser job (engine/adiabatic) ----
     // Labour cost of one rack from the component slots of a written sheet;
@@ -121,8 +119,8 @@ public:
     // none; raised by one when no model suits, from none to the smallest
     // station of m_nFrequency).  Fills the section's entries of choice.  0,
     // or error 4 (also stored in m_nError).
-    int SelectRackModels(int section, double width, double height, double water,
-                         double stationMaxFlow, int& station, RackChoice& choice);
+    int SelectRackModels(int section, double width, double height, double water, double stationMaxFlow, int& station,
+                         RackChoice& choice);
     // Pump-station table: row 0 nominal capacity, 1 electric power (kW),
     // 2 size number, 3 maximum flow; columns 0..5 the stations at 50 Hz,
     // 6..11 at 60 Hz.  0 for a row or column outside the table.
@@ -133,16 +131,12 @@ public:
     // arrays whose size index is a size of the table and whose units are
     // above 0: codes, dimensions, supply, support structure, edition items,
     // board and the unit and structure prices.
-    void BuildVibraluneRows(const vibralune::SizeTable& sizes,
-                            const vibralune::SearchArray& sizeIndex,
-                            const vibralune::SearchArray& perRow,
-                            const vibralune::SearchArray& rows,
-                            const vibralune::SearchArray& units,
-                            resultVibralune& candidate) const;
+    void BuildVibraluneRows(const vibralune::SizeTable& sizes, const vibralune::SearchArray& sizeIndex,
+                            const vibralune::SearchArray& perRow, const vibralune::SearchArray& rows,
+                            const vibralune::SearchArray& units, resultVibralune& candidate) const;
     // First support-structure panel whose code equals the code (case
     // ignored); its dimensions (mm) and weight (kg) when found.
-    bool FindSupportStructure(const std::string& code, int& length, int& height, int& width,
-                              double& weight) const;
+    bool FindSupportStructure(const std::string& code, int& length, int& height, int& width, double& weight) const;
     // Whether the candidate's rows fit the chamber with the job's spacings.
     bool FitsVibraluneRows(const resultVibralune& candidate) const;
     // Whether the operating state allows a drop separator behind the units.
@@ -153,8 +147,8 @@ public:
     double m_dWidth = 0;
     double m_dHeight = 0;
     double m_dAirFlow = 0;
-    double m_dLength = 0;       // m
-    double m_dPressure = 0;     // bar
+    double m_dLength = 0;    // m
+    double m_dPressure = 0;  // bar
     double m_dInletTemp = 0;
     double m_dInletRH = 0;
     double m_dOutletTemp = 0;
@@ -204,7 +198,7 @@ public:
     short m_nSteamTubeLength = 0;
     short m_nSupportStructure = 0;
     short m_nSeparatorMaterial = 0;
-    double m_dDiscount = 0;     // %, pricing setting
+    double m_dDiscount = 0;  // %, pricing setting
     std::vector<QVENModels> m_arSteamResults;
     std::vector<infoColl> m_arInfoColl;
     std::vector<resultVibralune> m_arVibraluneResult;

@@ -10,17 +10,17 @@ constexpr double kZeroCelsius = 273.15;  // K
 
 // Magnus form: ps = base x 10^(slope (T - 273.15) / (T - pole)), the
 // numerator multiplied out as slope T - slope x 273.15.
-constexpr double kMagnusBase = 0.0061078;    // bar, the saturation pressure at 0 degrees C
+constexpr double kMagnusBase = 0.0061078;  // bar, the saturation pressure at 0 degrees C
 constexpr double kMagnusSlope = 7.5;
-constexpr double kMagnusOffset = 2048.625;   // slope x 273.15
-constexpr double kMagnusPole = 35.85;        // K, 273.15 - 237.3
+constexpr double kMagnusOffset = 2048.625;  // slope x 273.15
+constexpr double kMagnusPole = 35.85;       // K, 273.15 - 237.3
 // 10^308 is the largest power of ten a double holds.
 constexpr double kLargestExponent = 300;
 
 // Antoine form: ln ps = A - B / (T - C), Pa and K.
 constexpr double kAntoineA = 23.5771;
-constexpr double kAntoineB = 4042.9;   // K
-constexpr double kAntoineC = 37.58;    // K
+constexpr double kAntoineB = 4042.9;  // K
+constexpr double kAntoineC = 37.58;   // K
 
 // Density of dry air of molar mass 29 at 101325 Pa: 101325 x 29 / (R T),
 // with the universal gas constant R in J/(kmol K).

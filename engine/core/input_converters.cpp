@@ -12,9 +12,7 @@ int32_t TruncateToInt(double value) {
     return static_cast<int32_t>(value);
 }
 
-short LowShort(int32_t value) {
-    return static_cast<short>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
-}
+short LowShort(int32_t value) { return static_cast<short>(static_cast<uint16_t>(static_cast<uint32_t>(value))); }
 
 namespace {
 
@@ -32,9 +30,9 @@ enum class Rule {
 struct FieldRule {
     int field;
     Rule rule;
-    double Engine::*real = nullptr;            // Copy, Metres
-    short Engine::*option = nullptr;           // Short
-    int Engine::*integer = nullptr;            // Int
+    double Engine::*real = nullptr;              // Copy, Metres
+    short Engine::*option = nullptr;             // Short
+    int Engine::*integer = nullptr;              // Int
     void (*special)(Engine&, double) = nullptr;  // Special
 };
 
@@ -52,11 +50,11 @@ void ConvertFields(Engine& e, const double* in, const FieldRule (&table)[N]) {
     for (const FieldRule& f : table) {
         const double value = in[f.field];
         switch (f.rule) {
-            case Rule::Copy: e.*f.real = value; break;
-            case Rule::Metres: e.*f.real = value / 1000.0; break;
-            case Rule::Short: e.*f.option = TruncateToShort(value); break;
-            case Rule::Int: e.*f.integer = TruncateToInt(value); break;
-            case Rule::Special: f.special(e, value); break;
+        case Rule::Copy: e.*f.real = value; break;
+        case Rule::Metres: e.*f.real = value / 1000.0; break;
+        case Rule::Short: e.*f.option = TruncateToShort(value); break;
+        case Rule::Int: e.*f.integer = TruncateToInt(value); break;
+        case Rule::Special: f.special(e, value); break;
         }
     }
 }
@@ -199,8 +197,7 @@ int CSelectionEngine::InitVarIsotherm(const double* in) {
     ConvertFields(*this, in, kIsothermFields);
     // Electric units of average precision on mains water cannot run the
     // simple on/off controls: they get the proportional one.
-    if (m_nPowerSource == 0 && m_nPrecision == 0 && m_nWaterType != 1 && m_nSteamControl < 2)
-        m_nSteamControl = 1;
+    if (m_nPowerSource == 0 && m_nPrecision == 0 && m_nWaterType != 1 && m_nSteamControl < 2) m_nSteamControl = 1;
     return 0;
 }
 

@@ -113,8 +113,7 @@ constexpr std::size_t kBlockSize = 1000;
 }  // namespace
 
 // In blocks of kBlockSize.
-bool TransformPriceBytes(const char* in, char* out, std::size_t size, const std::string& password,
-                         std::string& error) {
+bool TransformPriceBytes(const char* in, char* out, std::size_t size, const std::string& password, std::string& error) {
     error.clear();
     PriceCipher cipher(password, KeepFirstMessage, &error);
     if (!cipher.Ready()) return false;

@@ -13,8 +13,7 @@ bool ApplyPriceCipher(std::string& data, const std::string& password, std::strin
 // The same from size bytes at in to out (the same place or apart).  False,
 // with the first failing step's message in error, when the cipher cannot be
 // set up (out untouched) or a block fails.
-bool TransformPriceBytes(const char* in, char* out, std::size_t size, const std::string& password,
-                         std::string& error);
+bool TransformPriceBytes(const char* in, char* out, std::size_t size, const std::string& password, std::string& error);
 
 // Decrypts the file source into the file destination (created with owner
 // access only).  1 when both files could be opened, 0 otherwise; every

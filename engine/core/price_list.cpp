@@ -95,8 +95,7 @@ bool LoadPriceMaps(PriceMap& prices, PriceMap& weights, std::string& why) {
     }
     const std::uint64_t tag = PasswordTag(secrets.password);
     std::shared_ptr<const PriceTable> table;
-    if (g_loadedPriceList && g_loadedPriceList->passwordTag == tag &&
-        g_loadedPriceList->encrypted == encrypted) {
+    if (g_loadedPriceList && g_loadedPriceList->passwordTag == tag && g_loadedPriceList->encrypted == encrypted) {
         table = g_loadedPriceList->table;
     } else {
         secrets.plain.reset(new char[encrypted.size() + PriceTable::kPadding]);

@@ -16,9 +16,7 @@ constexpr bool IsPriceSentinel(double price) { return price == kPriceNotListed |
 
 // A list price net of a discount of d per cent, (100 - d) / 100 x price, not
 // rounded; a sentinel is kept as it is.
-inline double NetOfDiscount(double price, double d) {
-    return IsPriceSentinel(price) ? price : (100 - d) / 100 * price;
-}
+inline double NetOfDiscount(double price, double d) { return IsPriceSentinel(price) ? price : (100 - d) / 100 * price; }
 
 // The encrypted price list in the current directory.
 constexpr const char* kPriceFileName = "datapr.dat";

@@ -29,8 +29,8 @@ bool ReadPasswordLine(const char* fileName, std::string& password, std::string& 
     if (fd < 0) {
         why = result == platform::FileReadResult::kNotRegular
                   ? NotRegular(fileName)
-                  : std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") +
-                        fileName + ") cannot be read.";
+                  : std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
+                        ") cannot be read.";
         return false;
     }
     // Room for a line of the limit and its line end.

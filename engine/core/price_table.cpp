@@ -246,8 +246,8 @@ std::shared_ptr<const PriceTable> PriceTable::ReadPadded(const char* data, std::
     while (!AtLineEnd(p, end)) {
         bool lineDone = false;
         std::string_view code = NextField(p, end, lineDone);
-        if (!code.empty() && (static_cast<unsigned char>(code.front()) <= ' ' ||
-                              static_cast<unsigned char>(code.back()) <= ' '))
+        if (!code.empty() &&
+            (static_cast<unsigned char>(code.front()) <= ' ' || static_cast<unsigned char>(code.back()) <= ' '))
             code = TrimBlanksView(code);
         NumberField price;
         NumberField weight;
@@ -277,12 +277,11 @@ std::shared_ptr<const PriceTable> PriceTable::ReadPadded(const char* data, std::
             continue;
         }
         // Short codes in one go: text and codes are padded.
-        if (code.size() <= kPadding)
-            std::memcpy(table->codes_.get() + table->codesSize_, code.data(), kPadding);
-        else
-            std::memcpy(table->codes_.get() + table->codesSize_, code.data(), code.size());
+        if (code.size() <= kPadding) std::memcpy(table->codes_.get() + table->codesSize_, code.data(), kPadding);
+        else std::memcpy(table->codes_.get() + table->codesSize_, code.data(), code.size());
         table->entries_.push_back(Entry{static_cast<std::uint32_t>(table->codesSize_),
-                                        static_cast<std::uint32_t>(code.size()), {price.value, weight.value}});
+                                        static_cast<std::uint32_t>(code.size()),
+                                        {price.value, weight.value}});
         table->codesSize_ += code.size();
         table->index_[slot] = static_cast<std::uint32_t>(table->entries_.size());
     }

@@ -33,19 +33,25 @@ struct MemberOf<T R::*> {
 };
 
 template <std::size_t N>
-FieldRef Ref(char (&field)[N]) { return std::span<char>(field); }
+FieldRef Ref(char (&field)[N]) {
+    return std::span<char>(field);
+}
 inline FieldRef Ref(double& field) { return &field; }
 inline FieldRef Ref(int& field) { return &field; }
 inline FieldRef Ref(short& field) { return &field; }
 
 template <std::size_t N>
-ConstFieldRef ConstRef(const char (&field)[N]) { return std::span<const char>(field); }
+ConstFieldRef ConstRef(const char (&field)[N]) {
+    return std::span<const char>(field);
+}
 inline ConstFieldRef ConstRef(const double& field) { return &field; }
 inline ConstFieldRef ConstRef(const int& field) { return &field; }
 inline ConstFieldRef ConstRef(const short& field) { return &field; }
 
 template <auto Member>
-FieldRef RefOf(typename MemberOf<decltype(Member)>::Record& record) { return Ref(record.*Member); }
+FieldRef RefOf(typename MemberOf<decltype(Member)>::Record& record) {
+    return Ref(record.*Member);
+}
 template <auto Member>
 ConstFieldRef ConstRefOf(const typename MemberOf<decltype(Member)>::Record& record) {
     return ConstRef(record.*Member);

@@ -2,6 +2,4 @@
 
 #include <cstring>
 
-void SistemaOsmosiInversa::Reset() {
-    std::memset(static_cast<void*>(this), 0, sizeof *this);
-}
+void SistemaOsmosiInversa::Reset() { std::memset(static_cast<void*>(this), 0, sizeof *this); }

@@ -11,8 +11,8 @@ struct valbackpressureinfo {
     int id = 0;
     std::string text2;
     std::string text3;
-    double factor = 0;          // > 0 enables the extra inlet pressure-drop terms
-    double maxBackPressure = 0; // limit for atmospheric steam
+    double factor = 0;           // > 0 enables the extra inlet pressure-drop terms
+    double maxBackPressure = 0;  // limit for atmospheric steam
     short hoses1 = 0;
     short hoses2 = 0;
     short outlets = 0;
@@ -60,12 +60,22 @@ struct SistemaOsmosiInversa {
     // Items 1..9 are items[0..8]: production unit, storage tank 1, storage
     // tank 2, gauge, humidifier hose 1, humidifier hose 2, storage hose,
     // antiscalant, UV lamp.
-    enum { kProductionUnit, kStorageTank1, kStorageTank2, kGauge, kHumidifierHose1,
-           kHumidifierHose2, kStorageHose, kAntiscalant, kUvLamp, kItemCount };
+    enum {
+        kProductionUnit,
+        kStorageTank1,
+        kStorageTank2,
+        kGauge,
+        kHumidifierHose1,
+        kHumidifierHose2,
+        kStorageHose,
+        kAntiscalant,
+        kUvLamp,
+        kItemCount
+    };
 
     char name[30];
     Item items[kItemCount];
-    Dims dims[3];  // production unit, storage tank 1, storage tank 2
+    Dims dims[3];     // production unit, storage tank 1, storage tank 2
     int minCapacity;  // exclusive
     int maxCapacity;  // inclusive
 

@@ -11,13 +11,28 @@ struct SlotValue {
     enum class Kind : unsigned char { Empty, Number, Text, Short };
 
     Kind kind = Kind::Empty;
-    double number = 0;   // Kind::Number
-    short small = 0;     // Kind::Short
-    std::string text;    // Kind::Text, 8-bit (Windows-1252)
+    double number = 0;  // Kind::Number
+    short small = 0;    // Kind::Short
+    std::string text;   // Kind::Text, 8-bit (Windows-1252)
 
-    static SlotValue Number(double v) { SlotValue s; s.kind = Kind::Number; s.number = v; return s; }
-    static SlotValue Short(short v) { SlotValue s; s.kind = Kind::Short; s.small = v; return s; }
-    static SlotValue Text(std::string_view v) { SlotValue s; s.kind = Kind::Text; s.text = v; return s; }
+    static SlotValue Number(double v) {
+        SlotValue s;
+        s.kind = Kind::Number;
+        s.number = v;
+        return s;
+    }
+    static SlotValue Short(short v) {
+        SlotValue s;
+        s.kind = Kind::Short;
+        s.small = v;
+        return s;
+    }
+    static SlotValue Text(std::string_view v) {
+        SlotValue s;
+        s.kind = Kind::Text;
+        s.text = v;
+        return s;
+    }
 
     bool IsNumber() const { return kind == Kind::Number; }
     bool IsText() const { return kind == Kind::Text; }

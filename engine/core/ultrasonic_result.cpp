@@ -4,7 +4,6 @@
 
 #include "engine/core/ultrasonic_result.h"
 
-
 void VibraluneCombination::Reset() {
     osmosi.Reset();
     sizeIndex = -1;
@@ -63,24 +62,22 @@ resultVibralune::resultVibralune()
 namespace {
 
 using R = resultVibralune;
-constexpr int R::* kQty[R::kModuleKinds] = {&R::moduleQty33, &R::moduleQty34, &R::moduleQty35,
-                                            &R::moduleQty43, &R::moduleQty44, &R::moduleQty45,
-                                            &R::moduleQty53, &R::moduleQty54, &R::moduleQty55};
-constexpr R::CodeField R::* kCode[R::kModuleKinds] = {
-    &R::moduleCode33, &R::moduleCode34, &R::moduleCode35, &R::moduleCode43, &R::moduleCode44,
-    &R::moduleCode45, &R::moduleCode53, &R::moduleCode54, &R::moduleCode55};
-constexpr double R::* kPrice[R::kModuleKinds] = {
-    &R::modulePrice33, &R::modulePrice34, &R::modulePrice35, &R::modulePrice43, &R::modulePrice44,
-    &R::modulePrice45, &R::modulePrice53, &R::modulePrice54, &R::modulePrice55};
+constexpr int R::*kQty[R::kModuleKinds] = {&R::moduleQty33, &R::moduleQty34, &R::moduleQty35,
+                                           &R::moduleQty43, &R::moduleQty44, &R::moduleQty45,
+                                           &R::moduleQty53, &R::moduleQty54, &R::moduleQty55};
+constexpr R::CodeField R::*kCode[R::kModuleKinds] = {&R::moduleCode33, &R::moduleCode34, &R::moduleCode35,
+                                                     &R::moduleCode43, &R::moduleCode44, &R::moduleCode45,
+                                                     &R::moduleCode53, &R::moduleCode54, &R::moduleCode55};
+constexpr double R::*kPrice[R::kModuleKinds] = {&R::modulePrice33, &R::modulePrice34, &R::modulePrice35,
+                                                &R::modulePrice43, &R::modulePrice44, &R::modulePrice45,
+                                                &R::modulePrice53, &R::modulePrice54, &R::modulePrice55};
 
 }  // namespace
 
 int& resultVibralune::ModuleQty(int k) { return this->*kQty[k]; }
 int resultVibralune::ModuleQty(int k) const { return this->*kQty[k]; }
 resultVibralune::CodeField& resultVibralune::ModuleCode(int k) { return this->*kCode[k]; }
-const resultVibralune::CodeField& resultVibralune::ModuleCode(int k) const {
-    return this->*kCode[k];
-}
+const resultVibralune::CodeField& resultVibralune::ModuleCode(int k) const { return this->*kCode[k]; }
 double& resultVibralune::ModulePrice(int k) { return this->*kPrice[k]; }
 double resultVibralune::ModulePrice(int k) const { return this->*kPrice[k]; }
 

@@ -6,10 +6,10 @@
 
 void WriteSlot(const SlotValue& value, VARIANT& out) {
     switch (value.kind) {
-        case SlotValue::Kind::Empty: break;
-        case SlotValue::Kind::Number: platform::SetNumber(out, value.number); break;
-        case SlotValue::Kind::Short: platform::SetShort(out, value.small); break;
-        case SlotValue::Kind::Text: platform::SetText(out, value.text); break;
+    case SlotValue::Kind::Empty: break;
+    case SlotValue::Kind::Number: platform::SetNumber(out, value.number); break;
+    case SlotValue::Kind::Short: platform::SetShort(out, value.small); break;
+    case SlotValue::Kind::Text: platform::SetText(out, value.text); break;
     }
 }
 

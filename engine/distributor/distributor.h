@@ -24,29 +24,29 @@ int CalcQVENJson(const char* request, char* response, int capacity);
 // (engine/core/errors.h), negated, and its own.
 enum QvenError : int {
     kQvenOk = 0,
-    kQvenErrLoad = -kErrLoad,      // load too large for the types asked for
-    kQvenErrTooNarrow = -kErrWidth,  // available depth below the type's minimum
-    kQvenErrTooLow = -kErrHeight,  // available height below the type's minimum
-    kQvenErrInsulation = -10,      // horizontal type without insulation
-    kQvenErrInletKit = -11,        // inlet kit not usable
-    kQvenErrOneTubeRow = -12,      // room for one horizontal tube row only
-    kQvenErrMalformed = -16,       // not a request, or a value of the wrong kind
-    kQvenErrBufferTooSmall = -18,  // response does not fit (QVEN_ERR_BUFFER_TOO_SMALL)
+    kQvenErrLoad = -kErrLoad,          // load too large for the types asked for
+    kQvenErrTooNarrow = -kErrWidth,    // available depth below the type's minimum
+    kQvenErrTooLow = -kErrHeight,      // available height below the type's minimum
+    kQvenErrInsulation = -10,          // horizontal type without insulation
+    kQvenErrInletKit = -11,            // inlet kit not usable
+    kQvenErrOneTubeRow = -12,          // room for one horizontal tube row only
+    kQvenErrMalformed = -16,           // not a request, or a value of the wrong kind
+    kQvenErrBufferTooSmall = -18,      // response does not fit (QVEN_ERR_BUFFER_TOO_SMALL)
     kQvenErrAirState = -kErrAirState,  // air flow or air states unusable
 };
 
 // Everything the calculation keeps about one item while it is computed.
 struct QVENItemState {
-    QVENRequestItem item;        // assemblytype holds the working assembly type
-    int requestedAssembly = 0;   // "assemblytype" as sent
-    bool getPrices = false;      // "getprices" present with the integer 1
-    double load = 0;             // kg/h
-    double airDensity = 0;       // kg/m3, of the state the load was taken at
+    QVENRequestItem item;       // assemblytype holds the working assembly type
+    int requestedAssembly = 0;  // "assemblytype" as sent
+    bool getPrices = false;     // "getprices" present with the integer 1
+    double load = 0;            // kg/h
+    double airDensity = 0;      // kg/m3, of the state the load was taken at
     double waterload = 0;
-    double airspeed = 0;         // m/s in the chamber section
-    double airmassflow = 0;      // kg/h
-    short warning1 = 0;          // additional inlet kit 1
-    short warning2 = 0;          // additional inlet kit 2
+    double airspeed = 0;     // m/s in the chamber section
+    double airmassflow = 0;  // kg/h
+    short warning1 = 0;      // additional inlet kit 1
+    short warning2 = 0;      // additional inlet kit 2
 };
 
 // A distributor candidate: the result record plus working values that never
@@ -54,7 +54,7 @@ struct QVENItemState {
 struct QVENCandidate : QVENModels {
     DistributorType type;
     short headerClass;
-    short tubeRows;              // QV7: 1 or 2
+    short tubeRows;  // QV7: 1 or 2
     int depthIndex;
     int heightIndex;
     double absorptionRaw;
@@ -64,9 +64,9 @@ struct QVENCandidate : QVENModels {
     short velocityOk;
     double score;
     bool assembled;
-    double distributorWeight, inletkitWeight, valveWeight, electricactuatorWeight, yfilterftWeight,
-        yfilterdropftWeight, condensatetubeWeight, dischargetubeWeight, coverkitWeight, tjunctionWeight,
-        twotubeconnectionWeight, multipipekitWeight, connectionwithvalveWeight;
+    double distributorWeight, inletkitWeight, valveWeight, electricactuatorWeight, yfilterftWeight, yfilterdropftWeight,
+        condensatetubeWeight, dischargetubeWeight, coverkitWeight, tjunctionWeight, twotubeconnectionWeight,
+        multipipekitWeight, connectionwithvalveWeight;
 
     // Every byte zero, then an empty reverse-osmosis set.
     void ClearAll();
@@ -84,13 +84,13 @@ int CheckQVENItem(QVENItemState& state);
 // solutions (with their result types) in writing order.
 int SizeQVENItem(QVENItemState& state, std::vector<QVENCandidate>& solutions);
 // Model code of a candidate.
-std::string ComposeDistributorCode(DistributorType type, int tubeRows, int depthIndex, int heightIndex,
-                                   int headerClass, const QVENRequestItem& item);
+std::string ComposeDistributorCode(DistributorType type, int tubeRows, int depthIndex, int heightIndex, int headerClass,
+                                   const QVENRequestItem& item);
 
 // ---- Assembly (distributor_assembly.cpp) -----------------------------------
 // The items fixed when the search makes a candidate; updates the warnings.
-void FixCandidateItems(const QVENRequestItem& item, double load, QVENCandidate& candidate,
-                       short& warning1, short& warning2);
+void FixCandidateItems(const QVENRequestItem& item, double load, QVENCandidate& candidate, short& warning1,
+                       short& warning2);
 // Completes a candidate with valve, kits, physics, prices and weights.
 // kQvenErrAirState when the physics gives no finite figure.
 int AssembleCandidate(const QVENRequestItem& item, double load, short warning1, short warning2,
@@ -152,12 +152,12 @@ extern const char kDrainTemperingKit[];
 // Market 1 filters: [accessoriesmaterial not 0][kv above 6.3].
 extern const char* const kFilterMarket1[2][2];
 // Filter patterns: prefix (6 characters) + valve size + suffix (2).
-extern const char kFilterFtStainlessPrefix[];    // "yfilterft", material 1
-extern const char kFilterFtPrefix[];             // "yfilterft", other material
-extern const char kFilterInvertedPrefix[];       // "yfilterinverted"
-extern const char kFilterDropFtStainlessPrefix[];// "yfilterdropft", material 1
-extern const char kFilterDropFtPrefix[];         // "yfilterdropft", other material
-extern const char kFilterDropPrefix[];           // "yfilterdrop"
+extern const char kFilterFtStainlessPrefix[];      // "yfilterft", material 1
+extern const char kFilterFtPrefix[];               // "yfilterft", other material
+extern const char kFilterInvertedPrefix[];         // "yfilterinverted"
+extern const char kFilterDropFtStainlessPrefix[];  // "yfilterdropft", material 1
+extern const char kFilterDropFtPrefix[];           // "yfilterdropft", other material
+extern const char kFilterDropPrefix[];             // "yfilterdrop"
 extern const char kFilterSuffix[];
 // Intercept valve pattern: prefix (5) + valve size + suffix (2).
 extern const char kInterceptValvePrefix[];

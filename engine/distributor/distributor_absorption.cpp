@@ -32,7 +32,7 @@ constexpr double kSteamEnthalpy = 2697.875;
 // Absorption curves of the vertical types by header class: factor x
 // e^(exponent x w), w the share of the inlet air's headroom taken up.
 struct AbsorptionCurve {
-    double factor;   // mm
+    double factor;  // mm
     double exponent;
 };
 constexpr AbsorptionCurve kCurveClass2 = {35.255, 2.5269};
@@ -91,8 +91,7 @@ bool HorizontalOutletRatio(double share, double p, double& x) {
 
 }  // namespace
 
-double GetDistributorAbsorption(const QVENRequestItem& item, double load, const QVENModels& candidate,
-                                double& raw) {
+double GetDistributorAbsorption(const QVENRequestItem& item, double load, const QVENModels& candidate, double& raw) {
     const DistributorType type = DistributorTypeOfCode(candidate.code);
     if (type == kTypeUnknown) return Failed(raw);
     const bool horizontal = type == kTypeQV7;
@@ -179,8 +178,8 @@ double GetDistributorAbsorption(const QVENRequestItem& item, double load, const 
     double xs = 0;
     if (!AbsorptionSaturationRatio(item.outtemperature, xs) || xs == in.xi) return Failed(raw);
 
-    const double spread = kHorizontalLengthFactor * (candidate.depth - kHorizontalDepthOffset) /
-                          kMillimetresPerMetre * candidate.tubenumbers;
+    const double spread = kHorizontalLengthFactor * (candidate.depth - kHorizontalDepthOffset) / kMillimetresPerMetre *
+                          candidate.tubenumbers;
     if (!(spread > 0)) return Failed(raw);
     const double y = AbsorptionRatio(v, load / spread, xOut - in.xi, xs - in.xi);
     double term = 0;

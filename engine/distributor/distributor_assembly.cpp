@@ -14,8 +14,22 @@
 namespace qven_catalogue {
 
 const std::array<InletKit, 16> kInletKits = {{
-    {27.5, 150}, {27.5, 150}, {42, 350}, {42, 350}, {53.8, 600}, {53.8, 600}, {68, 1200}, {68, 1200},
-    {36.3, 250}, {76, 1200}, {76, 1200}, {76, 1200}, {76, 1200}, {76, 1200}, {36, 250}, {30, 250},
+    {27.5, 150},
+    {27.5, 150},
+    {42, 350},
+    {42, 350},
+    {53.8, 600},
+    {53.8, 600},
+    {68, 1200},
+    {68, 1200},
+    {36.3, 250},
+    {76, 1200},
+    {76, 1200},
+    {76, 1200},
+    {76, 1200},
+    {76, 1200},
+    {36, 250},
+    {30, 250},
 }};
 
 const std::string& InletKitCode(int kit, int market) {
@@ -24,12 +38,11 @@ const std::string& InletKitCode(int kit, int market) {
 }
 
 const std::array<SeismicKit, 20> kSeismicKits = {{
-    {0, 1219.2, "QVSK0-048"}, {0, 1371.6, "QVSK0-054"}, {0, 1524, "QVSK0-060"}, {0, 1676.4, "QVSK0-066"},
-    {0, 1828.8, "QVSK0-072"}, {0, 1981.2, "QVSK0-078"}, {0, 2133.6, "QVSK0-084"},
-    {1, 1219.2, "QVSK1-048"}, {1, 1371.6, "QVSK1-054"}, {1, 1524, "QVSK1-060"}, {1, 1676.4, "QVSK1-066"},
-    {1, 1828.8, "QVSK1-072"}, {1, 1981.2, "QVSK1-078"}, {1, 2133.6, "QVSK1-084"}, {1, 2286, "QVSK1-090"},
-    {1, 2438.4, "QVSK1-096"}, {1, 2590.8, "QVSK1-102"}, {1, 2743.2, "QVSK1-108"}, {1, 2895.6, "QVSK1-114"},
-    {1, 3048, "QVSK1-120"},
+    {0, 1219.2, "QVSK0-048"}, {0, 1371.6, "QVSK0-054"}, {0, 1524, "QVSK0-060"},   {0, 1676.4, "QVSK0-066"},
+    {0, 1828.8, "QVSK0-072"}, {0, 1981.2, "QVSK0-078"}, {0, 2133.6, "QVSK0-084"}, {1, 1219.2, "QVSK1-048"},
+    {1, 1371.6, "QVSK1-054"}, {1, 1524, "QVSK1-060"},   {1, 1676.4, "QVSK1-066"}, {1, 1828.8, "QVSK1-072"},
+    {1, 1981.2, "QVSK1-078"}, {1, 2133.6, "QVSK1-084"}, {1, 2286, "QVSK1-090"},   {1, 2438.4, "QVSK1-096"},
+    {1, 2590.8, "QVSK1-102"}, {1, 2743.2, "QVSK1-108"}, {1, 2895.6, "QVSK1-114"}, {1, 3048, "QVSK1-120"},
 }};
 
 // Valve size texts are Windows-1252: \xBD = 1/2, \xBE = 3/4, \xBC = 1/4.
@@ -190,10 +203,12 @@ void AddValve(const QVENRequestItem& q, double load, QVENCandidate& c) {
             c.yfilterftQty = 1;
         }
     } else if (q.yfilter == 0 && q.steamtrap == 0) {
-        CopyFixed(c.yfilterftCode, Pattern(stainless ? kFilterFtStainlessPrefix : kFilterFtPrefix, size, kFilterSuffix));
+        CopyFixed(c.yfilterftCode,
+                  Pattern(stainless ? kFilterFtStainlessPrefix : kFilterFtPrefix, size, kFilterSuffix));
         c.yfilterftQty = 1;
     } else if (q.yfilter == 0) {
-        CopyFixed(c.yfilterinvertedCode, stainless ? std::string() : Pattern(kFilterInvertedPrefix, size, kFilterSuffix));
+        CopyFixed(c.yfilterinvertedCode,
+                  stainless ? std::string() : Pattern(kFilterInvertedPrefix, size, kFilterSuffix));
         c.yfilterinvertedQty = 1;
     } else if (q.steamtrap == 0) {
         CopyFixed(c.yfilterdropftCode,
@@ -212,7 +227,8 @@ void AddValve(const QVENRequestItem& q, double load, QVENCandidate& c) {
     c.interceptthermostatQty = 0;
 
     if (q.market == 1) {
-        CopyFixed(c.strainervalveconnectionkitCode, q.accessoriesmaterial == 0 ? row->connectionKit : row->connectionKit2);
+        CopyFixed(c.strainervalveconnectionkitCode,
+                  q.accessoriesmaterial == 0 ? row->connectionKit : row->connectionKit2);
         c.strainervalveconnectionkitQty = 1;
         if (IsVertical(c)) {
             const double S = q.steamload;
@@ -231,8 +247,7 @@ void AddValve(const QVENRequestItem& q, double load, QVENCandidate& c) {
 void AddCondensateTubes(const QVENRequestItem& q, double load, QVENCandidate& c) {
     const double h = q.height;
     const int group = (q.market == 0 || q.market == 2) ? 0 : 1;
-    const std::string tube =
-        std::string(kCondensateTubePrefix[group]) + c.code[3] + kCondensateTubeSuffix[group];
+    const std::string tube = std::string(kCondensateTubePrefix[group]) + c.code[3] + kCondensateTubeSuffix[group];
     if (c.tubeRows == 1) {
         c.condensatetubeQty = 1;
         c.tjunctionQty = 1;
@@ -278,11 +293,25 @@ void Price(QVENCandidate& c) {
     const bool listed = !g_mapPrice.empty();
     const double V = listed ? 0 : kNoPriceList;
     double* const components[] = {
-        &c.valvePrice, &c.electricactuatorPrice, &c.yfilterftPrice, &c.yfilterdropftPrice, &c.condensatekitPrice,
-        &c.dischargetubePrice, &c.coverkitPrice, &c.tjunctionPrice, &c.twotubeconnectionPrice,
-        &c.condensatekit2Price, &c.distributorvalvePrice, &c.seismickitPrice, &c.condensatepipe15Price,
-        &c.condensatepipe20Price, &c.condensatefastjointpipePrice, &c.draintemperingkitPrice,
-        &c.strainervalveconnectionkitPrice, &c.airprovingswitchPrice, &c.inletkittypePrice,
+        &c.valvePrice,
+        &c.electricactuatorPrice,
+        &c.yfilterftPrice,
+        &c.yfilterdropftPrice,
+        &c.condensatekitPrice,
+        &c.dischargetubePrice,
+        &c.coverkitPrice,
+        &c.tjunctionPrice,
+        &c.twotubeconnectionPrice,
+        &c.condensatekit2Price,
+        &c.distributorvalvePrice,
+        &c.seismickitPrice,
+        &c.condensatepipe15Price,
+        &c.condensatepipe20Price,
+        &c.condensatefastjointpipePrice,
+        &c.draintemperingkitPrice,
+        &c.strainervalveconnectionkitPrice,
+        &c.airprovingswitchPrice,
+        &c.inletkittypePrice,
     };
     c.humidifierPrice = V;
     c.inletkitPrice = V;
@@ -327,9 +356,11 @@ double ItemWeight(const char* code, double qty) { return GetGlobalWeight(code) *
 
 void Weigh(QVENCandidate& c) {
     double* const weights[] = {
-        &c.distributorWeight, &c.inletkitWeight, &c.valveWeight, &c.electricactuatorWeight, &c.yfilterftWeight,
-        &c.yfilterdropftWeight, &c.condensatetubeWeight, &c.dischargetubeWeight, &c.coverkitWeight,
-        &c.tjunctionWeight, &c.twotubeconnectionWeight, &c.multipipekitWeight, &c.connectionwithvalveWeight,
+        &c.distributorWeight,         &c.inletkitWeight,          &c.valveWeight,
+        &c.electricactuatorWeight,    &c.yfilterftWeight,         &c.yfilterdropftWeight,
+        &c.condensatetubeWeight,      &c.dischargetubeWeight,     &c.coverkitWeight,
+        &c.tjunctionWeight,           &c.twotubeconnectionWeight, &c.multipipekitWeight,
+        &c.connectionwithvalveWeight,
     };
     for (double* w : weights) *w = 0;
     c.weighttotal = 0;
@@ -365,11 +396,27 @@ void Weigh(QVENCandidate& c) {
 double PriceTotal(const QVENModels& c) {
     if (c.humidifierPrice == kNoPriceList) return kNoPriceList;
     const double prices[] = {
-        c.humidifierPrice, c.inletkitPrice, c.valvePrice, c.electricactuatorPrice, c.yfilterftPrice,
-        c.yfilterdropftPrice, c.condensatekitPrice, c.dischargetubePrice, c.coverkitPrice, c.tjunctionPrice,
-        c.twotubeconnectionPrice, c.condensatekit2Price, c.distributorvalvePrice, c.seismickitPrice,
-        c.condensatepipe15Price, c.condensatepipe20Price, c.condensatefastjointpipePrice, c.draintemperingkitPrice,
-        c.strainervalveconnectionkitPrice, c.airprovingswitchPrice, c.inletkittypePrice,
+        c.humidifierPrice,
+        c.inletkitPrice,
+        c.valvePrice,
+        c.electricactuatorPrice,
+        c.yfilterftPrice,
+        c.yfilterdropftPrice,
+        c.condensatekitPrice,
+        c.dischargetubePrice,
+        c.coverkitPrice,
+        c.tjunctionPrice,
+        c.twotubeconnectionPrice,
+        c.condensatekit2Price,
+        c.distributorvalvePrice,
+        c.seismickitPrice,
+        c.condensatepipe15Price,
+        c.condensatepipe20Price,
+        c.condensatefastjointpipePrice,
+        c.draintemperingkitPrice,
+        c.strainervalveconnectionkitPrice,
+        c.airprovingswitchPrice,
+        c.inletkittypePrice,
     };
     double sum = 0;
     bool missing = false;
@@ -401,8 +448,7 @@ void FixCandidateItems(const QVENRequestItem& q, double load, QVENCandidate& c, 
     // M2, M3: additional inlet kits.
     AdditionalKit(q, c, q.inletkittype1, false, c.inletkit1Code, c.inletkit1Diameter, c.inletkit1Maxsteamflow,
                   warning1);
-    AdditionalKit(q, c, q.inletkittype2, true, c.inletkit2Code, c.inletkit2Diameter, c.inletkit2Maxsteamflow,
-                  warning2);
+    AdditionalKit(q, c, q.inletkittype2, true, c.inletkit2Code, c.inletkit2Diameter, c.inletkit2Maxsteamflow, warning2);
 
     // M4: condensate pipes of the vertical types.
     if (vertical) {

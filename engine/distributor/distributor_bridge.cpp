@@ -6,8 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <stdexcept>
 #include <span>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -190,10 +190,10 @@ std::string BuildQVENRequest(const double* input) {
     for (const RequestField& f : kRequestFields) {
         writer.Key(f.key);
         switch (f.kind) {
-            case FieldKind::Number: writer.Double(input[f.field]); break;
-            case FieldKind::Integer: writer.Int(TruncateToInt(input[f.field])); break;
-            case FieldKind::Log: writer.Int(input[f.field] == 1.0 ? 1 : 0); break;
-            case FieldKind::Skipped: writer.Int(1); break;  // "getprices"
+        case FieldKind::Number: writer.Double(input[f.field]); break;
+        case FieldKind::Integer: writer.Int(TruncateToInt(input[f.field])); break;
+        case FieldKind::Log: writer.Int(input[f.field] == 1.0 ? 1 : 0); break;
+        case FieldKind::Skipped: writer.Int(1); break;  // "getprices"
         }
     }
     writer.EndObject();

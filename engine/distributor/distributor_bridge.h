@@ -43,8 +43,7 @@ int LoadJSONTemplate(QvenTemplateMap& map);
 void ReadTemplateKeys(const rapidjson::Value& value, std::string prefix, QvenTemplateMap& map);
 
 // Writes every leaf below value that the template maps into its slot.
-void FillSlotsFromJson(const rapidjson::Value& value, std::string prefix, const QvenTemplateMap& map,
-                       QVENSlots& slots);
+void FillSlotsFromJson(const rapidjson::Value& value, std::string prefix, const QvenTemplateMap& map, QVENSlots& slots);
 
 // Copies the slots of the distributor row's fields (slots 0..106 but 62 and
 // 63, the computed ones) into the fields of a cleared record.

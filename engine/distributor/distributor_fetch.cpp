@@ -120,18 +120,17 @@ static_assert(TextKindsAgree(kQvenRowFields, Text));
 static_assert(SlotsRise(kQvenRowFields));
 
 // The price slots that the total adds, in adding order.
-constexpr int kTotalSlots[] = {64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76,
-                               80, 84, 87, 90, 93, 98, 101, 104};
+constexpr int kTotalSlots[] = {64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 80, 84, 87, 90, 93, 98, 101, 104};
 
 SlotValue ShownValue(const QvenRowField& f, const QVENModels& m, double g) {
     const ConstFieldRef field = f.field.in(m);
     switch (f.kind) {
-        case Text: return SlotValue::Text(FieldText(field));
-        case Number: return SlotValue::Number(FieldNumber(field));
-        case Small: return SlotValue::Short(static_cast<short>(FieldNumber(field)));
-        case Whole: return SlotValue::Number(RoundTo(FieldNumber(field), 0));
-        case Rounded2: return SlotValue::Number(RoundTo(FieldNumber(field), 2));
-        case NetPrice: return SlotValue::Number(NetOfDiscount(FieldNumber(field), g));
+    case Text: return SlotValue::Text(FieldText(field));
+    case Number: return SlotValue::Number(FieldNumber(field));
+    case Small: return SlotValue::Short(static_cast<short>(FieldNumber(field)));
+    case Whole: return SlotValue::Number(RoundTo(FieldNumber(field), 0));
+    case Rounded2: return SlotValue::Number(RoundTo(FieldNumber(field), 2));
+    case NetPrice: return SlotValue::Number(NetOfDiscount(FieldNumber(field), g));
     }
     return SlotValue();
 }

@@ -18,6 +18,8 @@ namespace {
 // Back-pressure coefficients by header class 0..4, height index (row 0..16)
 // and depth index (column 0..17).  They fall along every row and down every
 // column.
+// One table row a line, as the catalogue lists it.
+// clang-format off
 constexpr double kBackPressureCoefficients[5][17][18] = {
     {  // class 0
         {11.58, 5.16, 2.92, 1.88, 1.31, 0.974, 0.753, 0.602, 0.493, 0.413, 0.353, 0.305, 0.268, 0.238, 0.213, 0.193, 0.175, 0.161},
@@ -115,6 +117,7 @@ constexpr double kBackPressureCoefficients[5][17][18] = {
         {0.6756, 0.457, 0.3407, 0.22, 0.1795, 0.137, 0.1185, 0.099, 0.08882, 0.078, 0.07219, 0.066, 0.06213, 0.058, 0.05558, 0.053, 0.05106, 0.049},
     },
 };
+// clang-format on
 
 // Static pressure factors by index 0..16.
 constexpr double kStaticPressureFactors[17] = {45.48, 20.64, 11.97, 7.99, 5.84, 4.56, 3.75, 3.2, 2.82,
@@ -129,11 +132,11 @@ constexpr double kStaticPressureFactors[17] = {45.48, 20.64, 11.97, 7.99, 5.84, 
 struct CompactSize {
     int depthIndex;
     int heightIndex;
-    double coefficient;           // every case but market 1 atmospheric
-    double atmosphericMarket1;    // market 1, pressure not above 0
+    double coefficient;         // every case but market 1 atmospheric
+    double atmosphericMarket1;  // market 1, pressure not above 0
 };
 constexpr CompactSize kCompactSizes[] = {
-    {0, 0, 11.58, 0.479}, {0, 1, 5.24, 0.467}, {1, 0, 5.16, 0.23}, {1, 1, 2.35, 0.224},
+    {0, 0, 11.58, 0.479}, {0, 1, 5.24, 0.467}, {1, 0, 5.16, 0.23},  {1, 1, 2.35, 0.224},
     {2, 0, 2.92, 0.143},  {3, 0, 1.88, 0.103}, {4, 0, 1.31, 0.081},
 };
 
@@ -163,7 +166,7 @@ constexpr double kPi = 3.1415926;
 constexpr double kWallFactor = 138.2300744;
 constexpr double kInsulationFactor = 2.638937784;
 constexpr double kAirViscosity = 1.463415e-5;  // m2/s
-constexpr double kLatentHeat = 2272000;         // J/kg at 100 degrees C
+constexpr double kLatentHeat = 2272000;        // J/kg at 100 degrees C
 
 bool AllFinite(std::initializer_list<double> values) {
     for (double v : values)
@@ -229,8 +232,7 @@ DistributorType DistributorTypeOfCode(const char* code) {
     if (CodeLength(code) < 3) return kTypeUnknown;
     if (std::strncmp(code, kDistributorQV7, 3) == 0) return kTypeQV7;
     if (std::strncmp(code, kDistributorQVF, 3) == 0) return kTypeQVF;
-    if (std::strncmp(code, kDistributorQVD, 3) == 0)
-        return HeaderClassOfCode(code) == 5 ? kTypeQVDZento : kTypeQVD;
+    if (std::strncmp(code, kDistributorQVD, 3) == 0) return HeaderClassOfCode(code) == 5 ? kTypeQVDZento : kTypeQVD;
     return kTypeUnknown;
 }
 
@@ -255,9 +257,7 @@ double GetCompactCoefficient(const char* code) {
         stem += static_cast<char>('S' + s.depthIndex);   // compact depth letters follow R
         stem += static_cast<char>('R' + s.heightIndex);  // compact height letters start at R
         stem += kHeaderClassLetters[5];
-        const auto coded = [&](char insulation, const char* suffix) {
-            return stem + insulation + '3' + suffix;
-        };
+        const auto coded = [&](char insulation, const char* suffix) { return stem + insulation + '3' + suffix; };
         if (text == coded(kCompactPressurisedMarket1Letter, kSuffixMarket1) ||
             text == coded(kCompactPressurisedLetter, kSuffixOtherMarkets) ||
             text == coded(kCompactAtmosphericLetter, kSuffixOtherMarkets))

@@ -60,8 +60,7 @@ double GetStaticPressureFactor(int index);
 // Absorption distance in mm of a distributor candidate of the distributor
 // calculation for the steam load (kg/h); raw receives the unrounded value.
 // kAbsorptionFailed (in both) when the inputs give no finite distance.
-double GetDistributorAbsorption(const QVENRequestItem& item, double load,
-                                const QVENModels& candidate, double& raw);
+double GetDistributorAbsorption(const QVENRequestItem& item, double load, const QVENModels& candidate, double& raw);
 
 // ---- Heat gain, condensate, back pressures, static pressure ---------------
 // Each returns true when it wrote its fields; false (the fields then 0) when

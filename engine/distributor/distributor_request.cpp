@@ -18,15 +18,17 @@ enum class KeyKind { Number, Integer, Flag1, FlagNonZero };
 struct KeySpec {
     const char* name;
     KeyKind kind;
-    double QVENRequestItem::* number;
-    int QVENRequestItem::* integer;
-    bool QVENRequestItem::* flag;
+    double QVENRequestItem::*number;
+    int QVENRequestItem::*integer;
+    bool QVENRequestItem::*flag;
 };
 
-constexpr KeySpec D(const char* name, double QVENRequestItem::* f) { return {name, KeyKind::Number, f, nullptr, nullptr}; }
-constexpr KeySpec I(const char* name, int QVENRequestItem::* f) { return {name, KeyKind::Integer, nullptr, f, nullptr}; }
-constexpr KeySpec F1(const char* name, bool QVENRequestItem::* f) { return {name, KeyKind::Flag1, nullptr, nullptr, f}; }
-constexpr KeySpec FN(const char* name, bool QVENRequestItem::* f) {
+constexpr KeySpec D(const char* name, double QVENRequestItem::*f) {
+    return {name, KeyKind::Number, f, nullptr, nullptr};
+}
+constexpr KeySpec I(const char* name, int QVENRequestItem::*f) { return {name, KeyKind::Integer, nullptr, f, nullptr}; }
+constexpr KeySpec F1(const char* name, bool QVENRequestItem::*f) { return {name, KeyKind::Flag1, nullptr, nullptr, f}; }
+constexpr KeySpec FN(const char* name, bool QVENRequestItem::*f) {
     return {name, KeyKind::FlagNonZero, nullptr, nullptr, f};
 }
 

@@ -120,8 +120,7 @@ private:
     // Makes a candidate of every height and depth of header class c that
     // fits the room and carries the load.
     int SearchSizes(const Pass& pass, int c, const PassRoom& room, const ClassStart& start);
-    int MakeCandidate(DistributorType type, int rows, int c, int i, int j, double H, double D, int N,
-                      double capacity);
+    int MakeCandidate(DistributorType type, int rows, int c, int i, int j, double H, double D, int N, double capacity);
     // Rebuilds the full record of a made candidate; the items fixed when it
     // is made update the given warnings.
     void Rebuild(const MadeCandidate& made, QVENCandidate& out, short& warning1, short& warning2) const;
@@ -437,13 +436,12 @@ int ItemSearch::Run(std::vector<QVENCandidate>& solutions) {
         const QVENRequestItem copy = q_;
         const double a = GetDistributorAbsorption(copy, s_.load, ref, rref);
         // Only the scores need it: an empty search is no error.
-        if ((a == kAbsorptionFailed || !IsFinite(rref) || !(rref > 0)) && !candidates_.empty())
-            return kQvenErrAirState;
+        if ((a == kAbsorptionFailed || !IsFinite(rref) || !(rref > 0)) && !candidates_.empty()) return kQvenErrAirState;
     }
 
     for (MadeCandidate& made : candidates_) {
-        made.score = (rref / made.absorptionRaw) * made.velocityRatio * made.coverage * made.depthRatio *
-                     made.velocityOk;
+        made.score =
+            (rref / made.absorptionRaw) * made.velocityRatio * made.coverage * made.depthRatio * made.velocityOk;
         if (!IsFinite(made.score)) return kQvenErrAirState;
     }
 
@@ -498,8 +496,8 @@ void QVENCandidate::ClearAll() {
     type = kTypeUnknown;
 }
 
-std::string ComposeDistributorCode(DistributorType type, int tubeRows, int depthIndex, int heightIndex,
-                                   int headerClass, const QVENRequestItem& item) {
+std::string ComposeDistributorCode(DistributorType type, int tubeRows, int depthIndex, int heightIndex, int headerClass,
+                                   const QVENRequestItem& item) {
     std::string code;
     code.reserve(12);
     code += type == kTypeQV7 ? kDistributorQV7 : type == kTypeQVF ? kDistributorQVF : kDistributorQVD;

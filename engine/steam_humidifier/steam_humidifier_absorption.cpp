@@ -21,8 +21,8 @@ constexpr double kMillimetresPerMetre = 1000;
 
 double CSelectionEngine::GetAbsorptionDistance(const QVENModels& build, double distributorLength) const {
     const double airFlow = m_dAirFlow;
-    if (!(airFlow > 0) || !(m_dWidth > 0) || !(m_dHeight > 0) || !(distributorLength > 0) ||
-        build.yfilterftQty <= 0 || !(build.tubenumbers > 0))
+    if (!(airFlow > 0) || !(m_dWidth > 0) || !(m_dHeight > 0) || !(distributorLength > 0) || build.yfilterftQty <= 0 ||
+        !(build.tubenumbers > 0))
         return kAbsorptionFailed;
 
     AbsorptionInlet in;
@@ -36,8 +36,7 @@ double CSelectionEngine::GetAbsorptionDistance(const QVENModels& build, double d
 
     const double velocity =
         airFlow / (m_dWidth / kMillimetresPerMetre * m_dHeight / kMillimetresPerMetre) / kSecondsPerHour;
-    const double loadPerLength =
-        build.tubenumbers / (build.yfilterftQty * distributorLength / kMillimetresPerMetre);
+    const double loadPerLength = build.tubenumbers / (build.yfilterftQty * distributorLength / kMillimetresPerMetre);
     const double y = AbsorptionRatio(velocity, loadPerLength, dx, xs - in.xi);
     double term = 0;
     if (!AbsorptionTerm(y, term)) return kAbsorptionFailed;

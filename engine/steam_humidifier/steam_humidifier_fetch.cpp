@@ -105,10 +105,10 @@ public:
     void Show(const IsothermRowField& f, const QVENModels& m) {
         const ConstFieldRef field = f.field.in(m);
         switch (f.kind) {
-            case IsothermSlotKind::Text: Text(f.slot, FieldText(field)); break;
-            case IsothermSlotKind::Number: Number(f.slot, FieldNumber(field)); break;
-            case IsothermSlotKind::Rounded2: Rounded(f.slot, FieldNumber(field), 2); break;
-            case IsothermSlotKind::NetRounded: NetRounded(f.slot, FieldNumber(field)); break;
+        case IsothermSlotKind::Text: Text(f.slot, FieldText(field)); break;
+        case IsothermSlotKind::Number: Number(f.slot, FieldNumber(field)); break;
+        case IsothermSlotKind::Rounded2: Rounded(f.slot, FieldNumber(field), 2); break;
+        case IsothermSlotKind::NetRounded: NetRounded(f.slot, FieldNumber(field)); break;
         }
     }
     void Reset(int slot) {

@@ -81,9 +81,7 @@ bool ShortestOfDiameter(const double* table, int count, int m) {
     return !SameDiameter(table[m - 1], table[m]);
 }
 
-double LengthCodeOf(const double* table, int count, int m) {
-    return (m >= 0 && m < count) ? table[3 * count + m] : 0;
-}
+double LengthCodeOf(const double* table, int count, int m) { return (m >= 0 && m < count) ? table[3 * count + m] : 0; }
 
 // Steam tube code by unit capacity.
 const char* SteamTubeCode(bool heaterLike, double c) {
@@ -96,14 +94,14 @@ const char* SteamTubeCode(bool heaterLike, double c) {
 // Candidates kept by the steam-control setting, by position in the list.
 bool KeptBySteamControl(short control, int p) {
     switch (control) {
-        case 2: return p == 0;
-        case 3: return p == 4;
-        case 4: return p == 0 || p == 4;
-        case 5: return p == 2;
-        case 6: return p == 0 || p == 2;
-        case 7: return p == 1 || p == 2;
-        case 8: return p == 1;
-        default: return true;
+    case 2: return p == 0;
+    case 3: return p == 4;
+    case 4: return p == 0 || p == 4;
+    case 5: return p == 2;
+    case 6: return p == 0 || p == 2;
+    case 7: return p == 1 || p == 2;
+    case 8: return p == 1;
+    default: return true;
     }
 }
 
@@ -132,17 +130,17 @@ public:
 private:
     // One variant while it is built.
     struct Draft {
-        int k = 0;                       // variant
-        int n = 0;                       // units
-        double c = 0;                    // unit capacity, kg/h
-        const double* table = nullptr;   // model table of the distributor ([4][modelCount])
+        int k = 0;                      // variant
+        int n = 0;                      // units
+        double c = 0;                   // unit capacity, kg/h
+        const double* table = nullptr;  // model table of the distributor ([4][modelCount])
         int modelCount = 16;
-        bool reduced = false;            // table is a reduced-length table
-        short model = -1;                // -1 = none
-        double diameter = 0;             // inlet diameter
+        bool reduced = false;             // table is a reduced-length table
+        short model = -1;                 // -1 = none
+        double diameter = 0;              // inlet diameter
         bool reducedUnavailable = false;  // the reduced-length option found no shorter model
-        int count = 0;                   // distributors per unit
-        int distributors = 0;            // all units
+        int count = 0;                    // distributors per unit
+        int distributors = 0;             // all units
     };
 
     bool Fail(short error) {
@@ -192,8 +190,8 @@ private:
         load_ = e_.m_dLoad;
         if (load_ <= 0) {
             const CGas gas;
-            load_ = gas.GetDensity(e_.m_dOutletTemp, e_.m_dOutletRH, e_.m_dPressure) * e_.m_dAirFlow * e_.m_dDeltaX /
-                    1000;
+            load_ =
+                gas.GetDensity(e_.m_dOutletTemp, e_.m_dOutletRH, e_.m_dPressure) * e_.m_dAirFlow * e_.m_dDeltaX / 1000;
         }
         e_.m_dComputedLoad = load_;
         if (!std::isfinite(load_) || load_ > kMaxLoad) return Fail(kErrLoad);
@@ -264,8 +262,7 @@ private:
     // second table; they are put in place before every choice over the
     // reduced-length models.
     void UseGasShortRows(int k) {
-        if (f_ == kGas)
-            CopyRows(e_.m_nShortDistributorCount, 0, &e_.m_nShortDistributorCount2[11][0], k == 1 ? 6 : 5);
+        if (f_ == kGas) CopyRows(e_.m_nShortDistributorCount, 0, &e_.m_nShortDistributorCount2[11][0], k == 1 ? 6 : 5);
     }
 
     // ---- Variants ------------------------------------------------------------
@@ -523,17 +520,17 @@ private:
 
     CSelectionEngine& e_;
     const std::string tavex_ = kContactTavex;
-    double load_ = 0;            // G, kg/h
-    short u_ = 0;                // voltage index
+    double load_ = 0;  // G, kg/h
+    short u_ = 0;      // voltage index
     bool gasFired_ = false;
-    int f_ = 0;                  // family
-    bool heaterLike_ = false;    // heater family or demineralised water
-    double unitMax_ = 0;         // M, kg/h
-    int jobUnits_ = 0;           // the job's unit count
-    short size_ = 0;             // size index
+    int f_ = 0;                // family
+    bool heaterLike_ = false;  // heater family or demineralised water
+    double unitMax_ = 0;       // M, kg/h
+    int jobUnits_ = 0;         // the job's unit count
+    short size_ = 0;           // size index
     const double* standardTable_ = nullptr;
     const double* reducedTable_ = nullptr;
-    QVENModels build_;           // reused from variant to variant
+    QVENModels build_;  // reused from variant to variant
     std::vector<QVENModels> candidates_;
 };
 

@@ -21,14 +21,10 @@ bool OneOf(double value, std::initializer_list<double> list) {
     return false;
 }
 
-bool ValidModel(const SteamVariant& v) {
-    return v.table != nullptr && v.model >= 0 && v.model < v.modelCount;
-}
+bool ValidModel(const SteamVariant& v) { return v.table != nullptr && v.model >= 0 && v.model < v.modelCount; }
 
 // Length of model P in T, mm (0 when there is no model).
-double ModelLength(const SteamVariant& v) {
-    return ValidModel(v) ? v.table[2 * v.modelCount + v.model] : 0;
-}
+double ModelLength(const SteamVariant& v) { return ValidModel(v) ? v.table[2 * v.modelCount + v.model] : 0; }
 
 // Inlet diameter of model P in T (0 when there is no model).
 double ModelDiameter(const SteamVariant& v) { return ValidModel(v) ? v.table[v.model] : 0; }
@@ -129,8 +125,7 @@ void SetPrices(const CSelectionEngine& engine, const SteamVariant& v, QVENModels
     p = price(b.yfilterinvertedCode);
     if (b.yfilterinvertedQty != 0 && p > 0) b.steamTubePrice = b.yfilterinvertedQty * p * b.steamTubeLength;
     p = price(b.yfilterdropftCode);
-    if (b.yfilterdropftQty != 0 && p > 0)
-        b.condensateTubePrice = b.yfilterdropftQty * p * b.condensateTubeLength;
+    if (b.yfilterdropftQty != 0 && p > 0) b.condensateTubePrice = b.yfilterdropftQty * p * b.condensateTubeLength;
 
     if (b.yfilterdropQty != 0) {
         const std::string code = FixedText(b.yfilterdropCode);
@@ -163,8 +158,8 @@ void SetPrices(const CSelectionEngine& engine, const SteamVariant& v, QVENModels
 }
 
 // Weights of the parts; the reverse-osmosis weight is added by the caller.
-double PartsWeight(const CSelectionEngine& engine, const SteamVariant& v, const QVENModels& b,
-                   double unitWeight, double& distributorWeight) {
+double PartsWeight(const CSelectionEngine& engine, const SteamVariant& v, const QVENModels& b, double unitWeight,
+                   double& distributorWeight) {
     distributorWeight = 0;
     if (engine.m_mapWeight.empty()) return 0;
     const auto weight = [&](const char* field) { return engine.GetWeight(std::string(field)); };
@@ -212,10 +207,10 @@ void FillSteamDescription(const SteamVariant& v, QVENModels& b) {
         const bool entry = v.variant > 3;
         CopyFixed(b.description[0], line1);
         CopyFixed(b.description[1], energy);
-        CopyFixed(b.description[2],
-                  entry ? "STEAM PRODUCTION: ON/OFF, MODULATING BY BMS (V OR mA), MODULATING BY NETWORK"
-                        : "STEAM PRODUCTION: ON/OFF, MODULATING BY BMS (V OR mA), MODULATING BY "
-                          "%rh/TEMPERATURE PROBES, MODULATING BY NETWORK");
+        CopyFixed(b.description[2], entry
+                                        ? "STEAM PRODUCTION: ON/OFF, MODULATING BY BMS (V OR mA), MODULATING BY NETWORK"
+                                        : "STEAM PRODUCTION: ON/OFF, MODULATING BY BMS (V OR mA), MODULATING BY "
+                                          "%rh/TEMPERATURE PROBES, MODULATING BY NETWORK");
         CopyFixed(b.description[3],
                   entry ? "MEDIUM PRECISION (E.G., COMFORT)" : "%rh/TEMPERATURE: MEDIUM PRECISION (E.G., COMFORT)");
         CopyFixed(b.description[4],
@@ -226,8 +221,8 @@ void FillSteamDescription(const SteamVariant& v, QVENModels& b) {
         CopyFixed(b.description[5],
                   "REFER TO THE USER'S MANUAL FOR THE MORE INFORMATION ON SUPPLY WATER, INPUT POWER, FLA AND "
                   "CABLE SIZES");
-        CopyFixed(b.description[6], entry ? "Modbus\xAE ON BOARD"
-                                          : "Modbus\xAE ON BOARD, UPON REQUEST ALSO BACnet\x99, LON\xAE, modem");
+        CopyFixed(b.description[6],
+                  entry ? "Modbus\xAE ON BOARD" : "Modbus\xAE ON BOARD, UPON REQUEST ALSO BACnet\x99, LON\xAE, modem");
         if (code.find(kDrainTemperingMark) != std::string::npos)
             CopyFixed(b.description[7], "DRAIN TEMPERING INCLUDED ");
         return;

@@ -10,12 +10,12 @@ class CSelectionEngine;
 
 // What the selection hands over for one variant.
 struct SteamVariant {
-    int family = 0;        // 0 electrode, 1 heater, 2 gas
+    int family = 0;  // 0 electrode, 1 heater, 2 gas
     int variant = 0;
-    int size = 0;          // size index in the family's unit table
-    double capacity = 0;   // c, kg/h of one unit
-    int units = 0;         // n
-    int distributors = 0;  // D, all units
+    int size = 0;                   // size index in the family's unit table
+    double capacity = 0;            // c, kg/h of one unit
+    int units = 0;                  // n
+    int distributors = 0;           // D, all units
     const double* table = nullptr;  // final model table T ([4][modelCount])
     int modelCount = 0;
     int model = -1;        // P in T, -1 = none

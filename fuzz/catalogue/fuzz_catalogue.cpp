@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Every job once, so that every sample table is loaded.
     {
         const quorvel_fuzz::InCatalogue inCatalogue;
-        for (int job = 0; job < 5; ++job) quorvel_fuzz::RunJob(job, quorvel_fuzz::JobRecord(job).data(), quorvel_fuzz::ShortIndex(0));
+        for (int job = 0; job < 5; ++job)
+            quorvel_fuzz::RunJob(job, quorvel_fuzz::JobRecord(job).data(), quorvel_fuzz::ShortIndex(0));
     }
     return 0;
 }

@@ -26,19 +26,48 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Values a field can take besides any bit pattern.
-constexpr double kSpecial[] = {
-    kNaN, kInf, -kInf, 0.0, -0.0, 1.0, -1.0, 0.5, 2.0, 3.0, 10.0, 11.0, 21.0, 100.0, 1e-300,
-    std::numeric_limits<double>::denorm_min(), -1e-300, 1e300, -1e300,
-    std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(), 32767.0, 32768.0,
-    -32768.0, -32769.0, 65536.0, 2147483647.0, 2147483648.0, -2147483649.0, 9.3e18, -9.3e18, 1e6,
-    1e9, 0.999999, 1.000001};
+constexpr double kSpecial[] = {kNaN,
+                               kInf,
+                               -kInf,
+                               0.0,
+                               -0.0,
+                               1.0,
+                               -1.0,
+                               0.5,
+                               2.0,
+                               3.0,
+                               10.0,
+                               11.0,
+                               21.0,
+                               100.0,
+                               1e-300,
+                               std::numeric_limits<double>::denorm_min(),
+                               -1e-300,
+                               1e300,
+                               -1e300,
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::lowest(),
+                               32767.0,
+                               32768.0,
+                               -32768.0,
+                               -32769.0,
+                               65536.0,
+                               2147483647.0,
+                               2147483648.0,
+                               -2147483649.0,
+                               9.3e18,
+                               -9.3e18,
+                               1e6,
+                               1e9,
+                               0.999999,
+                               1.000001};
 constexpr std::size_t kSpecialCount = sizeof kSpecial / sizeof kSpecial[0];
 
 // The mode fields that switch on the log files (11, 21): logging stays off,
 // so that a run does not fill the folder with rotated logs.
 bool SwitchesLogOn(int job, std::size_t field, double value) {
-    const bool modeField = (job == 0 && field == JOBHUM_EDITION) || (job == 3 && field == 29) ||
-                           (job == 4 && field == 19);
+    const bool modeField =
+        (job == 0 && field == JOBHUM_EDITION) || (job == 3 && field == 29) || (job == 4 && field == 19);
     return modeField && (value == 11.0 || value == 21.0);
 }
 
@@ -57,9 +86,18 @@ VARIANT IndexOf(uint8_t type, const uint8_t* bytes) {
     int16_t low;
     std::memcpy(&low, bytes, sizeof low);
     switch (type % 5) {
-    case 0: v.vt = VT_I2; v.iVal = low; break;
-    case 1: v.vt = VT_I4; std::memcpy(&v.lVal, bytes, sizeof v.lVal); break;
-    case 2: v.vt = VT_R8; v.dblVal = low; break;
+    case 0:
+        v.vt = VT_I2;
+        v.iVal = low;
+        break;
+    case 1:
+        v.vt = VT_I4;
+        std::memcpy(&v.lVal, bytes, sizeof v.lVal);
+        break;
+    case 2:
+        v.vt = VT_R8;
+        v.dblVal = low;
+        break;
     case 3: v.vt = VT_R8; break;
     default: v.vt = kOtherTypes[(type / 5) % kOtherTypeCount]; break;
     }

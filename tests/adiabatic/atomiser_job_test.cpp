@@ -58,12 +58,23 @@ struct Form {
     double v[QUORVEL_JOBHUM_INPUT_SIZE] = {};
     Form() {
         quorvel_test::SetFields(v, {
-            {JOBHUM_DUCTWIDTH, 1200}, {JOBHUM_DUCTHEIGHT, 900}, {JOBHUM_AIRFLOW, 10000}, {JOBHUM_DUCTLENGTH, 2500},
-            {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 1}, {JOBHUM_CIRCUITS, 2}, {JOBHUM_FRAMETYPE, 6},
-            {JOBHUM_PUMPTYPE, 401}, {JOBHUM_CONNECTIONSIDE, 1}, {JOBHUM_INTEMPERATURE, 30},
-            {JOBHUM_INRELHUMIDITY, 30}, {JOBHUM_OUTTEMPERATURE, 20}, {JOBHUM_OUTRELHUMIDITY, 80},
-            {JOBHUM_DROPELIMINATORTYPE, 2}, {JOBHUM_REVERSEOSMOSIS, 1},
-        });
+                                       {JOBHUM_DUCTWIDTH, 1200},
+                                       {JOBHUM_DUCTHEIGHT, 900},
+                                       {JOBHUM_AIRFLOW, 10000},
+                                       {JOBHUM_DUCTLENGTH, 2500},
+                                       {JOBHUM_PRESSURE, 1.013},
+                                       {JOBHUM_NOZZLETYPE, 1},
+                                       {JOBHUM_CIRCUITS, 2},
+                                       {JOBHUM_FRAMETYPE, 6},
+                                       {JOBHUM_PUMPTYPE, 401},
+                                       {JOBHUM_CONNECTIONSIDE, 1},
+                                       {JOBHUM_INTEMPERATURE, 30},
+                                       {JOBHUM_INRELHUMIDITY, 30},
+                                       {JOBHUM_OUTTEMPERATURE, 20},
+                                       {JOBHUM_OUTRELHUMIDITY, 80},
+                                       {JOBHUM_DROPELIMINATORTYPE, 2},
+                                       {JOBHUM_REVERSEOSMOSIS, 1},
+                                   });
     }
     Form(quorvel_test::Fields changes) : Form() { quorvel_test::SetFields(v, changes); }
 };
@@ -106,38 +117,212 @@ struct Slot {
 // horizontal manifolds of 7 positions; pump row 0; separator 7 x 5 units).
 // Every slot not listed is the number 0.
 const std::vector<Slot> kSheet = {
-    {0, 0.8908634314634514}, {1, 50.46464988923443}, {2, 53.199999999999996}, {3, 21.753160689885963},
-    {4, 21.279999999999998}, {5, 417.08799999999997}, {6, 19.0}, {8, 1.0}, {9, 150.0}, {10, 802.0},
-    {11, 1154.0}, {12, 5.0}, {13, 7.0}, {14, 13.0}, {15, 6.0}, {18, 2.0}, {19, 1.0}, {22, 20.0}, {23, 80.0},
-    {24, 0.955}, {26, 230.52}, {27, 585.1200000000001}, {28, 12.0}, {31, 2.0}, {33, 3.0}, {34, 2.0},
-    {35, 1.0}, {37, 2.0}, {38, 24.0}, {39, 1.0}, {40, 4.0}, {41, 2.0}, {42, 19.0}, {44, 3.0}, {46, 3.0},
-    {47, 4.0}, {48, 2.0}, {54, 4.0}, {56, 1.0}, {57, 1.0}, {58, 1.0}, {59, 2.0}, {60, 1.0}, {61, 1.0},
-    {62, 1.0}, {69, 1.0}, {74, 1.0}, {77, 1.0}, {81, 1126.0}, {82, 831.0}, {89, 1.0}, {90, ""}, {91, ""},
-    {92, ""}, {93, "N.A."}, {94, "HPBARFR502"}, {95, "HPBARCR462"}, {96, "NOT USED"}, {97, "HPFLEXC1"},
-    {98, "HPPNLCASE"}, {99, "HPSV230"}, {100, "HPFITTEE"}, {101, "HPBLANKCAP"}, {102, "HPNZ280"},
-    {103, "NOT USED"}, {104, "HPCLAMP"}, {105, "HPBOLTKIT"}, {106, "HPORING"}, {107, "HPFERRULE"},
-    {108, "HPDRAINV"}, {109, "NOT USED"}, {110, "HPSPNZKIT"}, {111, "HPSPSLKIT"}, {112, "N.A."},
-    {113, "N.A."}, {114, "HPCONNL"}, {115, "NOT USED"}, {116, "HPPSV12"}, {117, "HPMANOM"},
-    {118, "HPHOSE08"}, {119, "HPFILTER"}, {120, "HP1500E501"}, {121, "DSFRAM0705"}, {129, "DSMANUAL01"},
-    {130, "DSLABELH01"}, {131, "DSMOD55000"}, {132, "DSMOD54000"}, {133, "DSMOD53000"}, {134, "DSMOD45000"},
-    {135, "DSMOD44000"}, {136, "DSMOD43000"}, {137, "DSMOD35000"}, {138, "DSMOD34000"}, {139, "DSMOD33000"},
-    {140, "QNW2190CEO"}, {143, ""}, {144, ""}, {145, "NOT USED"}, {146, "NOT USED"}, {147, "NOT USED"},
-    {148, "NOT USED"}, {149, "HPDRIPTRAY"}, {150, 1.6}, {151, 1.0}, {153, 70.0}, {154, 70.0}, {155, 70.0},
-    {156, 8.0}, {158, 15.0}, {160, 4.0}, {170, "HPPIPEM"}, {171, "-cassa"}, {172, ""}, {173, "HPCASEA"},
-    {174, "HPCASEB"}, {175, "HPCASEC"}, {176, "NOT USED"}, {177, "HPSEAL"}, {178, "HPSCREWS"},
-    {179, "HPFRKIT"}, {180, "HPFEET"}, {189, 5.0}, {190, "HPTUBEC15"}, {191, 6.0}, {192, "HPRIVETS"},
-    {194, "HPANCHOR"}, {195, 1.0}, {196, "HPRS0705"}, {197, 4.0}, {198, "HPCORNER"}, {200, 1.0},
-    {201, "HPCOL0707"}, {202, 2.0}, {203, "HPCOL0706"}, {219, 49.6}, {220, 4.0}, {221, 94.0}, {222, 7.0},
-    {223, "230/1/50"}, {224, 19941.9}, {225, 5550.0}, {226, 8242.0}, {227, 160.0}, {231, 122.0},
-    {234, 101.0}, {237, 212.0}, {240, 385.0}, {250, 1.0}, {251, "HPPNLSTD"}, {252, 1.0}, {253, 250.88},
-    {254, "HPINFILT"}, {255, 1.0}, {256, "HPPRED12"}, {257, 1.0}, {258, "HPOILTANK"}, {259, 1.0},
-    {260, "HPTUBE1A"}, {261, 1.0}, {262, "HPTUBE2A"}, {263, 1.0}, {264, "HPTUBE3A"}, {265, 1.0}, {274, 72.0},
-    {275, 96.0}, {276, 24.0}, {277, 46.0}, {278, 38.0}, {279, 29.0}, {284, "HPINOXKIT"}, {285, 3.0},
-    {300, "ROP0080"}, {301, 1.0}, {302, "RST0150"}, {303, 1.0}, {304, ""}, {306, "ROG001"}, {307, 1.0},
-    {308, "ROH12"}, {309, 1.0}, {310, ""}, {312, "ROH12"}, {313, 3.0}, {314, "ROA001"}, {315, 1.0},
-    {316, "ROUV01"}, {317, 1.0}, {318, 500.0}, {319, 900.0}, {320, 400.0}, {321, 48.0},
-    {322, "230V 1ph 50Hz"}, {323, 0.55}, {324, 600.0}, {325, 1200.0}, {326, 600.0}, {327, 22.0}, {328, ""},
-    {334, ""}, {336, 3120.0}, {337, 980.0}, {339, 48.5}, {340, 4.1}, {342, 12.3}, {343, 310.0}, {344, 390.0},
+    {0, 0.8908634314634514},
+    {1, 50.46464988923443},
+    {2, 53.199999999999996},
+    {3, 21.753160689885963},
+    {4, 21.279999999999998},
+    {5, 417.08799999999997},
+    {6, 19.0},
+    {8, 1.0},
+    {9, 150.0},
+    {10, 802.0},
+    {11, 1154.0},
+    {12, 5.0},
+    {13, 7.0},
+    {14, 13.0},
+    {15, 6.0},
+    {18, 2.0},
+    {19, 1.0},
+    {22, 20.0},
+    {23, 80.0},
+    {24, 0.955},
+    {26, 230.52},
+    {27, 585.1200000000001},
+    {28, 12.0},
+    {31, 2.0},
+    {33, 3.0},
+    {34, 2.0},
+    {35, 1.0},
+    {37, 2.0},
+    {38, 24.0},
+    {39, 1.0},
+    {40, 4.0},
+    {41, 2.0},
+    {42, 19.0},
+    {44, 3.0},
+    {46, 3.0},
+    {47, 4.0},
+    {48, 2.0},
+    {54, 4.0},
+    {56, 1.0},
+    {57, 1.0},
+    {58, 1.0},
+    {59, 2.0},
+    {60, 1.0},
+    {61, 1.0},
+    {62, 1.0},
+    {69, 1.0},
+    {74, 1.0},
+    {77, 1.0},
+    {81, 1126.0},
+    {82, 831.0},
+    {89, 1.0},
+    {90, ""},
+    {91, ""},
+    {92, ""},
+    {93, "N.A."},
+    {94, "HPBARFR502"},
+    {95, "HPBARCR462"},
+    {96, "NOT USED"},
+    {97, "HPFLEXC1"},
+    {98, "HPPNLCASE"},
+    {99, "HPSV230"},
+    {100, "HPFITTEE"},
+    {101, "HPBLANKCAP"},
+    {102, "HPNZ280"},
+    {103, "NOT USED"},
+    {104, "HPCLAMP"},
+    {105, "HPBOLTKIT"},
+    {106, "HPORING"},
+    {107, "HPFERRULE"},
+    {108, "HPDRAINV"},
+    {109, "NOT USED"},
+    {110, "HPSPNZKIT"},
+    {111, "HPSPSLKIT"},
+    {112, "N.A."},
+    {113, "N.A."},
+    {114, "HPCONNL"},
+    {115, "NOT USED"},
+    {116, "HPPSV12"},
+    {117, "HPMANOM"},
+    {118, "HPHOSE08"},
+    {119, "HPFILTER"},
+    {120, "HP1500E501"},
+    {121, "DSFRAM0705"},
+    {129, "DSMANUAL01"},
+    {130, "DSLABELH01"},
+    {131, "DSMOD55000"},
+    {132, "DSMOD54000"},
+    {133, "DSMOD53000"},
+    {134, "DSMOD45000"},
+    {135, "DSMOD44000"},
+    {136, "DSMOD43000"},
+    {137, "DSMOD35000"},
+    {138, "DSMOD34000"},
+    {139, "DSMOD33000"},
+    {140, "QNW2190CEO"},
+    {143, ""},
+    {144, ""},
+    {145, "NOT USED"},
+    {146, "NOT USED"},
+    {147, "NOT USED"},
+    {148, "NOT USED"},
+    {149, "HPDRIPTRAY"},
+    {150, 1.6},
+    {151, 1.0},
+    {153, 70.0},
+    {154, 70.0},
+    {155, 70.0},
+    {156, 8.0},
+    {158, 15.0},
+    {160, 4.0},
+    {170, "HPPIPEM"},
+    {171, "-cassa"},
+    {172, ""},
+    {173, "HPCASEA"},
+    {174, "HPCASEB"},
+    {175, "HPCASEC"},
+    {176, "NOT USED"},
+    {177, "HPSEAL"},
+    {178, "HPSCREWS"},
+    {179, "HPFRKIT"},
+    {180, "HPFEET"},
+    {189, 5.0},
+    {190, "HPTUBEC15"},
+    {191, 6.0},
+    {192, "HPRIVETS"},
+    {194, "HPANCHOR"},
+    {195, 1.0},
+    {196, "HPRS0705"},
+    {197, 4.0},
+    {198, "HPCORNER"},
+    {200, 1.0},
+    {201, "HPCOL0707"},
+    {202, 2.0},
+    {203, "HPCOL0706"},
+    {219, 49.6},
+    {220, 4.0},
+    {221, 94.0},
+    {222, 7.0},
+    {223, "230/1/50"},
+    {224, 19941.9},
+    {225, 5550.0},
+    {226, 8242.0},
+    {227, 160.0},
+    {231, 122.0},
+    {234, 101.0},
+    {237, 212.0},
+    {240, 385.0},
+    {250, 1.0},
+    {251, "HPPNLSTD"},
+    {252, 1.0},
+    {253, 250.88},
+    {254, "HPINFILT"},
+    {255, 1.0},
+    {256, "HPPRED12"},
+    {257, 1.0},
+    {258, "HPOILTANK"},
+    {259, 1.0},
+    {260, "HPTUBE1A"},
+    {261, 1.0},
+    {262, "HPTUBE2A"},
+    {263, 1.0},
+    {264, "HPTUBE3A"},
+    {265, 1.0},
+    {274, 72.0},
+    {275, 96.0},
+    {276, 24.0},
+    {277, 46.0},
+    {278, 38.0},
+    {279, 29.0},
+    {284, "HPINOXKIT"},
+    {285, 3.0},
+    {300, "ROP0080"},
+    {301, 1.0},
+    {302, "RST0150"},
+    {303, 1.0},
+    {304, ""},
+    {306, "ROG001"},
+    {307, 1.0},
+    {308, "ROH12"},
+    {309, 1.0},
+    {310, ""},
+    {312, "ROH12"},
+    {313, 3.0},
+    {314, "ROA001"},
+    {315, 1.0},
+    {316, "ROUV01"},
+    {317, 1.0},
+    {318, 500.0},
+    {319, 900.0},
+    {320, 400.0},
+    {321, 48.0},
+    {322, "230V 1ph 50Hz"},
+    {323, 0.55},
+    {324, 600.0},
+    {325, 1200.0},
+    {326, 600.0},
+    {327, 22.0},
+    {328, ""},
+    {334, ""},
+    {336, 3120.0},
+    {337, 980.0},
+    {339, 48.5},
+    {340, 4.1},
+    {342, 12.3},
+    {343, 310.0},
+    {344, 390.0},
 };
 
 bool Near(double got, double want) { return std::fabs(got - want) <= 1e-9 * std::max(1.0, std::fabs(want)); }
@@ -177,16 +362,19 @@ void ExpectSheet(const Sheet& s, const std::map<int, double>& overrides = {}) {
     }
 }
 
-const int kPriceSlots[] = {224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240,
-                           274, 275, 276, 277, 278, 279, 280, 281, 282, 283,
-                           336, 337, 338, 339, 340, 341, 342, 343, 344};
+const int kPriceSlots[] = {224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240, 274,
+                           275, 276, 277, 278, 279, 280, 281, 282, 283, 336, 337, 338, 339, 340, 341, 342, 343, 344};
 
 }  // namespace
 
 TEST(AtomiserJob, ChecksTheirBoundariesAndOrder) {
     CatalogueDir dir;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case { const char* what; Form form; int error; };
+    struct Case {
+        const char* what;
+        Form form;
+        int error;
+    };
     const Case cases[] = {
         {"overlap 0 (automatic)", Form{{JOBHUM_OVERLAP, 0}}, 0},
         {"overlap 10", Form{{JOBHUM_OVERLAP, 10}}, 0},
@@ -210,20 +398,34 @@ TEST(AtomiserJob, ChecksTheirBoundariesAndOrder) {
         {"pump 413", Form{{JOBHUM_PUMPTYPE, 413}}, 9},
         {"connection side 2", Form{{JOBHUM_CONNECTIONSIDE, 2}}, 10},
         {"connection side -1", Form{{JOBHUM_CONNECTIONSIDE, -1}}, 10},
-        {"inlet 70 degC passes (the load fails later)", Form{{JOBHUM_INTEMPERATURE, 70}, {JOBHUM_INRELHUMIDITY, 5},
-                                                             {JOBHUM_OUTTEMPERATURE, 35}, {JOBHUM_OUTRELHUMIDITY, 40},
-                                                             {JOBHUM_AIRFLOW, 5000}}, 33},
+        {"inlet 70 degC passes (the load fails later)",
+         Form{{JOBHUM_INTEMPERATURE, 70},
+              {JOBHUM_INRELHUMIDITY, 5},
+              {JOBHUM_OUTTEMPERATURE, 35},
+              {JOBHUM_OUTRELHUMIDITY, 40},
+              {JOBHUM_AIRFLOW, 5000}},
+         33},
         {"inlet 70.01 degC", Form{{JOBHUM_INTEMPERATURE, 70.01}}, 31},
         {"inlet -0.01 degC", Form{{JOBHUM_INTEMPERATURE, -0.01}, {JOBHUM_OUTTEMPERATURE, -1}}, 31},
-        {"outlet equal to inlet", Form{{JOBHUM_OUTTEMPERATURE, 30}, {JOBHUM_OUTRELHUMIDITY, 45},
-                                       {JOBHUM_NOZZLETYPE, 2}}, 0},
+        {"outlet equal to inlet",
+         Form{{JOBHUM_OUTTEMPERATURE, 30}, {JOBHUM_OUTRELHUMIDITY, 45}, {JOBHUM_NOZZLETYPE, 2}}, 0},
         {"outlet above inlet", Form{{JOBHUM_OUTTEMPERATURE, 30.01}}, 31},
-        {"outlet 0 degC (divides the water correction)",
-         Form{{JOBHUM_OUTTEMPERATURE, 0}, {JOBHUM_OUTRELHUMIDITY, 95}}, 31},
-        {"air speed exactly 4 m/s", Form{{JOBHUM_DUCTWIDTH, 1000}, {JOBHUM_DUCTHEIGHT, 1000}, {JOBHUM_AIRFLOW, 14400},
-                                         {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4}}, 0},
-        {"air speed above 4 m/s", Form{{JOBHUM_DUCTWIDTH, 1000}, {JOBHUM_DUCTHEIGHT, 1000}, {JOBHUM_AIRFLOW, 14401},
-                                       {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4}}, 31},
+        {"outlet 0 degC (divides the water correction)", Form{{JOBHUM_OUTTEMPERATURE, 0}, {JOBHUM_OUTRELHUMIDITY, 95}},
+         31},
+        {"air speed exactly 4 m/s",
+         Form{{JOBHUM_DUCTWIDTH, 1000},
+              {JOBHUM_DUCTHEIGHT, 1000},
+              {JOBHUM_AIRFLOW, 14400},
+              {JOBHUM_NOZZLETYPE, 2},
+              {JOBHUM_CIRCUITS, 4}},
+         0},
+        {"air speed above 4 m/s",
+         Form{{JOBHUM_DUCTWIDTH, 1000},
+              {JOBHUM_DUCTHEIGHT, 1000},
+              {JOBHUM_AIRFLOW, 14401},
+              {JOBHUM_NOZZLETYPE, 2},
+              {JOBHUM_CIRCUITS, 4}},
+         31},
         {"air flow 0", Form{{JOBHUM_AIRFLOW, 0}}, 31},
         {"air flow negative", Form{{JOBHUM_AIRFLOW, -10000}}, 31},
         {"width 0", Form{{JOBHUM_DUCTWIDTH, 0}}, 31},
@@ -237,13 +439,13 @@ TEST(AtomiserJob, ChecksTheirBoundariesAndOrder) {
         {"inlet RH 98.01", Form{{JOBHUM_INRELHUMIDITY, 98.01}, {JOBHUM_OUTRELHUMIDITY, 99}}, 31},
         {"inlet RH -1", Form{{JOBHUM_INRELHUMIDITY, -1}}, 31},
         {"load not a number", Form{{JOBHUM_HUMIDIFICATIONLOAD, nan}}, 33},
-        {"height 555 mm (margin 25)", Form{{JOBHUM_DUCTWIDTH, 600}, {JOBHUM_DUCTHEIGHT, 555},
-                                           {JOBHUM_AIRFLOW, 2000}}, 3},
-        {"height 556 mm, horizontal rack", Form{{JOBHUM_DUCTWIDTH, 600}, {JOBHUM_DUCTHEIGHT, 556},
-                                                {JOBHUM_AIRFLOW, 2000}}, 0},
+        {"height 555 mm (margin 25)", Form{{JOBHUM_DUCTWIDTH, 600}, {JOBHUM_DUCTHEIGHT, 555}, {JOBHUM_AIRFLOW, 2000}},
+         3},
+        {"height 556 mm, horizontal rack",
+         Form{{JOBHUM_DUCTWIDTH, 600}, {JOBHUM_DUCTHEIGHT, 556}, {JOBHUM_AIRFLOW, 2000}}, 0},
         {"width 491 mm", Form{{JOBHUM_DUCTWIDTH, 491}, {JOBHUM_AIRFLOW, 3000}}, 2},
-        {"width 495 mm: the tilt needs a rack below 3 modules",
-         Form{{JOBHUM_DUCTWIDTH, 495}, {JOBHUM_AIRFLOW, 3000}}, 2},
+        {"width 495 mm: the tilt needs a rack below 3 modules", Form{{JOBHUM_DUCTWIDTH, 495}, {JOBHUM_AIRFLOW, 3000}},
+         2},
         // Two faults at once: the earlier check wins.
         {"6 before 1", Form{{JOBHUM_OVERLAP, 40}, {JOBHUM_DUCTLENGTH, 500}}, 6},
         {"1 before 7", Form{{JOBHUM_DUCTLENGTH, 500}, {JOBHUM_NOZZLETYPE, 3}}, 1},
@@ -253,8 +455,9 @@ TEST(AtomiserJob, ChecksTheirBoundariesAndOrder) {
         {"12 before 9", Form{{JOBHUM_CIRCUITS, 0}, {JOBHUM_PUMPTYPE, 500}}, 12},
         {"9 before 10", Form{{JOBHUM_PUMPTYPE, 500}, {JOBHUM_CONNECTIONSIDE, 3}}, 9},
         {"10 before 31", Form{{JOBHUM_CONNECTIONSIDE, 3}, {JOBHUM_INTEMPERATURE, 80}}, 10},
-        {"31 before 3", Form{{JOBHUM_OUTRELHUMIDITY, 99}, {JOBHUM_DUCTWIDTH, 600}, {JOBHUM_DUCTHEIGHT, 500},
-                             {JOBHUM_AIRFLOW, 2000}}, 31},
+        {"31 before 3",
+         Form{{JOBHUM_OUTRELHUMIDITY, 99}, {JOBHUM_DUCTWIDTH, 600}, {JOBHUM_DUCTHEIGHT, 500}, {JOBHUM_AIRFLOW, 2000}},
+         31},
         {"3 before 2", Form{{JOBHUM_DUCTWIDTH, 480}, {JOBHUM_DUCTHEIGHT, 500}, {JOBHUM_AIRFLOW, 2000}}, 3},
     };
     for (const Case& c : cases) {
@@ -352,10 +555,10 @@ TEST(AtomiserJob, DiscountOfTenPercent) {
     const Sheet s{Form()};
     ASSERT_EQ(s.rc, 1);
     // 0.9 of list x quantity, to cents; the rack: (5457 + 2785) x 0.9.
-    ExpectSheet(s, {{224, 17947.71}, {225, 4995.0}, {226, 7417.8}, {227, 144.0}, {231, 109.8}, {234, 90.9},
-                    {237, 190.8},   {240, 346.5},  {274, 64.8},  {275, 86.4},  {276, 21.6},  {277, 41.4},
-                    {278, 34.2},    {279, 26.1},   {336, 2808.0}, {337, 882.0}, {339, 43.65}, {340, 3.69},
-                    {342, 11.07},   {343, 279.0},  {344, 351.0}});
+    ExpectSheet(
+        s, {{224, 17947.71}, {225, 4995.0}, {226, 7417.8}, {227, 144.0}, {231, 109.8}, {234, 90.9},  {237, 190.8},
+            {240, 346.5},    {274, 64.8},   {275, 86.4},   {276, 21.6},  {277, 41.4},  {278, 34.2},  {279, 26.1},
+            {336, 2808.0},   {337, 882.0},  {339, 43.65},  {340, 3.69},  {342, 11.07}, {343, 279.0}, {344, 351.0}});
 }
 
 TEST(AtomiserJob, UnlistedArticleMakesTheTotalIncomplete) {
@@ -404,39 +607,131 @@ TEST(AtomiserJob, RackPricesKnowAnUnlistedComponent) {
 // 13.5 h (frame input 5) at 34.5 x 1.12 x 1.05 = 7516.
 TEST(AtomiserJob, VerticalManifoldsSheet) {
     CatalogueDir dir;
-    const Sheet s{Form{{JOBHUM_DUCTWIDTH, 1600}, {JOBHUM_DUCTHEIGHT, 2000}, {JOBHUM_AIRFLOW, 36864},
-                       {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 3}, {JOBHUM_FRAMETYPE, 5}, {JOBHUM_PUMPTYPE, 402},
-                       {JOBHUM_CONNECTIONSIDE, 0}, {JOBHUM_DROPELIMINATORTYPE, 3}, {JOBHUM_REVERSEOSMOSIS, 0}}};
+    const Sheet s{Form{{JOBHUM_DUCTWIDTH, 1600},
+                       {JOBHUM_DUCTHEIGHT, 2000},
+                       {JOBHUM_AIRFLOW, 36864},
+                       {JOBHUM_NOZZLETYPE, 2},
+                       {JOBHUM_CIRCUITS, 3},
+                       {JOBHUM_FRAMETYPE, 5},
+                       {JOBHUM_PUMPTYPE, 402},
+                       {JOBHUM_CONNECTIONSIDE, 0},
+                       {JOBHUM_DROPELIMINATORTYPE, 3},
+                       {JOBHUM_REVERSEOSMOSIS, 0}}};
     ASSERT_EQ(s.rc, 1);
     const std::vector<Slot> want = {
-        {0, 0.814421264495909}, {1, 203.49406607404643}, {2, 212.0}, {3, 54.9805160293821},
-        {4, 35.333333333333336}, {5, 865.6666666666666}, {6, 53.0}, {7, 0.0}, {8, 3.0}, {9, 300.0},
-        {10, 1927.0}, {11, 1555.0}, {12, 12.0}, {13, 10.0}, {14, 23.0}, {15, 12.0}, {16, 18.0}, {17, 0.0},
-        {18, 2.0}, {19, 1.0}, {20, 2.0}, {21, 0.0}, {24, 1.55}, {25, 0.0}, {26, 542.64},
-        {27, 1560.2400000000002}, {28, 11.0},
+        {0, 0.814421264495909},
+        {1, 203.49406607404643},
+        {2, 212.0},
+        {3, 54.9805160293821},
+        {4, 35.333333333333336},
+        {5, 865.6666666666666},
+        {6, 53.0},
+        {7, 0.0},
+        {8, 3.0},
+        {9, 300.0},
+        {10, 1927.0},
+        {11, 1555.0},
+        {12, 12.0},
+        {13, 10.0},
+        {14, 23.0},
+        {15, 12.0},
+        {16, 18.0},
+        {17, 0.0},
+        {18, 2.0},
+        {19, 1.0},
+        {20, 2.0},
+        {21, 0.0},
+        {24, 1.55},
+        {25, 0.0},
+        {26, 542.64},
+        {27, 1560.2400000000002},
+        {28, 11.0},
         // Arrangement 1: two frame bars, a side bar of a_h and two brackets
         // because a_w is above 5; six connections of the first kind.
-        {31, 3.0}, {33, 5.0}, {34, 2.0}, {35, 1.0}, {37, 2.0}, {38, 0.0}, {39, 3.0}, {40, 6.0}, {41, 5.0},
-        {42, 53.0}, {44, 5.0}, {45, 10.0}, {46, 5.0}, {47, 6.0}, {52, 1.0}, {53, 2.0}, {54, 6.0}, {89, 0.0},
-        {94, "HPBARFR507"}, {95, "HPBARCR467"}, {98, "NOT USED"}, {102, "HPNZ400"}, {112, "HPBARFR509"},
-        {113, "HPBRACKET"}, {114, "HPCONNL"}, {116, "HPPSV12"}, {118, "HPHOSE08"}, {120, "HP3000E502"},
-        {140, "QFR2129BC3"}, {150, 3.4}, {151, 0.0}, {153, 0.0}, {156, 0.0}, {159, 1.0}, {160, 2.0},
-        {189, 9.0}, {190, "HPTUBEC30"}, {191, 0.0}, {193, 2.0}, {195, 0.0}, {196, "HPRS1012"},
-        {200, 2.0}, {201, "HPCOL1212"}, {202, 1.0}, {203, "HPCOL1211"}, {204, 2.0}, {205, "HPCOL1209"},
-        {206, 0.0}, {220, 9.0}, {221, 95.0}, {222, 9.2}, {223, "230/1/50"}, {284, "HPINOXKIT"}, {285, 3.0},
+        {31, 3.0},
+        {33, 5.0},
+        {34, 2.0},
+        {35, 1.0},
+        {37, 2.0},
+        {38, 0.0},
+        {39, 3.0},
+        {40, 6.0},
+        {41, 5.0},
+        {42, 53.0},
+        {44, 5.0},
+        {45, 10.0},
+        {46, 5.0},
+        {47, 6.0},
+        {52, 1.0},
+        {53, 2.0},
+        {54, 6.0},
+        {89, 0.0},
+        {94, "HPBARFR507"},
+        {95, "HPBARCR467"},
+        {98, "NOT USED"},
+        {102, "HPNZ400"},
+        {112, "HPBARFR509"},
+        {113, "HPBRACKET"},
+        {114, "HPCONNL"},
+        {116, "HPPSV12"},
+        {118, "HPHOSE08"},
+        {120, "HP3000E502"},
+        {140, "QFR2129BC3"},
+        {150, 3.4},
+        {151, 0.0},
+        {153, 0.0},
+        {156, 0.0},
+        {159, 1.0},
+        {160, 2.0},
+        {189, 9.0},
+        {190, "HPTUBEC30"},
+        {191, 0.0},
+        {193, 2.0},
+        {195, 0.0},
+        {196, "HPRS1012"},
+        {200, 2.0},
+        {201, "HPCOL1212"},
+        {202, 1.0},
+        {203, "HPCOL1211"},
+        {204, 2.0},
+        {205, "HPCOL1209"},
+        {206, 0.0},
+        {220, 9.0},
+        {221, 95.0},
+        {222, 9.2},
+        {223, "230/1/50"},
+        {284, "HPINOXKIT"},
+        {285, 3.0},
         // Separator 9 x 11 units above 50/23 m/s: two layers, two support
         // frames, no hygienic label, (2.0097 v^2 + 9.0914 v - 13.308) x 2.
-        {61, 2.0}, {62, 1.0}, {69, 1.0}, {70, 0.0}, {71, 2.0}, {72, 0.0}, {73, 4.0}, {74, 2.0}, {75, 0.0},
-        {76, 4.0}, {77, 0.0}, {81, 1430.0}, {82, 1820.0}, {121, "DSFRAM0911"}, {131, "DSMOD55001"},
-        {139, "DSMOD33001"}, {219, 72.7},
+        {61, 2.0},
+        {62, 1.0},
+        {69, 1.0},
+        {70, 0.0},
+        {71, 2.0},
+        {72, 0.0},
+        {73, 4.0},
+        {74, 2.0},
+        {75, 0.0},
+        {76, 4.0},
+        {77, 0.0},
+        {81, 1430.0},
+        {82, 1820.0},
+        {121, "DSFRAM0911"},
+        {131, "DSMOD55001"},
+        {139, "DSMOD33001"},
+        {219, 72.7},
         // Rack: (7516 + 3775); the total and the weight from the sample list.
-        {224, 22373.54}, {226, 11291.0}, {253, 226.67},
+        {224, 22373.54},
+        {226, 11291.0},
+        {253, 226.67},
     };
     for (const Slot& w : want) {
         if (w.text) {
             EXPECT_EQ(s.Text(w.slot), w.code) << "slot " << w.slot;
         } else {
-            EXPECT_TRUE(Near(s.Num(w.slot), w.number)) << "slot " << w.slot << ": " << s.Num(w.slot) << " != " << w.number;
+            EXPECT_TRUE(Near(s.Num(w.slot), w.number))
+                << "slot " << w.slot << ": " << s.Num(w.slot) << " != " << w.number;
         }
     }
     EXPECT_EQ(theEngine.m_nManifoldLayout, 1);
@@ -446,16 +741,19 @@ TEST(AtomiserJob, VerticalManifoldsSheet) {
 TEST(AtomiserJob, SeveralRacks) {
     CatalogueDir dir;
     // 7200 x 3000 mm: three racks of 2400 mm, 4 kg/h nozzles on 4 circuits.
-    const Sheet s{Form{{JOBHUM_DUCTWIDTH, 7200}, {JOBHUM_DUCTHEIGHT, 3000}, {JOBHUM_AIRFLOW, 200000},
-                       {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4}}};
+    const Sheet s{Form{{JOBHUM_DUCTWIDTH, 7200},
+                       {JOBHUM_DUCTHEIGHT, 3000},
+                       {JOBHUM_AIRFLOW, 200000},
+                       {JOBHUM_NOZZLETYPE, 2},
+                       {JOBHUM_CIRCUITS, 4}}};
     ASSERT_EQ(s.rc, 1);
     EXPECT_EQ(s.Num(250), 3);
     EXPECT_EQ(theEngine.m_dWidth, 7200) << "the width is restored";
     EXPECT_NEAR(theEngine.m_dAirFlow, 200000.0 / 3, 1e-9) << "the flow stays per rack";
     EXPECT_NEAR(s.Num(1), 336.43099926156293, 1e-9);
     EXPECT_EQ(s.Num(9), 1200) << "3 x 336.4 needs the largest station";
-    EXPECT_NEAR(s.Num(4), 43.0, 1e-9);     // 3 x 86 x 4 x 60 / 1440
-    EXPECT_NEAR(s.Num(5), 1053.5, 1e-9);   // 3 x 86 x 4 x 1470 / 1440
+    EXPECT_NEAR(s.Num(4), 43.0, 1e-9);    // 3 x 86 x 4 x 60 / 1440
+    EXPECT_NEAR(s.Num(5), 1053.5, 1e-9);  // 3 x 86 x 4 x 1470 / 1440
     EXPECT_EQ(s.Num(226), 54816) << "three times (11350 + 6922)";
     EXPECT_EQ(s.Text(251), "HPPNLSL");
     EXPECT_EQ(s.Num(252), 1);
@@ -477,8 +775,11 @@ TEST(AtomiserJob, SeveralRacks) {
 TEST(AtomiserJob, TheWantedLoadIsSharedByTheRacks) {
     CatalogueDir dir;
     // 4000 x 2000 mm: two racks; 300 kg/h for the duct is 150 kg/h a rack.
-    const Sheet s{Form{{JOBHUM_DUCTWIDTH, 4000}, {JOBHUM_DUCTHEIGHT, 2000}, {JOBHUM_AIRFLOW, 70000},
-                       {JOBHUM_CIRCUITS, 4}, {JOBHUM_HUMIDIFICATIONLOAD, 300}}};
+    const Sheet s{Form{{JOBHUM_DUCTWIDTH, 4000},
+                       {JOBHUM_DUCTHEIGHT, 2000},
+                       {JOBHUM_AIRFLOW, 70000},
+                       {JOBHUM_CIRCUITS, 4},
+                       {JOBHUM_HUMIDIFICATIONLOAD, 300}}};
     ASSERT_EQ(s.rc, 1);
     EXPECT_EQ(s.Num(250), 2);
     EXPECT_NEAR(s.Num(0), 0.9041587066072218, 1e-9);
@@ -496,10 +797,19 @@ TEST(AtomiserJob, OsmosisSetServesAllTheRacks) {
     {
         // 7300 mm: three racks; 420 kg/h given, 140 kg/h a rack.
         const Sheet s(Record({
-            {JOBHUM_DUCTWIDTH, 7300}, {JOBHUM_DUCTHEIGHT, 800}, {JOBHUM_AIRFLOW, 42048},
-            {JOBHUM_DUCTLENGTH, 3000}, {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4},
-            {JOBHUM_PUMPTYPE, 400}, {JOBHUM_INTEMPERATURE, 30}, {JOBHUM_INRELHUMIDITY, 20},
-            {JOBHUM_OUTTEMPERATURE, 22}, {JOBHUM_OUTRELHUMIDITY, 55}, {JOBHUM_HUMIDIFICATIONLOAD, 420},
+            {JOBHUM_DUCTWIDTH, 7300},
+            {JOBHUM_DUCTHEIGHT, 800},
+            {JOBHUM_AIRFLOW, 42048},
+            {JOBHUM_DUCTLENGTH, 3000},
+            {JOBHUM_PRESSURE, 1.013},
+            {JOBHUM_NOZZLETYPE, 2},
+            {JOBHUM_CIRCUITS, 4},
+            {JOBHUM_PUMPTYPE, 400},
+            {JOBHUM_INTEMPERATURE, 30},
+            {JOBHUM_INRELHUMIDITY, 20},
+            {JOBHUM_OUTTEMPERATURE, 22},
+            {JOBHUM_OUTRELHUMIDITY, 55},
+            {JOBHUM_HUMIDIFICATIONLOAD, 420},
             {JOBHUM_REVERSEOSMOSIS, 1},
         }));
         ASSERT_EQ(s.rc, 1) << s.Error();
@@ -511,8 +821,11 @@ TEST(AtomiserJob, OsmosisSetServesAllTheRacks) {
         // Computed load: the load grows with the air flow, and the 1200 x 900
         // duct of 10000 m3/h takes 44.957 kg/h (whole-sheet test), so 200000
         // m3/h in three racks of 66667 m3/h take 3 x 299.7 = 899.1 kg/h.
-        const Sheet s{Form{{JOBHUM_DUCTWIDTH, 7200}, {JOBHUM_DUCTHEIGHT, 3000}, {JOBHUM_AIRFLOW, 200000},
-                           {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4}}};
+        const Sheet s{Form{{JOBHUM_DUCTWIDTH, 7200},
+                           {JOBHUM_DUCTHEIGHT, 3000},
+                           {JOBHUM_AIRFLOW, 200000},
+                           {JOBHUM_NOZZLETYPE, 2},
+                           {JOBHUM_CIRCUITS, 4}}};
         ASSERT_EQ(s.rc, 1) << s.Error();
         EXPECT_EQ(s.Num(250), 3);
         EXPECT_EQ(s.Text(300), "ROP1000");
@@ -535,10 +848,19 @@ TEST(AtomiserJob, OsmosisSetAboveEveryRangeHasRealQuantities) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.load);
         const Sheet s(Record({
-            {JOBHUM_DUCTWIDTH, 20000}, {JOBHUM_DUCTHEIGHT, 2000}, {JOBHUM_AIRFLOW, 360000},
-            {JOBHUM_DUCTLENGTH, 3000}, {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4},
-            {JOBHUM_PUMPTYPE, 400}, {JOBHUM_INTEMPERATURE, 30}, {JOBHUM_INRELHUMIDITY, 20},
-            {JOBHUM_OUTTEMPERATURE, 22}, {JOBHUM_OUTRELHUMIDITY, 55}, {JOBHUM_HUMIDIFICATIONLOAD, c.load},
+            {JOBHUM_DUCTWIDTH, 20000},
+            {JOBHUM_DUCTHEIGHT, 2000},
+            {JOBHUM_AIRFLOW, 360000},
+            {JOBHUM_DUCTLENGTH, 3000},
+            {JOBHUM_PRESSURE, 1.013},
+            {JOBHUM_NOZZLETYPE, 2},
+            {JOBHUM_CIRCUITS, 4},
+            {JOBHUM_PUMPTYPE, 400},
+            {JOBHUM_INTEMPERATURE, 30},
+            {JOBHUM_INRELHUMIDITY, 20},
+            {JOBHUM_OUTTEMPERATURE, 22},
+            {JOBHUM_OUTRELHUMIDITY, 55},
+            {JOBHUM_HUMIDIFICATIONLOAD, c.load},
             {JOBHUM_REVERSEOSMOSIS, 1},
         }));
         // No pump station serves 6 racks of this much water: the warning
@@ -571,10 +893,19 @@ TEST(AtomiserJob, AGivenLoadAtARangesMaximumTakesThatRangesSet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.racks);
         const Sheet s(Record({
-            {JOBHUM_DUCTWIDTH, c.width}, {JOBHUM_DUCTHEIGHT, 800}, {JOBHUM_AIRFLOW, c.flow},
-            {JOBHUM_DUCTLENGTH, 3000}, {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 1}, {JOBHUM_CIRCUITS, 4},
-            {JOBHUM_PUMPTYPE, 400}, {JOBHUM_INTEMPERATURE, 30}, {JOBHUM_INRELHUMIDITY, 20},
-            {JOBHUM_OUTTEMPERATURE, 22}, {JOBHUM_OUTRELHUMIDITY, 55}, {JOBHUM_HUMIDIFICATIONLOAD, 1000},
+            {JOBHUM_DUCTWIDTH, c.width},
+            {JOBHUM_DUCTHEIGHT, 800},
+            {JOBHUM_AIRFLOW, c.flow},
+            {JOBHUM_DUCTLENGTH, 3000},
+            {JOBHUM_PRESSURE, 1.013},
+            {JOBHUM_NOZZLETYPE, 1},
+            {JOBHUM_CIRCUITS, 4},
+            {JOBHUM_PUMPTYPE, 400},
+            {JOBHUM_INTEMPERATURE, 30},
+            {JOBHUM_INRELHUMIDITY, 20},
+            {JOBHUM_OUTTEMPERATURE, 22},
+            {JOBHUM_OUTRELHUMIDITY, 55},
+            {JOBHUM_HUMIDIFICATIONLOAD, 1000},
             {JOBHUM_REVERSEOSMOSIS, 1},
         }));
         ASSERT_EQ(s.rc, 1) << s.Error();
@@ -612,8 +943,7 @@ TEST(AtomiserJob, LoadsAtOrBelowZeroAreComputed) {
         theEngine.CalcJobHum(big);
         EXPECT_EQ(theEngine.m_nError, 33) << load;
         EXPECT_NEAR(big[0].number, 0.8908634314634514, 1e-9) << load;
-        for (int k = 1; k < 400; ++k)
-            EXPECT_TRUE(big[k].IsNumber() && big[k].number == 0) << load << " slot " << k;
+        for (int k = 1; k < 400; ++k) EXPECT_TRUE(big[k].IsNumber() && big[k].number == 0) << load << " slot " << k;
     }
 }
 
@@ -701,8 +1031,11 @@ TEST(AtomiserJob, PumpShortfallIsAWarningThatKeepsTheSheet) {
     // Three racks of 461 kg/h: no station serves 1383 kg/h.  As with one
     // rack, the largest station is reported, at the frequency and speed of
     // the three racks' 3 x 118 x 4 = 1416 kg/h, and the job warns.
-    const Form form{{JOBHUM_DUCTWIDTH, 7200}, {JOBHUM_DUCTHEIGHT, 3000}, {JOBHUM_AIRFLOW, 250000},
-                    {JOBHUM_NOZZLETYPE, 2}, {JOBHUM_CIRCUITS, 4}};
+    const Form form{{JOBHUM_DUCTWIDTH, 7200},
+                    {JOBHUM_DUCTHEIGHT, 3000},
+                    {JOBHUM_AIRFLOW, 250000},
+                    {JOBHUM_NOZZLETYPE, 2},
+                    {JOBHUM_CIRCUITS, 4}};
     const Sheet s(form);
     EXPECT_EQ(s.rc, 0);
     EXPECT_EQ(s.Error(), 4000);
@@ -727,10 +1060,20 @@ TEST(AtomiserJob, PumpShortfallIsAWarningThatKeepsTheSheet) {
 TEST(AtomiserJob, SeveralRacksWithoutALargeEnoughStation) {
     CatalogueDir dir;
     const Sheet s(Record({
-        {JOBHUM_DUCTWIDTH, 9720}, {JOBHUM_DUCTHEIGHT, 3400}, {JOBHUM_AIRFLOW, 110000}, {JOBHUM_DUCTLENGTH, 5300},
-        {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 1}, {JOBHUM_CIRCUITS, 4}, {JOBHUM_PUMPTYPE, 401},
-        {JOBHUM_CONNECTIONSIDE, 1}, {JOBHUM_INTEMPERATURE, 42}, {JOBHUM_INRELHUMIDITY, 18},
-        {JOBHUM_OUTTEMPERATURE, 30}, {JOBHUM_OUTRELHUMIDITY, 75}, {JOBHUM_DROPELIMINATORTYPE, 1},
+        {JOBHUM_DUCTWIDTH, 9720},
+        {JOBHUM_DUCTHEIGHT, 3400},
+        {JOBHUM_AIRFLOW, 110000},
+        {JOBHUM_DUCTLENGTH, 5300},
+        {JOBHUM_PRESSURE, 1.013},
+        {JOBHUM_NOZZLETYPE, 1},
+        {JOBHUM_CIRCUITS, 4},
+        {JOBHUM_PUMPTYPE, 401},
+        {JOBHUM_CONNECTIONSIDE, 1},
+        {JOBHUM_INTEMPERATURE, 42},
+        {JOBHUM_INRELHUMIDITY, 18},
+        {JOBHUM_OUTTEMPERATURE, 30},
+        {JOBHUM_OUTRELHUMIDITY, 75},
+        {JOBHUM_DROPELIMINATORTYPE, 1},
     }));
     EXPECT_EQ(s.rc, 0);
     ASSERT_EQ(s.Error(), 4000);
@@ -820,19 +1163,21 @@ TEST(AtomiserJob, NoInputGivesANonFiniteResult) {
 
 TEST(AtomiserJob, RealisticDuctsGiveCompletePricedSheets) {
     CatalogueDir dir;
-    struct Duct { double width, height, flow, nozzle, circuits; };
-    const Duct ducts[] = {{600, 600, 3000, 1, 2},      {1200, 900, 10000, 1, 2},  {900, 1500, 12000, 0, 3},
-                          {1500, 1500, 20000, 1, 4},   {2400, 1800, 40000, 2, 3}, {3600, 2400, 90000, 2, 4},
-                          {4000, 2000, 70000, 1, 4},   {5000, 3000, 150000, 1, 4}, {7200, 3000, 200000, 2, 4}};
+    struct Duct {
+        double width, height, flow, nozzle, circuits;
+    };
+    const Duct ducts[] = {{600, 600, 3000, 1, 2},    {1200, 900, 10000, 1, 2},   {900, 1500, 12000, 0, 3},
+                          {1500, 1500, 20000, 1, 4}, {2400, 1800, 40000, 2, 3},  {3600, 2400, 90000, 2, 4},
+                          {4000, 2000, 70000, 1, 4}, {5000, 3000, 150000, 1, 4}, {7200, 3000, 200000, 2, 4}};
     for (const Duct& d : ducts) {
         for (double frame : {0.0, 2.0, 5.0}) {
-            const Form form{{JOBHUM_DUCTWIDTH, d.width}, {JOBHUM_DUCTHEIGHT, d.height}, {JOBHUM_AIRFLOW, d.flow},
+            const Form form{{JOBHUM_DUCTWIDTH, d.width},   {JOBHUM_DUCTHEIGHT, d.height}, {JOBHUM_AIRFLOW, d.flow},
                             {JOBHUM_NOZZLETYPE, d.nozzle}, {JOBHUM_CIRCUITS, d.circuits}, {JOBHUM_FRAMETYPE, frame},
-                            {JOBHUM_INTEMPERATURE, 28}, {JOBHUM_INRELHUMIDITY, 35}, {JOBHUM_OUTTEMPERATURE, 19},
+                            {JOBHUM_INTEMPERATURE, 28},    {JOBHUM_INRELHUMIDITY, 35},    {JOBHUM_OUTTEMPERATURE, 19},
                             {JOBHUM_OUTRELHUMIDITY, 75}};
             const Sheet s(form);
-            const std::string what = std::to_string(d.width) + " x " + std::to_string(d.height) + " frame " +
-                                     std::to_string(frame);
+            const std::string what =
+                std::to_string(d.width) + " x " + std::to_string(d.height) + " frame " + std::to_string(frame);
             ASSERT_EQ(s.rc, 1) << what << ": error " << s.Error();
             for (int k : kPriceSlots) EXPECT_GE(s.Num(k), 0) << what << ": price slot " << k;
             EXPECT_GT(s.Num(224), 0) << what;
@@ -853,8 +1198,7 @@ TEST(AtomiserJob, RealisticDuctsGiveCompletePricedSheets) {
             if (frame == 5) text[284] = true;
             for (int k = 0; k < 9; ++k) text[300 + 2 * k] = true;
             for (int k : {322, 328, 334}) text[k] = true;
-            for (int k = 0; k < 400; ++k)
-                EXPECT_EQ(s.v[k].vt, text[k] ? VT_BSTR : VT_R8) << what << ": slot " << k;
+            for (int k = 0; k < 400; ++k) EXPECT_EQ(s.v[k].vt, text[k] ? VT_BSTR : VT_R8) << what << ": slot " << k;
         }
     }
 }

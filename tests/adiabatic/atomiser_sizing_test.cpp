@@ -13,7 +13,10 @@ using namespace atomiser;
 
 TEST(AtomiserSizing, NozzleFlowAt25BarAndNozzleTable) {
     EXPECT_DOUBLE_EQ(kS, std::sqrt(25.0 / 70.0));
-    const struct { int type; double flow, tolerance; } cases[] = {{0, 1.45, 0.1}, {1, 2.8, 0.1}, {2, 4, 0.4}};
+    const struct {
+        int type;
+        double flow, tolerance;
+    } cases[] = {{0, 1.45, 0.1}, {1, 2.8, 0.1}, {2, 4, 0.4}};
     for (const auto& c : cases) {
         EXPECT_EQ(NozzleOf(c.type).flow, c.flow);
         EXPECT_EQ(NozzleOf(c.type).tolerance, c.tolerance);
@@ -21,8 +24,9 @@ TEST(AtomiserSizing, NozzleFlowAt25BarAndNozzleTable) {
 }
 
 TEST(AtomiserSizing, MarginAndModuleCounts) {
-    const struct { double w, h, margin; } margins[] = {
-        {600, 600, 25}, {1000, 400, 25}, {1001, 400, 40}, {400, 2000, 40}, {2001, 900, 60}};
+    const struct {
+        double w, h, margin;
+    } margins[] = {{600, 600, 25}, {1000, 400, 25}, {1001, 400, 40}, {400, 2000, 40}, {2001, 900, 60}};
     for (const auto& m : margins) EXPECT_EQ(FrameMargin(m.w, m.h), m.margin) << m.w << " x " << m.h;
 
     EXPECT_EQ(ModulesAlong(kWidthTable, 3092), 20);
@@ -49,22 +53,24 @@ TEST(AtomiserSizing, TiltFitOfASmallDuct) {
     EXPECT_EQ(wide.error, 0);
     EXPECT_EQ(wide.aw, 20);
     EXPECT_EQ(wide.ah, 3);
-    EXPECT_EQ(wide.rackWidth, 3101);   // 3091.53 + 9.27
-    EXPECT_EQ(wide.rackHeight, 585);   // 53.96 + 530.92
+    EXPECT_EQ(wide.rackWidth, 3101);  // 3091.53 + 9.27
+    EXPECT_EQ(wide.rackHeight, 585);  // 53.96 + 530.92
 }
 
 TEST(AtomiserSizing, TiltFitNeverGoesBelowTheFirstRackSize) {
     // Rack of 3 modules leans to 476 + 25 = 501 mm: a 500 mm rack width
     // would need a rack of 2 modules, which the tables do not hold.
-    struct Case { double w, h; int arrangement; int error, aw, ah; };
+    struct Case {
+        double w, h;
+        int arrangement;
+        int error, aw, ah;
+    };
     const Case cases[] = {
-        {491, 900, 1, 2, 0, 0},    // below margin + 467
-        {495, 900, 1, 2, 0, 0},    // 481 + 25 >= 495: the width fit runs out of sizes
-        {510, 900, 1, 0, 3, 5},
-        {600, 564, 1, 3, 0, 0},    // 539 + 25 >= 564
-        {600, 565, 1, 0, 3, 3},
-        {600, 556, 2, 0, 3, 3},    // horizontal: the height uses the width table
-        {1200, 505, 2, 3, 0, 0},   // 19.91 + 466.93 -> 487, + 25 >= 505: the height fit runs out
+        {491, 900, 1, 2, 0, 0},                           // below margin + 467
+        {495, 900, 1, 2, 0, 0},                           // 481 + 25 >= 495: the width fit runs out of sizes
+        {510, 900, 1, 0, 3, 5},  {600, 564, 1, 3, 0, 0},  // 539 + 25 >= 564
+        {600, 565, 1, 0, 3, 3},  {600, 556, 2, 0, 3, 3},  // horizontal: the height uses the width table
+        {1200, 505, 2, 3, 0, 0},                          // 19.91 + 466.93 -> 487, + 25 >= 505: the height fit runs out
     };
     for (const Case& c : cases) {
         const RackGrid g = FitRack(c.w, c.h, 25, c.arrangement);
@@ -128,8 +134,10 @@ TEST(AtomiserSizing, OverlapSearch) {
 }
 
 TEST(AtomiserSizing, PumpRows) {
-    const struct { double flow; int row; } choice[] = {
-        {0, 0}, {149.99, 0}, {150, 1}, {299.9, 1}, {300, 2}, {799, 3}, {1199.9, 4}, {1200, -1}};
+    const struct {
+        double flow;
+        int row;
+    } choice[] = {{0, 0}, {149.99, 0}, {150, 1}, {299.9, 1}, {300, 2}, {799, 3}, {1199.9, 4}, {1200, -1}};
     for (const auto& c : choice) EXPECT_EQ(ChoosePumpRow(c.flow), c.row) << c.flow;
     const double capacities[] = {150, 300, 500, 800, 1200};
     for (int row = 0; row < kPumpRows; ++row) EXPECT_DOUBLE_EQ(PumpCapacity(row), capacities[row]);
@@ -148,19 +156,19 @@ TEST(AtomiserSizing, PumpRows) {
 }
 
 TEST(AtomiserSizing, PumpTypeMapping) {
-    struct Case { short type; int edition, market; double c0; short mapped; int variant; };
+    struct Case {
+        short type;
+        int edition, market;
+        double c0;
+        short mapped;
+        int variant;
+    };
     const Case cases[] = {
         {401, 0, 0, 500, 411, 501},  // standard: 401, then c0 >= 320 -> 411; p stays 501
-        {401, 0, 0, 300, 401, 501},
-        {410, 0, 0, 150, 400, 500},
-        {412, 0, 0, 150, 402, 502},
-        {400, 1, 1, 150, 411, 501},  // Lumex, USA
-        {410, 1, 1, 150, 411, 501},
-        {402, 1, 1, 800, 412, 502},
-        {400, 1, 0, 150, 410, 500},  // Lumex, non-USA
-        {401, 1, 0, 150, 411, 501},
-        {412, 1, 0, 150, 412, 502},
-        {400, 0, 0, 320, 410, 500},
+        {401, 0, 0, 300, 401, 501}, {410, 0, 0, 150, 400, 500}, {412, 0, 0, 150, 402, 502},
+        {400, 1, 1, 150, 411, 501},                                                          // Lumex, USA
+        {410, 1, 1, 150, 411, 501}, {402, 1, 1, 800, 412, 502}, {400, 1, 0, 150, 410, 500},  // Lumex, non-USA
+        {401, 1, 0, 150, 411, 501}, {412, 1, 0, 150, 412, 502}, {400, 0, 0, 320, 410, 500},
     };
     for (const Case& c : cases) {
         const PumpType t = MapPumpType(c.type, c.edition, c.market, c.c0);
@@ -170,8 +178,10 @@ TEST(AtomiserSizing, PumpTypeMapping) {
 }
 
 TEST(AtomiserCodes, PairAndDigitRules) {
-    const struct { int i; const char* pair; } pairs[] = {
-        {0, "0/"}, {35, "1/"}, {36, "10"}, {910, "R/"}, {350, ":/"}, {27, "0R"}, {26, "0P"}, {1000, "TJ"}};
+    const struct {
+        int i;
+        const char* pair;
+    } pairs[] = {{0, "0/"}, {35, "1/"}, {36, "10"}, {910, "R/"}, {350, ":/"}, {27, "0R"}, {26, "0P"}, {1000, "TJ"}};
     for (const auto& p : pairs) EXPECT_EQ(codes::Pair(p.i), p.pair) << p.i;
     for (int i = 0; i < 1100; ++i) EXPECT_EQ(codes::Pair(i).find('Q'), std::string::npos) << i;
     EXPECT_EQ(codes::Digit(0), '0');

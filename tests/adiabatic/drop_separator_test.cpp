@@ -87,13 +87,12 @@ TEST_F(DropSeparator, FrameSearch) {
         int frames, step;
     };
     const Row widths[] = {
-        {2000, 1, 9}, {3600, 2, 8}, {3400, 1, 17}, {3532, 2, 8}, {500, 1, 0}, {0, 1, 0},
-        {-100, 1, 0}, {8000, 3, 13},
+        {2000, 1, 9}, {3600, 2, 8}, {3400, 1, 17}, {3532, 2, 8}, {500, 1, 0}, {0, 1, 0}, {-100, 1, 0}, {8000, 3, 13},
     };
     for (const Row& row : widths) {
         SCOPED_TRACE(row.dimension);
-        const auto r = FindFrameSteps(row.dimension, dropsep::SeparatorMargin(row.dimension),
-                                      dropsep::kStepWidth, dropsep::kWidthLimit);
+        const auto r = FindFrameSteps(row.dimension, dropsep::SeparatorMargin(row.dimension), dropsep::kStepWidth,
+                                      dropsep::kWidthLimit);
         EXPECT_EQ(r.frames, row.frames);
         EXPECT_EQ(r.step, row.step);
     }
@@ -102,8 +101,7 @@ TEST_F(DropSeparator, FrameSearch) {
     EXPECT_EQ(dropsep::SeparatorMargin(2000), 40);
     EXPECT_EQ(dropsep::SeparatorMargin(2000.5), 60);
     // Endless dimensions end the search instead of looping for ever.
-    for (double d : {std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::quiet_NaN(), 1e12}) {
+    for (double d : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e12}) {
         const auto r = FindFrameSteps(d, 60, dropsep::kStepWidth, dropsep::kWidthLimit);
         EXPECT_EQ(r.frames, 0);
         EXPECT_EQ(r.step, 17);
@@ -116,30 +114,20 @@ TEST_F(DropSeparator, SpeedThresholds) {
     struct Row {
         int type;
         double speed, outletRH;
-        double layerFactor;  // module quantities relative to one layer (R = 1)
+        double layerFactor;    // module quantities relative to one layer (R = 1)
         double supportFrames;  // slot 61, -1: untouched
         double label;
         double pressure;
     };
     const Row rows[] = {
-        {0, 1, 0, 1, -1, 0, 11.8},
-        {0, 3, 85, 1, -1, 0, 65.3},
-        {0, 3.01, 0, 2, -1, 0, 98.6},
-        {0, 1, 85.5, 2, -1, 0, 11.8},
-        {1, 1, 0, 1, -1, 1, 10},  // -2.2 Pa raised to 10
-        {1, 2.5, 0, 2, -1, 1, 44.0},
-        {1, 3, 0, 2, -1, 1, 64.1},
-        {1, 3.01, 0, 2, -1, 0, 64.5},
-        {2, 2.5, 0, 1, 1, 0, 47.2},
-        {2, 3.01, 0, 2, 2, 0, 98.6},
-        {2, 1, 90, 2, 2, 0, 11.8},
-        {3, 2, 0, 1, 1, 1, 12.9},
-        {3, 2.5, 0, 2, 2, 1, 44.0},
-        {3, 3.5, 0, 2, 2, 0, 86.3},
+        {0, 1, 0, 1, -1, 0, 11.8},    {0, 3, 85, 1, -1, 0, 65.3},  {0, 3.01, 0, 2, -1, 0, 98.6},
+        {0, 1, 85.5, 2, -1, 0, 11.8}, {1, 1, 0, 1, -1, 1, 10},  // -2.2 Pa raised to 10
+        {1, 2.5, 0, 2, -1, 1, 44.0},  {1, 3, 0, 2, -1, 1, 64.1},   {1, 3.01, 0, 2, -1, 0, 64.5},
+        {2, 2.5, 0, 1, 1, 0, 47.2},   {2, 3.01, 0, 2, 2, 0, 98.6}, {2, 1, 90, 2, 2, 0, 11.8},
+        {3, 2, 0, 1, 1, 1, 12.9},     {3, 2.5, 0, 2, 2, 1, 44.0},  {3, 3.5, 0, 2, 2, 0, 86.3},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "type " << row.type << " v " << row.speed << " RH "
-                                        << row.outletRH);
+        SCOPED_TRACE(testing::Message() << "type " << row.type << " v " << row.speed << " RH " << row.outletRH);
         slots_ = {};
         engine_.m_dOutletRH = row.outletRH;
         Size(2000, 1500, Flow(2000, 1500, row.speed), row.type);
@@ -235,13 +223,13 @@ TEST_F(DropSeparator, DegenerateInputs) {
         int type;
     };
     const Row rows[] = {
-        {0, 1500, 10800, 0},    {2000, 0, 10800, 1},   {-2000, 1500, 10800, 2},
-        {inf, 1500, 10800, 3},  {nan, 1500, 10800, 0}, {2000, 1500, nan, 0},
-        {2000, 1500, inf, 1},   {2000, 1500, 10800, 4}, {2000, 1500, 10800, -2},
+        {0, 1500, 10800, 0},   {2000, 0, 10800, 1},    {-2000, 1500, 10800, 2},
+        {inf, 1500, 10800, 3}, {nan, 1500, 10800, 0},  {2000, 1500, nan, 0},
+        {2000, 1500, inf, 1},  {2000, 1500, 10800, 4}, {2000, 1500, 10800, -2},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << " flow " << row.flow
-                                        << " type " << row.type);
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << " flow " << row.flow << " type "
+                                        << row.type);
         slots_ = {};
         Size(row.width, row.height, row.flow, row.type);
         EXPECT_EQ(Text(121), "NOT AVAILABLE");

@@ -35,8 +35,8 @@ constexpr AirCase kBase{30, 20, 1.013, 10800, 20, 60, 2000, 1500, 1, 2.0};
 constexpr AirCase kFirstRun{20, 20, 1.013, 10800, 12, 72.5, 2000, 1500, 1, 0.9};
 
 double Simulate(const CSelectionEngine& engine, const AirCase& c, double& load) {
-    return engine.SimulateEvaporation(c.tIn, c.rhIn, c.p, c.flow, c.tOut, c.rhOut, load, c.width,
-                                      c.height, c.dropletClass, c.length);
+    return engine.SimulateEvaporation(c.tIn, c.rhIn, c.p, c.flow, c.tOut, c.rhOut, load, c.width, c.height,
+                                      c.dropletClass, c.length);
 }
 
 double Simulate(const AirCase& c) {
@@ -57,27 +57,28 @@ TEST(EvaporationModel, WorkedValues) {
     };
     const Row rows[] = {
         {"18 um", kBase, 0.8567869867921432, 44.85389307109317},
-        {"30 um (rack)", {30, 20, 1.013, 10800, 20, 60, 2000, 1500, 0, 2.0}, 0.8514962947276538,
+        {"30 um (rack)", {30, 20, 1.013, 10800, 20, 60, 2000, 1500, 0, 2.0}, 0.8514962947276538, 44.85389307109317},
+        {"12 um (ultrasonic)",
+         {30, 20, 1.013, 10800, 20, 60, 2000, 1500, 2, 2.0},
+         0.8685239996700465,
          44.85389307109317},
-        {"12 um (ultrasonic)", {30, 20, 1.013, 10800, 20, 60, 2000, 1500, 2, 2.0},
-         0.8685239996700465, 44.85389307109317},
-        {"class 7 is 18 um", {30, 20, 1.013, 10800, 20, 60, 2000, 1500, 7, 2.0}, 0.8567869867921432,
+        {"class 7 is 18 um", {30, 20, 1.013, 10800, 20, 60, 2000, 1500, 7, 2.0}, 0.8567869867921432, 44.85389307109317},
+        {"class -1 is 18 um",
+         {30, 20, 1.013, 10800, 20, 60, 2000, 1500, -1, 2.0},
+         0.8567869867921432,
          44.85389307109317},
-        {"class -1 is 18 um", {30, 20, 1.013, 10800, 20, 60, 2000, 1500, -1, 2.0},
-         0.8567869867921432, 44.85389307109317},
         // Only the CGas humidity ratios see the air pressure.
-        {"0.9 bar", {30, 20, 0.9, 10800, 20, 60, 2000, 1500, 1, 2.0}, 0.9653902904317953,
-         50.539407792320574},
-        {"1.1 bar", {30, 20, 1.1, 10800, 20, 60, 2000, 1500, 1, 2.0}, 0.7884961440951047,
-         41.27864726931786},
+        {"0.9 bar", {30, 20, 0.9, 10800, 20, 60, 2000, 1500, 1, 2.0}, 0.9653902904317953, 50.539407792320574},
+        {"1.1 bar", {30, 20, 1.1, 10800, 20, 60, 2000, 1500, 1, 2.0}, 0.7884961440951047, 41.27864726931786},
         // load / (x_wb - x_in') V rho_d = 45.526066 / 56.921303, never corrected.
         {"first simulation converges", kFirstRun, 0.799807166750583, 45.52606630946915},
-        {"30 um, same air", {20, 20, 1.013, 10800, 12, 72.5, 2000, 1500, 0, 0.9},
-         0.4904565992878909, 45.52606630946915},
+        {"30 um, same air",
+         {20, 20, 1.013, 10800, 12, 72.5, 2000, 1500, 0, 0.9},
+         0.4904565992878909,
+         45.52606630946915},
         // Raw efficiencies 1.0762 and 1.0228 are capped.
         {"capped", {25, 30, 1.013, 5000, 18, 70, 1000, 1000, 1, 1.5}, 1.0, 18.669311132913084},
-        {"capped, 12 um", {20, 20, 1.013, 10800, 12, 72.5, 2000, 1500, 2, 0.9}, 1.0,
-         45.52606630946915},
+        {"capped, 12 um", {20, 20, 1.013, 10800, 12, 72.5, 2000, 1500, 2, 0.9}, 1.0, 45.52606630946915},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -184,21 +185,17 @@ TEST(EvaporationEfficiency, FlagsAndErrors) {
         double expected;
     };
     const Row rows[] = {
-        {false, false, false, 0.8567869867921432},
-        {false, true, false, 0.8567869867921432},
-        {true, false, false, 0.8514962947276538},
-        {true, true, false, 0.8514962947276538},
-        {false, false, true, 0.8685239996700465},
-        {true, false, true, 0.8685239996700465},
+        {false, false, false, 0.8567869867921432}, {false, true, false, 0.8567869867921432},
+        {true, false, false, 0.8514962947276538},  {true, true, false, 0.8514962947276538},
+        {false, false, true, 0.8685239996700465},  {true, false, true, 0.8685239996700465},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.rack << row.middle << row.ultrasonic);
         CSelectionEngine engine;
         double load = kUnset;
         double airMass = 123.5;
-        const double e = engine.GetEvaporationEfficiency(30, 20, 1.013, 10800, 20, 60, load,
-                                                         airMass, 2000, 1500, row.rack, row.middle,
-                                                         row.ultrasonic, 2.0);
+        const double e = engine.GetEvaporationEfficiency(30, 20, 1.013, 10800, 20, 60, load, airMass, 2000, 1500,
+                                                         row.rack, row.middle, row.ultrasonic, 2.0);
         EXPECT_NEAR(e, row.expected, 1e-9);
         EXPECT_NEAR(load, 44.85389307109317, 1e-9);
         EXPECT_EQ(airMass, 123.5);
@@ -209,16 +206,16 @@ TEST(EvaporationEfficiency, FlagsAndErrors) {
     double load = kUnset;
     double airMass = 7;
     // Outlet RH above 98.
-    EXPECT_EQ(engine.GetEvaporationEfficiency(30, 20, 1.013, 10800, 20, 99, load, airMass, 2000,
-                                              1500, false, false, false, 2.0),
+    EXPECT_EQ(engine.GetEvaporationEfficiency(30, 20, 1.013, 10800, 20, 99, load, airMass, 2000, 1500, false, false,
+                                              false, 2.0),
               -1);
     EXPECT_EQ(engine.m_nError, 31);
     EXPECT_EQ(airMass, 7);
 
     // A runaway of the water correction is error 31 as well.
     engine.m_nError = 0;
-    EXPECT_EQ(engine.GetEvaporationEfficiency(0.2, 80, 1.013, 10800, -0.1, 97, load, airMass, 2000,
-                                              1500, false, false, false, 2.0),
+    EXPECT_EQ(engine.GetEvaporationEfficiency(0.2, 80, 1.013, 10800, -0.1, 97, load, airMass, 2000, 1500, false, false,
+                                              false, 2.0),
               -1);
     EXPECT_EQ(engine.m_nError, 31);
 }
@@ -227,9 +224,7 @@ TEST(EvaporationEfficiency, FlagsAndErrors) {
 // outer-loop checks and the efficiency.
 class EvaporationTrace : public ::testing::Test {
 protected:
-    void SetUp() override {
-        scratch_.emplace("quorvel-evap");
-    }
+    void SetUp() override { scratch_.emplace("quorvel-evap"); }
     void TearDown() override {
         scratch_.reset();
         g_bTraceLog = 0;

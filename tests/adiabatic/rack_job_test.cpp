@@ -53,16 +53,36 @@ struct RackInput {
     double v[QUORVEL_RIVALUME_INPUT_SIZE] = {};
     RackInput() {
         quorvel_test::SetFields(v, {
-            {RIVALUME_WIDTH, 4200}, {RIVALUME_HEIGHT, 2100}, {RIVALUME_LENGTH, 2000}, {RIVALUME_AIRVOLUME, 50000},
-            {RIVALUME_INTEMPERATURE, 30}, {RIVALUME_INRELHUMIDITY, 25}, {RIVALUME_OUTTEMPERATURE, 22},
-            {RIVALUME_OUTRELHUMIDITY, 60}, {RIVALUME_VALVETYPE, 1}, {RIVALUME_IECWIDTH, 1500},
-            {RIVALUME_IECHEIGHT, 1200}, {RIVALUME_IECLENGTH, 1500}, {RIVALUME_IECAIRVOLUME, 12000},
-            {RIVALUME_IECINTEMPERATURE, 35}, {RIVALUME_IECINRELHUMIDITY, 20}, {RIVALUME_IECOUTTEMPERATURE, 24},
-            {RIVALUME_IECOUTRELHUMIDITY, 65}, {RIVALUME_IECDROPELIMINATOR, -1}, {RIVALUME_IECVALVETYPE, 1},
-            {RIVALUME_PRESSURE, 1.013}, {RIVALUME_RACKTYPE, 2}, {RIVALUME_PRESSUREMETER, 1},
-            {RIVALUME_FLEXTUBE5M, 2}, {RIVALUME_FLEXTUBE10M, 5}, {RIVALUME_NIPPLE, 3}, {RIVALUME_INOXTUBE2M, 4},
-            {RIVALUME_INOXTUBE10M, 1}, {RIVALUME_GASKETKIT, 1}, {RIVALUME_REVERSEOSMOSIS, 1},
-        });
+                                       {RIVALUME_WIDTH, 4200},
+                                       {RIVALUME_HEIGHT, 2100},
+                                       {RIVALUME_LENGTH, 2000},
+                                       {RIVALUME_AIRVOLUME, 50000},
+                                       {RIVALUME_INTEMPERATURE, 30},
+                                       {RIVALUME_INRELHUMIDITY, 25},
+                                       {RIVALUME_OUTTEMPERATURE, 22},
+                                       {RIVALUME_OUTRELHUMIDITY, 60},
+                                       {RIVALUME_VALVETYPE, 1},
+                                       {RIVALUME_IECWIDTH, 1500},
+                                       {RIVALUME_IECHEIGHT, 1200},
+                                       {RIVALUME_IECLENGTH, 1500},
+                                       {RIVALUME_IECAIRVOLUME, 12000},
+                                       {RIVALUME_IECINTEMPERATURE, 35},
+                                       {RIVALUME_IECINRELHUMIDITY, 20},
+                                       {RIVALUME_IECOUTTEMPERATURE, 24},
+                                       {RIVALUME_IECOUTRELHUMIDITY, 65},
+                                       {RIVALUME_IECDROPELIMINATOR, -1},
+                                       {RIVALUME_IECVALVETYPE, 1},
+                                       {RIVALUME_PRESSURE, 1.013},
+                                       {RIVALUME_RACKTYPE, 2},
+                                       {RIVALUME_PRESSUREMETER, 1},
+                                       {RIVALUME_FLEXTUBE5M, 2},
+                                       {RIVALUME_FLEXTUBE10M, 5},
+                                       {RIVALUME_NIPPLE, 3},
+                                       {RIVALUME_INOXTUBE2M, 4},
+                                       {RIVALUME_INOXTUBE10M, 1},
+                                       {RIVALUME_GASKETKIT, 1},
+                                       {RIVALUME_REVERSEOSMOSIS, 1},
+                                   });
     }
     RackInput(quorvel_test::Fields changes) : RackInput() { quorvel_test::SetFields(v, changes); }
 };
@@ -118,15 +138,17 @@ std::vector<std::string> Shown(short index) {
 RackInput Plain(quorvel_test::Fields changes = {}) {
     RackInput input;
     std::fill(std::begin(input.v), std::end(input.v), 0.0);
-    quorvel_test::SetFields(input.v, {
-        {RIVALUME_WIDTH, 2000}, {RIVALUME_HEIGHT, 1500}, {RIVALUME_LENGTH, 2000}, {RIVALUME_AIRVOLUME, 10000},
-        {RIVALUME_INTEMPERATURE, 35}, {RIVALUME_INRELHUMIDITY, 20}, {RIVALUME_OUTTEMPERATURE, 22},
-        {RIVALUME_OUTRELHUMIDITY, 70}, {RIVALUME_VALVETYPE, 1}, {RIVALUME_IECWIDTH, 1500},
-        {RIVALUME_IECHEIGHT, 1200}, {RIVALUME_IECLENGTH, 1500}, {RIVALUME_IECAIRVOLUME, 6000},
-        {RIVALUME_IECINTEMPERATURE, 30}, {RIVALUME_IECINRELHUMIDITY, 30}, {RIVALUME_IECOUTTEMPERATURE, 22},
-        {RIVALUME_IECOUTRELHUMIDITY, 75}, {RIVALUME_IECDROPELIMINATOR, 1}, {RIVALUME_IECVALVETYPE, 1},
-        {RIVALUME_PRESSURE, 1.013},
-    });
+    quorvel_test::SetFields(
+        input.v,
+        {
+            {RIVALUME_WIDTH, 2000},           {RIVALUME_HEIGHT, 1500},          {RIVALUME_LENGTH, 2000},
+            {RIVALUME_AIRVOLUME, 10000},      {RIVALUME_INTEMPERATURE, 35},     {RIVALUME_INRELHUMIDITY, 20},
+            {RIVALUME_OUTTEMPERATURE, 22},    {RIVALUME_OUTRELHUMIDITY, 70},    {RIVALUME_VALVETYPE, 1},
+            {RIVALUME_IECWIDTH, 1500},        {RIVALUME_IECHEIGHT, 1200},       {RIVALUME_IECLENGTH, 1500},
+            {RIVALUME_IECAIRVOLUME, 6000},    {RIVALUME_IECINTEMPERATURE, 30},  {RIVALUME_IECINRELHUMIDITY, 30},
+            {RIVALUME_IECOUTTEMPERATURE, 22}, {RIVALUME_IECOUTRELHUMIDITY, 75}, {RIVALUME_IECDROPELIMINATOR, 1},
+            {RIVALUME_IECVALVETYPE, 1},       {RIVALUME_PRESSURE, 1.013},
+        });
     quorvel_test::SetFields(input.v, changes);
     return input;
 }
@@ -160,8 +182,8 @@ TEST(RackJob, ChecksInOrderWithTheirBoundaries) {
         {"accessory negative", RackInput{{RIVALUME_INOXTUBE2M, -1}}, -6},
         {"section 1 height 563", RackInput{{RIVALUME_HEIGHT, 563}}, -3},
         {"section 2 height 563", RackInput{{RIVALUME_IECHEIGHT, 563}}, -3},
-        {"section 2 height 564", RackInput{{RIVALUME_IECHEIGHT, 564}, {RIVALUME_IECWIDTH, 800},
-                                           {RIVALUME_IECAIRVOLUME, 3000}}, 2},
+        {"section 2 height 564",
+         RackInput{{RIVALUME_IECHEIGHT, 564}, {RIVALUME_IECWIDTH, 800}, {RIVALUME_IECAIRVOLUME, 3000}}, 2},
         {"section 1 height infinite", RackInput{{RIVALUME_HEIGHT, inf}}, -3},
         {"section 1 width 580", RackInput{{RIVALUME_WIDTH, 580}}, -2},
         {"section 2 width 580", RackInput{{RIVALUME_IECWIDTH, 580}}, -2},
@@ -216,19 +238,39 @@ TEST(RackJob, AFailedJobKeepsThePreviousSolutions) {
         // most 1 makes 1100 kg/h at least 1100 (2420 at 60 Hz).  The 885.1
         // kg/h of 9 racks has no station at 50 Hz, and so none at 60 Hz.
         {"no station for 1100 kg/h at 50 Hz",
-         Plain({{RIVALUME_WIDTH, 100000}, {RIVALUME_HEIGHT, 600}, {RIVALUME_LENGTH, 5000}, {RIVALUME_AIRVOLUME, 216000},
-                {RIVALUME_DROPELIMINATOR, -1}, {RIVALUME_HUMIDIFICATIONLOAD, 1100}}), -4},
+         Plain({{RIVALUME_WIDTH, 100000},
+                {RIVALUME_HEIGHT, 600},
+                {RIVALUME_LENGTH, 5000},
+                {RIVALUME_AIRVOLUME, 216000},
+                {RIVALUME_DROPELIMINATOR, -1},
+                {RIVALUME_HUMIDIFICATIONLOAD, 1100}}),
+         -4},
         {"no station for 1100 kg/h at 60 Hz",
-         Plain({{RIVALUME_FREQUENCY, 1}, {RIVALUME_WIDTH, 100000}, {RIVALUME_HEIGHT, 600}, {RIVALUME_LENGTH, 5000},
-                {RIVALUME_AIRVOLUME, 216000}, {RIVALUME_DROPELIMINATOR, -1}, {RIVALUME_HUMIDIFICATIONLOAD, 1100}}), -4},
+         Plain({{RIVALUME_FREQUENCY, 1},
+                {RIVALUME_WIDTH, 100000},
+                {RIVALUME_HEIGHT, 600},
+                {RIVALUME_LENGTH, 5000},
+                {RIVALUME_AIRVOLUME, 216000},
+                {RIVALUME_DROPELIMINATOR, -1},
+                {RIVALUME_HUMIDIFICATIONLOAD, 1100}}),
+         -4},
         {"no station for 885.1 kg/h at 50 Hz",
-         Plain({{RIVALUME_WIDTH, 29351.5}, {RIVALUME_HEIGHT, 694.5}, {RIVALUME_LENGTH, 5872},
-                {RIVALUME_AIRVOLUME, 196160.2}, {RIVALUME_DROPELIMINATOR, -1},
-                {RIVALUME_HUMIDIFICATIONLOAD, 885.1}}), -4},
+         Plain({{RIVALUME_WIDTH, 29351.5},
+                {RIVALUME_HEIGHT, 694.5},
+                {RIVALUME_LENGTH, 5872},
+                {RIVALUME_AIRVOLUME, 196160.2},
+                {RIVALUME_DROPELIMINATOR, -1},
+                {RIVALUME_HUMIDIFICATIONLOAD, 885.1}}),
+         -4},
         {"no station for 885.1 kg/h at 60 Hz",
-         Plain({{RIVALUME_FREQUENCY, 1}, {RIVALUME_WIDTH, 29351.5}, {RIVALUME_HEIGHT, 694.5}, {RIVALUME_LENGTH, 5872},
-                {RIVALUME_AIRVOLUME, 196160.2}, {RIVALUME_DROPELIMINATOR, -1},
-                {RIVALUME_HUMIDIFICATIONLOAD, 885.1}}), -4},
+         Plain({{RIVALUME_FREQUENCY, 1},
+                {RIVALUME_WIDTH, 29351.5},
+                {RIVALUME_HEIGHT, 694.5},
+                {RIVALUME_LENGTH, 5872},
+                {RIVALUME_AIRVOLUME, 196160.2},
+                {RIVALUME_DROPELIMINATOR, -1},
+                {RIVALUME_HUMIDIFICATIONLOAD, 885.1}}),
+         -4},
         {"layout 3", RackInput{{RIVALUME_RACKTYPE, 3}}, -6},
         {"eliminator code 4", RackInput{{RIVALUME_DROPELIMINATOR, 4}}, -6},
     };
@@ -258,8 +300,8 @@ TEST(RackJob, PumpStationTable) {
 
 namespace {
 
-RivalumeRackModel Model(const char* code, double step, double width, double height, double nozzles,
-                        double maxFlow, int kind) {
+RivalumeRackModel Model(const char* code, double step, double width, double height, double nozzles, double maxFlow,
+                        int kind) {
     RivalumeRackModel m;
     m.model = code;
     m.step = step;
@@ -280,11 +322,11 @@ TEST(RackJob, SelectRackModelsTiesKindsAndLookup) {
     // Duct 1200 x 1100: needs (1150 x 1050) / 100 x 30 <= 23104 x active
     // nozzles, i.e. 16 active nozzles.
     e.m_arRackModels = {
-        Model("A6", 6, 1000, 1000, 20, 100, 1),   // r = 0.7576
-        Model("B4", 4, 1000, 1000, 20, 80, 1),    // same r, smaller step
-        Model("C5", 5, 1000, 1000, 20, 100, 1),   // same r, step between
-        Model("SMALL", 6, 500, 500, 20, 120, 1),  // smaller r
-        Model("WIDE", 6, 1100, 1000, 20, 120, 1), // does not fit: 1100 > 1050 upright, > 950 turned
+        Model("A6", 6, 1000, 1000, 20, 100, 1),    // r = 0.7576
+        Model("B4", 4, 1000, 1000, 20, 80, 1),     // same r, smaller step
+        Model("C5", 5, 1000, 1000, 20, 100, 1),    // same r, step between
+        Model("SMALL", 6, 500, 500, 20, 120, 1),   // smaller r
+        Model("WIDE", 6, 1100, 1000, 20, 120, 1),  // does not fit: 1100 > 1050 upright, > 950 turned
     };
     RackChoice choice{-1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     int station = 0;
@@ -383,8 +425,8 @@ TEST(RackJob, WholeTwoSectionJobByHand) {
     RackCatalogue catalogue;
     ASSERT_EQ(RunRack(RackInput{}), 2);
     double load = 0, airMass = 0;
-    EXPECT_NEAR(theEngine.GetEvaporationEfficiency(30, 25, 1.013, 25000, 22, 60, load, airMass, 2100, 2100, true,
-                                                   false, false, 2.0),
+    EXPECT_NEAR(theEngine.GetEvaporationEfficiency(30, 25, 1.013, 25000, 22, 60, load, airMass, 2100, 2100, true, false,
+                                                   false, 2.0),
                 0.89662692388109722, 1e-12);
 
     const double L1 = 97.98523605784406, L2 = 72.49998548121674;
@@ -549,8 +591,12 @@ TEST(RackJob, WideSingleSectionAndMarket) {
 
 TEST(RackJob, LayoutOneUsesSectionTwoOnly) {
     RackCatalogue catalogue;
-    ASSERT_EQ(RunRack(RackInput{{RIVALUME_RACKTYPE, 1}, {RIVALUME_WIDTH, 0}, {RIVALUME_HEIGHT, 0}, {RIVALUME_LENGTH, 0},
-                                {RIVALUME_IECDROPELIMINATOR, 1}}), 2);
+    ASSERT_EQ(RunRack(RackInput{{RIVALUME_RACKTYPE, 1},
+                                {RIVALUME_WIDTH, 0},
+                                {RIVALUME_HEIGHT, 0},
+                                {RIVALUME_LENGTH, 0},
+                                {RIVALUME_IECDROPELIMINATOR, 1}}),
+              2);
     Solution r(1);
     ExpectFinite(r);
     EXPECT_TRUE(r.Empty(2));
@@ -579,11 +625,14 @@ TEST(RackJob, AGivenLoadIsTheWholeSectionsLoad) {
     RackCatalogue catalogue;
     const char* const stations[2] = {"HP040RKST0", "HP080RKST0"};
     double load = 0, airMass = 0;
-    const double e = theEngine.GetEvaporationEfficiency(35, 20, 1.013, 25920, 22, 70, load, airMass, 2400, 1500,
-                                                        true, false, false, 2.0);
+    const double e = theEngine.GetEvaporationEfficiency(35, 20, 1.013, 25920, 22, 70, load, airMass, 2400, 1500, true,
+                                                        false, false, 2.0);
     ASSERT_GT(e, 0);
-    ASSERT_EQ(RunRack(Plain({{RIVALUME_WIDTH, 7200}, {RIVALUME_AIRVOLUME, 77760}, {RIVALUME_DROPELIMINATOR, -1},
-                             {RIVALUME_HUMIDIFICATIONLOAD, 100}})), 2);
+    ASSERT_EQ(RunRack(Plain({{RIVALUME_WIDTH, 7200},
+                             {RIVALUME_AIRVOLUME, 77760},
+                             {RIVALUME_DROPELIMINATOR, -1},
+                             {RIVALUME_HUMIDIFICATIONLOAD, 100}})),
+              2);
     for (short s = 0; s < 2; ++s) {
         SCOPED_TRACE(s);
         Solution r(s);
@@ -598,8 +647,11 @@ TEST(RackJob, AGivenLoadIsTheWholeSectionsLoad) {
         EXPECT_EQ(r.Text(0), stations[s]);
     }
 
-    ASSERT_EQ(RunRack(Plain({{RIVALUME_WIDTH, 3600}, {RIVALUME_AIRVOLUME, 38880}, {RIVALUME_DROPELIMINATOR, -1},
-                             {RIVALUME_HUMIDIFICATIONLOAD, 100}})), 2);
+    ASSERT_EQ(RunRack(Plain({{RIVALUME_WIDTH, 3600},
+                             {RIVALUME_AIRVOLUME, 38880},
+                             {RIVALUME_DROPELIMINATOR, -1},
+                             {RIVALUME_HUMIDIFICATIONLOAD, 100}})),
+              2);
     Solution one(0);
     EXPECT_EQ(one.Num(3), 1);
     EXPECT_NEAR(one.Num(8), 100, 1e-9);
@@ -621,11 +673,20 @@ TEST(RackJob, DropEliminatorSpansTheWholeSection) {
         int pressureSlot;
     };
     const Case cases[] = {
-        {"section 1", Plain({{RIVALUME_WIDTH, 7200}, {RIVALUME_AIRVOLUME, 116640}, {RIVALUME_DROPELIMINATOR, 1},
-                             {RIVALUME_HUMIDIFICATIONLOAD, 100}}), 0, 142},
-        {"section 2", Plain({{RIVALUME_RACKTYPE, 1}, {RIVALUME_IECWIDTH, 7200}, {RIVALUME_IECHEIGHT, 1500},
-                             {RIVALUME_IECAIRVOLUME, 116640}, {RIVALUME_IECDROPELIMINATOR, 1},
-                             {RIVALUME_IECHUMIDIFICATIONLOAD, 100}}), 85, 227},
+        {"section 1",
+         Plain({{RIVALUME_WIDTH, 7200},
+                {RIVALUME_AIRVOLUME, 116640},
+                {RIVALUME_DROPELIMINATOR, 1},
+                {RIVALUME_HUMIDIFICATIONLOAD, 100}}),
+         0, 142},
+        {"section 2",
+         Plain({{RIVALUME_RACKTYPE, 1},
+                {RIVALUME_IECWIDTH, 7200},
+                {RIVALUME_IECHEIGHT, 1500},
+                {RIVALUME_IECAIRVOLUME, 116640},
+                {RIVALUME_IECDROPELIMINATOR, 1},
+                {RIVALUME_IECHUMIDIFICATIONLOAD, 100}}),
+         85, 227},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -673,18 +734,29 @@ TEST(RackJob, ReverseOsmosisForTheWholeDemand) {
     };
     const Case cases[] = {
         {"section 1, 60 kg/h", Plain({{RIVALUME_HUMIDIFICATIONLOAD, 60}, {RIVALUME_REVERSEOSMOSIS, 1}}), "ROP0080"},
-        {"both sections, 60 + 50 kg/h", Plain({{RIVALUME_RACKTYPE, 2}, {RIVALUME_HUMIDIFICATIONLOAD, 60},
-                                               {RIVALUME_IECHUMIDIFICATIONLOAD, 50},
-                                               {RIVALUME_REVERSEOSMOSIS, 1}}), "ROP0150"},
-        {"section 2 only, 50 kg/h", Plain({{RIVALUME_RACKTYPE, 1}, {RIVALUME_IECHUMIDIFICATIONLOAD, 50},
-                                           {RIVALUME_REVERSEOSMOSIS, 1}}), "ROP0080"},
-        {"3 racks sharing 100 kg/h", Plain({{RIVALUME_WIDTH, 7200}, {RIVALUME_AIRVOLUME, 77760},
-                                            {RIVALUME_HUMIDIFICATIONLOAD, 100},
-                                            {RIVALUME_REVERSEOSMOSIS, 1}}), "ROP0150"},
+        {"both sections, 60 + 50 kg/h",
+         Plain({{RIVALUME_RACKTYPE, 2},
+                {RIVALUME_HUMIDIFICATIONLOAD, 60},
+                {RIVALUME_IECHUMIDIFICATIONLOAD, 50},
+                {RIVALUME_REVERSEOSMOSIS, 1}}),
+         "ROP0150"},
+        {"section 2 only, 50 kg/h",
+         Plain({{RIVALUME_RACKTYPE, 1}, {RIVALUME_IECHUMIDIFICATIONLOAD, 50}, {RIVALUME_REVERSEOSMOSIS, 1}}),
+         "ROP0080"},
+        {"3 racks sharing 100 kg/h",
+         Plain({{RIVALUME_WIDTH, 7200},
+                {RIVALUME_AIRVOLUME, 77760},
+                {RIVALUME_HUMIDIFICATIONLOAD, 100},
+                {RIVALUME_REVERSEOSMOSIS, 1}}),
+         "ROP0150"},
         {"3 racks sharing 100 kg/h and 120 kg/h in section 2",
-         Plain({{RIVALUME_RACKTYPE, 2}, {RIVALUME_WIDTH, 7200}, {RIVALUME_AIRVOLUME, 77760},
-                {RIVALUME_HUMIDIFICATIONLOAD, 100}, {RIVALUME_IECHUMIDIFICATIONLOAD, 120},
-                {RIVALUME_REVERSEOSMOSIS, 1}}), "ROP0300"},
+         Plain({{RIVALUME_RACKTYPE, 2},
+                {RIVALUME_WIDTH, 7200},
+                {RIVALUME_AIRVOLUME, 77760},
+                {RIVALUME_HUMIDIFICATIONLOAD, 100},
+                {RIVALUME_IECHUMIDIFICATIONLOAD, 120},
+                {RIVALUME_REVERSEOSMOSIS, 1}}),
+         "ROP0300"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -717,11 +789,15 @@ TEST(RackJob, ReverseOsmosisAtAndAboveTheRanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Air speeds of about 1 m/s; both sections 2 m long.
-        const RackInput input = Plain({{RIVALUME_RACKTYPE, 2}, {RIVALUME_WIDTH, 38000}, {RIVALUME_AIRVOLUME, 205000},
-                                       {RIVALUME_HUMIDIFICATIONLOAD, c.load1}, {RIVALUME_IECWIDTH, c.width2},
+        const RackInput input = Plain({{RIVALUME_RACKTYPE, 2},
+                                       {RIVALUME_WIDTH, 38000},
+                                       {RIVALUME_AIRVOLUME, 205000},
+                                       {RIVALUME_HUMIDIFICATIONLOAD, c.load1},
+                                       {RIVALUME_IECWIDTH, c.width2},
                                        {RIVALUME_IECLENGTH, 2000},
                                        {RIVALUME_IECAIRVOLUME, c.width2 / 1000 * 1.5 * 3600},
-                                       {RIVALUME_IECHUMIDIFICATIONLOAD, c.load2}, {RIVALUME_REVERSEOSMOSIS, 1}});
+                                       {RIVALUME_IECHUMIDIFICATIONLOAD, c.load2},
+                                       {RIVALUME_REVERSEOSMOSIS, 1}});
         ASSERT_EQ(RunRack(input), 2);
         for (short s = 0; s < 2; ++s) {
             const Solution solution(s);
@@ -804,9 +880,8 @@ TEST(RackJob, AnUnlistedArticleMakesItsSlotAndTheTotalMinusTwo) {
     // Slots 231..254 by the job's own rule; slots 255..269 (the Teflon, the
     // caps and the accessories) likewise, so that the total never hides a
     // missing article.
-    const Case cases[] = {{"RK11920S60", 231}, {"DSMOD55000", 232}, {"RKVALVE2", 253},
-                          {"RKTEFLON", 255},   {"RKCAP1", 267},     {"RKGASKIT", 265},
-                          {"ROUV02", 344}};
+    const Case cases[] = {{"RK11920S60", 231}, {"DSMOD55000", 232}, {"RKVALVE2", 253}, {"RKTEFLON", 255},
+                          {"RKCAP1", 267},     {"RKGASKIT", 265},   {"ROUV02", 344}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         RackCatalogue catalogue(true, c.code);

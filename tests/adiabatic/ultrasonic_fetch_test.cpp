@@ -15,7 +15,7 @@ protected:
     UltrasonicFetch() {
         theEngine.m_dDiscount = 0;
         resultVibralune r;
-        r.load = 12.345;       // 1234.5 -> 1234: an exact half goes down
+        r.load = 12.345;  // 1234.5 -> 1234: an exact half goes down
         r.efficiency = 0.876;
         r.water = 14.0951;
         std::strcpy(r.bracketsCode, "UVDBRK0001");
@@ -229,7 +229,7 @@ TEST_F(UltrasonicFetch, TextFillingItsWholeFieldIsCut) {
     std::memset(Stored().combinations[0].code, 'A', sizeof Stored().combinations[0].code);
     const Row row(0);
     EXPECT_EQ(row.Text(23), std::string(19, 'A'));  // a field holds at most 19 characters
-    EXPECT_EQ(row.Num(3), 36);  // the following fields are unchanged
+    EXPECT_EQ(row.Num(3), 36);                      // the following fields are unchanged
 }
 
 }  // namespace

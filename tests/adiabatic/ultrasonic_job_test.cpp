@@ -61,8 +61,13 @@ TEST(UltrasonicJob, ChecksInOrder) {
     auto sizesNegative = [](Input in) { return in.Set(VIBRALUNE_WIDTH, -1).Set(VIBRALUNE_HEIGHT, -1); };
     const Case cases[] = {
         {"valid record", Input(), 0},
-        {"voltage 2 first", Input().Set(VIBRALUNE_VOLTAGE, 2).Set(VIBRALUNE_SUPPORTSTRUCTURE, 2)
-                                   .Set(VIBRALUNE_DROPSEPARATOR, -2).Set(VIBRALUNE_AIRVOLUME, -1), 3},
+        {"voltage 2 first",
+         Input()
+             .Set(VIBRALUNE_VOLTAGE, 2)
+             .Set(VIBRALUNE_SUPPORTSTRUCTURE, 2)
+             .Set(VIBRALUNE_DROPSEPARATOR, -2)
+             .Set(VIBRALUNE_AIRVOLUME, -1),
+         3},
         {"voltage -1", Input().Set(VIBRALUNE_VOLTAGE, -1), 3},
         {"voltage 1.9 is 1", sizesNegative(Input().Set(VIBRALUNE_VOLTAGE, 1.9)), 2},
         {"structure 2", Input().Set(VIBRALUNE_SUPPORTSTRUCTURE, 2).Set(VIBRALUNE_DROPSEPARATOR, -2), 4},
@@ -81,13 +86,13 @@ TEST(UltrasonicJob, ChecksInOrder) {
         {"outlet RH 100", Input().Set(VIBRALUNE_OUTRELHUMIDITY, 100), 31},
         {"inlet RH -0.01", Input().Set(VIBRALUNE_INRELHUMIDITY, -0.01), 31},
         {"outlet drier than inlet", Input().Set(VIBRALUNE_OUTRELHUMIDITY, 10), 31},
-        {"humidity not checked with a load", sizesNegative(Input().Set(VIBRALUNE_OUTRELHUMIDITY, 100)
-                                                                  .Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5)), 2},
-        {"inlet 0 C passes", sizesNegative(Input().Set(VIBRALUNE_INTEMPERATURE, 0)
-                                                  .Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5)), 2},
+        {"humidity not checked with a load",
+         sizesNegative(Input().Set(VIBRALUNE_OUTRELHUMIDITY, 100).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5)), 2},
+        {"inlet 0 C passes",
+         sizesNegative(Input().Set(VIBRALUNE_INTEMPERATURE, 0).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5)), 2},
         {"inlet below 0 C", Input().Set(VIBRALUNE_INTEMPERATURE, -0.01).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5), 31},
-        {"outlet 100 C passes", sizesNegative(Input().Set(VIBRALUNE_OUTTEMPERATURE, 100)
-                                                     .Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5)), 2},
+        {"outlet 100 C passes",
+         sizesNegative(Input().Set(VIBRALUNE_OUTTEMPERATURE, 100).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5)), 2},
         {"outlet above 100 C", Input().Set(VIBRALUNE_OUTTEMPERATURE, 100.01).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5), 31},
         {"inlet temperature NaN", Input().Set(VIBRALUNE_INTEMPERATURE, kNaN).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 5), 31},
         {"sizes negative", sizesNegative(Input()), 2},
@@ -417,8 +422,12 @@ TEST(UltrasonicJob, MixedSizesInTwoRows) {
 TEST(UltrasonicJob, DoubleBracketsBetweenUnitsAcross) {
     CatalogueDir dir;
     // 30 kg/h under a 500 mm ceiling: one row of units side by side.
-    ASSERT_GT(ClVibralune(WithWater(Input().Set(VIBRALUNE_WIDTH, 2600).Set(VIBRALUNE_HEIGHT, 500)
-                                           .Set(VIBRALUNE_SUPPORTSTRUCTURE, 1), 30).v), 0);
+    ASSERT_GT(
+        ClVibralune(
+            WithWater(Input().Set(VIBRALUNE_WIDTH, 2600).Set(VIBRALUNE_HEIGHT, 500).Set(VIBRALUNE_SUPPORTSTRUCTURE, 1),
+                      30)
+                .v),
+        0);
     const resultVibralune& r = Winner();
     int across = 0;
     for (const VibraluneCombination& g : r.combinations) across += g.perRow;
@@ -434,9 +443,8 @@ TEST(UltrasonicJob, PriceSentinels) {
         ASSERT_EQ(ClVibralune(RealisticChamber().v), 1);
         const resultVibralune& r = Winner();
         const VibraluneCombination& g = r.combinations[0];
-        for (double p : {g.price, g.structurePrice, g.marvetPrice, g.orvanPrice, g.boardPrice,
-                         g.osmosi.items[0].price, g.osmosi.items[2].price, r.separatorPrice, r.modulePrice44,
-                         r.modulePrice55})
+        for (double p : {g.price, g.structurePrice, g.marvetPrice, g.orvanPrice, g.boardPrice, g.osmosi.items[0].price,
+                         g.osmosi.items[2].price, r.separatorPrice, r.modulePrice44, r.modulePrice55})
             EXPECT_EQ(p, kNoPriceList);
         const Row row(0);
         EXPECT_EQ(row.Num(59), kNoPriceList);
@@ -494,9 +502,13 @@ TEST(UltrasonicJob, SeparatorLimits) {
     e.m_dLoad = 0;
     e.m_dOutletRH = 40;
     e.m_arVibraluneResult.resize(1);
-    struct Eff { short material; double efficiency; bool holds; };
-    for (const Eff& c : {Eff{0, 0.85, true}, Eff{0, 0.8499, false}, Eff{1, 0.9, true}, Eff{1, 0.8999, false},
-                         Eff{-1, 0.1, true}}) {
+    struct Eff {
+        short material;
+        double efficiency;
+        bool holds;
+    };
+    for (const Eff& c :
+         {Eff{0, 0.85, true}, Eff{0, 0.8499, false}, Eff{1, 0.9, true}, Eff{1, 0.8999, false}, Eff{-1, 0.1, true}}) {
         e.m_nSeparatorMaterial = c.material;
         e.m_arVibraluneResult[0].efficiency = c.efficiency;
         EXPECT_EQ(e.CheckVibraluneLimits(), c.holds) << c.efficiency;
@@ -516,10 +528,16 @@ Input EvaporationBase() {
     Input in;
     std::fill(std::begin(in.v), std::end(in.v), 0.0);
     quorvel_test::SetFields(in.v, {
-        {VIBRALUNE_WIDTH, 2000}, {VIBRALUNE_HEIGHT, 1500}, {VIBRALUNE_LENGTH, 2000}, {VIBRALUNE_PRESSURE, 1.013},
-        {VIBRALUNE_AIRVOLUME, 5000}, {VIBRALUNE_INTEMPERATURE, 25}, {VIBRALUNE_INRELHUMIDITY, 30},
-        {VIBRALUNE_OUTTEMPERATURE, 20}, {VIBRALUNE_OUTRELHUMIDITY, 60},
-    });
+                                      {VIBRALUNE_WIDTH, 2000},
+                                      {VIBRALUNE_HEIGHT, 1500},
+                                      {VIBRALUNE_LENGTH, 2000},
+                                      {VIBRALUNE_PRESSURE, 1.013},
+                                      {VIBRALUNE_AIRVOLUME, 5000},
+                                      {VIBRALUNE_INTEMPERATURE, 25},
+                                      {VIBRALUNE_INRELHUMIDITY, 30},
+                                      {VIBRALUNE_OUTTEMPERATURE, 20},
+                                      {VIBRALUNE_OUTRELHUMIDITY, 60},
+                                  });
     return in;
 }
 
@@ -595,10 +613,18 @@ TEST(UltrasonicJob, AbsurdInputsStayBounded) {
     CatalogueDir dir;
     const Input cases[] = {
         Input().Set(VIBRALUNE_WIDTH, 1e9).Set(VIBRALUNE_HEIGHT, 1e9).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 1e9),
-        Input().Set(VIBRALUNE_WIDTH, 1e300).Set(VIBRALUNE_HEIGHT, 1e300).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 50)
-               .Set(VIBRALUNE_DROPSEPARATOR, 0),
-        Input().Set(VIBRALUNE_WIDTH, 1e150).Set(VIBRALUNE_HEIGHT, 1e150).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 50)
-               .Set(VIBRALUNE_DROPSEPARATOR, 0).Set(VIBRALUNE_OUTTEMPERATURE, 18).Set(VIBRALUNE_OUTRELHUMIDITY, 55),
+        Input()
+            .Set(VIBRALUNE_WIDTH, 1e300)
+            .Set(VIBRALUNE_HEIGHT, 1e300)
+            .Set(VIBRALUNE_HUMIDIFICATIONLOAD, 50)
+            .Set(VIBRALUNE_DROPSEPARATOR, 0),
+        Input()
+            .Set(VIBRALUNE_WIDTH, 1e150)
+            .Set(VIBRALUNE_HEIGHT, 1e150)
+            .Set(VIBRALUNE_HUMIDIFICATIONLOAD, 50)
+            .Set(VIBRALUNE_DROPSEPARATOR, 0)
+            .Set(VIBRALUNE_OUTTEMPERATURE, 18)
+            .Set(VIBRALUNE_OUTRELHUMIDITY, 55),
         Input().Set(VIBRALUNE_HUMIDIFICATIONLOAD, 1e308),
         Input().Set(VIBRALUNE_WIDTH, 1e7).Set(VIBRALUNE_HEIGHT, 4000).Set(VIBRALUNE_HUMIDIFICATIONLOAD, 2000),
         Input().Set(VIBRALUNE_MODULESPACING, 32767).Set(VIBRALUNE_SIDEMARGIN, 32767).Set(VIBRALUNE_ROWSPACING, 32767),

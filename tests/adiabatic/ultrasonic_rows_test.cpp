@@ -117,9 +117,12 @@ TEST_F(UltrasonicRows, LowVoltageSupplyAndEditionCodes) {
 }
 
 TEST_F(UltrasonicRows, HeightClassBoundaries) {
-    struct Case { double height; const char* code; };
-    for (const Case& c : {Case{1120, "SU02T01100"}, Case{1121, "SU02T02100"}, Case{2130, "SU02T02100"},
-                          Case{2131, "SU02T03100"}}) {
+    struct Case {
+        double height;
+        const char* code;
+    };
+    for (const Case& c :
+         {Case{1120, "SU02T01100"}, Case{1121, "SU02T02100"}, Case{2130, "SU02T02100"}, Case{2131, "SU02T03100"}}) {
         e_.m_dHeight = c.height;
         EXPECT_STREQ(Build(0, 1, 1, 1).combinations.at(0).structureCode, c.code) << c.height;
     }
@@ -153,7 +156,7 @@ TEST_F(UltrasonicRows, PriceSentinels) {
 
 TEST_F(UltrasonicRows, EntriesWithoutUnitsOrSizeAreSkipped) {
     EXPECT_TRUE(Build(2, 1, 1, 0).combinations.empty());
-    EXPECT_TRUE(Build(6, 1, 1, 1).combinations.empty());   // no such size
+    EXPECT_TRUE(Build(6, 1, 1, 1).combinations.empty());  // no such size
     EXPECT_TRUE(Build(-2, 1, 1, 1).combinations.empty());
 }
 
@@ -178,11 +181,11 @@ TEST_F(UltrasonicRows, FitRuleAndSpacings) {
     // width 3 x 324 + 2 x gap, height 2 x 310 + row spacing.
     const Case cases[] = {
         {0, 0, 0, 0, 972 + 120 + 80 + 0.001, 620 + 70 + 120 + 0.001, true},
-        {0, 0, 0, 0, 972 + 120 + 80, 1000, false},             // width exactly
-        {0, 0, 0, 0, 2000, 620 + 70 + 120, false},             // height exactly
-        {1, 0, 0, 0, 972 + 120 + 80 + 0.001, 1000, false},     // structure: 200 / 80
+        {0, 0, 0, 0, 972 + 120 + 80, 1000, false},          // width exactly
+        {0, 0, 0, 0, 2000, 620 + 70 + 120, false},          // height exactly
+        {1, 0, 0, 0, 972 + 120 + 80 + 0.001, 1000, false},  // structure: 200 / 80
         {1, 0, 0, 0, 972 + 400 + 160 + 0.001, 1000, true},
-        {1, 10, 5, 0, 972 + 20 + 10 + 0.001, 1000, true},      // given spacings win
+        {1, 10, 5, 0, 972 + 20 + 10 + 0.001, 1000, true},  // given spacings win
         {0, 0, 0, 300, 2000, 620 + 300 + 120 + 0.001, true},
         {0, -5, -5, -5, 972 + 120 + 80 + 0.001, 620 + 70 + 120 + 0.001, true},  // defaults
     };

@@ -51,7 +51,7 @@ TEST_F(UltrasonicSeparator, GlassFibreWorkedExample) {
     EXPECT_DOUBLE_EQ(r.separatorPrice, 177);
     EXPECT_DOUBLE_EQ(r.modulePrice45, 3 * 136.64);  // not rounded
     EXPECT_DOUBLE_EQ(r.modulePrice43, 3 * 99.01);
-    EXPECT_EQ(r.modulePrice55, kPriceNotListed);     // whatever its quantity
+    EXPECT_EQ(r.modulePrice55, kPriceNotListed);  // whatever its quantity
 }
 
 TEST_F(UltrasonicSeparator, SpeedAloneDoublesTheModules) {
@@ -62,11 +62,9 @@ TEST_F(UltrasonicSeparator, SpeedAloneDoublesTheModules) {
         double drop;
     };
     const Case cases[] = {
-        {0, 3, false, 0},
-        {0, 3.2, true, 110.3 * 1.5},  // (65.46 + 3.80 + 4.24) x 2 x 0.75 = 110.25 -> 110.3
-        {1, 50.0 / 23.0, false, 0},
-        {1, 2.2, true, 32.8},         // (9.73 + 20.00 - 13.31) x 2 = 32.84
-        {1, 1, false, 10},            // below the floor
+        {0, 3, false, 0},           {0, 3.2, true, 110.3 * 1.5},  // (65.46 + 3.80 + 4.24) x 2 x 0.75 = 110.25 -> 110.3
+        {1, 50.0 / 23.0, false, 0}, {1, 2.2, true, 32.8},         // (9.73 + 20.00 - 13.31) x 2 = 32.84
+        {1, 1, false, 10},                                        // below the floor
     };
     for (const Case& c : cases) {
         const resultVibralune r = Size(2000, 1500, c.speed, c.material);

@@ -53,10 +53,16 @@ struct Input {
     double v[QUORVEL_VIBRALUNE_INPUT_SIZE] = {};
     Input() {
         quorvel_test::SetFields(v, {
-            {VIBRALUNE_WIDTH, 1500}, {VIBRALUNE_HEIGHT, 1500}, {VIBRALUNE_LENGTH, 1500},
-            {VIBRALUNE_AIRVOLUME, 6000}, {VIBRALUNE_INTEMPERATURE, 24}, {VIBRALUNE_INRELHUMIDITY, 20},
-            {VIBRALUNE_OUTTEMPERATURE, 17}, {VIBRALUNE_OUTRELHUMIDITY, 60}, {VIBRALUNE_DROPSEPARATOR, -1},
-        });
+                                       {VIBRALUNE_WIDTH, 1500},
+                                       {VIBRALUNE_HEIGHT, 1500},
+                                       {VIBRALUNE_LENGTH, 1500},
+                                       {VIBRALUNE_AIRVOLUME, 6000},
+                                       {VIBRALUNE_INTEMPERATURE, 24},
+                                       {VIBRALUNE_INRELHUMIDITY, 20},
+                                       {VIBRALUNE_OUTTEMPERATURE, 17},
+                                       {VIBRALUNE_OUTRELHUMIDITY, 60},
+                                       {VIBRALUNE_DROPSEPARATOR, -1},
+                                   });
     }
     Input& Set(int field, double value) {
         v[field] = value;

@@ -36,10 +36,21 @@ void IgnoreBox(const std::string&, const std::string&) {}
 // 1 when it succeeds, else 1000 + its error number.
 int AtomiserJob() {
     const auto input = quorvel_test::MakeRecord<QUORVEL_JOBHUM_INPUT_SIZE>({
-        {JOBHUM_DUCTWIDTH, 1200}, {JOBHUM_DUCTHEIGHT, 900}, {JOBHUM_AIRFLOW, 10000}, {JOBHUM_DUCTLENGTH, 2500},
-        {JOBHUM_PRESSURE, 1.013}, {JOBHUM_NOZZLETYPE, 1}, {JOBHUM_CIRCUITS, 2}, {JOBHUM_FRAMETYPE, 6},
-        {JOBHUM_PUMPTYPE, 401}, {JOBHUM_CONNECTIONSIDE, 1}, {JOBHUM_INTEMPERATURE, 30}, {JOBHUM_INRELHUMIDITY, 30},
-        {JOBHUM_OUTTEMPERATURE, 20}, {JOBHUM_OUTRELHUMIDITY, 80}, {JOBHUM_DROPELIMINATORTYPE, 2},
+        {JOBHUM_DUCTWIDTH, 1200},
+        {JOBHUM_DUCTHEIGHT, 900},
+        {JOBHUM_AIRFLOW, 10000},
+        {JOBHUM_DUCTLENGTH, 2500},
+        {JOBHUM_PRESSURE, 1.013},
+        {JOBHUM_NOZZLETYPE, 1},
+        {JOBHUM_CIRCUITS, 2},
+        {JOBHUM_FRAMETYPE, 6},
+        {JOBHUM_PUMPTYPE, 401},
+        {JOBHUM_CONNECTIONSIDE, 1},
+        {JOBHUM_INTEMPERATURE, 30},
+        {JOBHUM_INRELHUMIDITY, 30},
+        {JOBHUM_OUTTEMPERATURE, 20},
+        {JOBHUM_OUTRELHUMIDITY, 80},
+        {JOBHUM_DROPELIMINATORTYPE, 2},
         {JOBHUM_REVERSEOSMOSIS, 1},
     });
     std::array<VARIANT, 400> sheet{};
@@ -52,9 +63,15 @@ int AtomiserJob() {
 // The ultrasonic job of a 1500 x 1500 mm chamber, 6000 m3/h; its error number.
 int UltrasonicJob() {
     const auto input = quorvel_test::MakeRecord<QUORVEL_VIBRALUNE_INPUT_SIZE>({
-        {VIBRALUNE_WIDTH, 1500}, {VIBRALUNE_HEIGHT, 1500}, {VIBRALUNE_LENGTH, 1500}, {VIBRALUNE_AIRVOLUME, 6000},
-        {VIBRALUNE_INTEMPERATURE, 24}, {VIBRALUNE_INRELHUMIDITY, 20}, {VIBRALUNE_OUTTEMPERATURE, 17},
-        {VIBRALUNE_OUTRELHUMIDITY, 60}, {VIBRALUNE_DROPSEPARATOR, -1},
+        {VIBRALUNE_WIDTH, 1500},
+        {VIBRALUNE_HEIGHT, 1500},
+        {VIBRALUNE_LENGTH, 1500},
+        {VIBRALUNE_AIRVOLUME, 6000},
+        {VIBRALUNE_INTEMPERATURE, 24},
+        {VIBRALUNE_INRELHUMIDITY, 20},
+        {VIBRALUNE_OUTTEMPERATURE, 17},
+        {VIBRALUNE_OUTRELHUMIDITY, 60},
+        {VIBRALUNE_DROPSEPARATOR, -1},
     });
     theEngine.m_nError = -1;
     ClVibralune(input.data());
@@ -64,15 +81,35 @@ int UltrasonicJob() {
 // The rack job of two sections with a reverse-osmosis set; its result.
 int RackJob() {
     const auto input = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
-        {RIVALUME_WIDTH, 4200}, {RIVALUME_HEIGHT, 2100}, {RIVALUME_LENGTH, 2000}, {RIVALUME_AIRVOLUME, 50000},
-        {RIVALUME_INTEMPERATURE, 30}, {RIVALUME_INRELHUMIDITY, 25}, {RIVALUME_OUTTEMPERATURE, 22},
-        {RIVALUME_OUTRELHUMIDITY, 60}, {RIVALUME_VALVETYPE, 1}, {RIVALUME_IECWIDTH, 1500},
-        {RIVALUME_IECHEIGHT, 1200}, {RIVALUME_IECLENGTH, 1500}, {RIVALUME_IECAIRVOLUME, 12000},
-        {RIVALUME_IECINTEMPERATURE, 35}, {RIVALUME_IECINRELHUMIDITY, 20}, {RIVALUME_IECOUTTEMPERATURE, 24},
-        {RIVALUME_IECOUTRELHUMIDITY, 65}, {RIVALUME_IECDROPELIMINATOR, -1}, {RIVALUME_IECVALVETYPE, 1},
-        {RIVALUME_PRESSURE, 1.013}, {RIVALUME_RACKTYPE, 2}, {RIVALUME_PRESSUREMETER, 1}, {RIVALUME_FLEXTUBE5M, 2},
-        {RIVALUME_FLEXTUBE10M, 5}, {RIVALUME_NIPPLE, 3}, {RIVALUME_INOXTUBE2M, 4}, {RIVALUME_INOXTUBE10M, 1},
-        {RIVALUME_GASKETKIT, 1}, {RIVALUME_REVERSEOSMOSIS, 1},
+        {RIVALUME_WIDTH, 4200},
+        {RIVALUME_HEIGHT, 2100},
+        {RIVALUME_LENGTH, 2000},
+        {RIVALUME_AIRVOLUME, 50000},
+        {RIVALUME_INTEMPERATURE, 30},
+        {RIVALUME_INRELHUMIDITY, 25},
+        {RIVALUME_OUTTEMPERATURE, 22},
+        {RIVALUME_OUTRELHUMIDITY, 60},
+        {RIVALUME_VALVETYPE, 1},
+        {RIVALUME_IECWIDTH, 1500},
+        {RIVALUME_IECHEIGHT, 1200},
+        {RIVALUME_IECLENGTH, 1500},
+        {RIVALUME_IECAIRVOLUME, 12000},
+        {RIVALUME_IECINTEMPERATURE, 35},
+        {RIVALUME_IECINRELHUMIDITY, 20},
+        {RIVALUME_IECOUTTEMPERATURE, 24},
+        {RIVALUME_IECOUTRELHUMIDITY, 65},
+        {RIVALUME_IECDROPELIMINATOR, -1},
+        {RIVALUME_IECVALVETYPE, 1},
+        {RIVALUME_PRESSURE, 1.013},
+        {RIVALUME_RACKTYPE, 2},
+        {RIVALUME_PRESSUREMETER, 1},
+        {RIVALUME_FLEXTUBE5M, 2},
+        {RIVALUME_FLEXTUBE10M, 5},
+        {RIVALUME_NIPPLE, 3},
+        {RIVALUME_INOXTUBE2M, 4},
+        {RIVALUME_INOXTUBE10M, 1},
+        {RIVALUME_GASKETKIT, 1},
+        {RIVALUME_REVERSEOSMOSIS, 1},
     });
     std::array<VARIANT, 400> results{};
     return ClRivalume(input.data(), results.data());
@@ -104,9 +141,9 @@ int DistributorJob() {
 
 struct DataFile {
     const char* name;
-    int (*job)();                  // the job that loads the file
-    std::size_t (*rows)();         // what the engine holds of it
-    int loaded;                    // the job's result once the file is read
+    int (*job)();           // the job that loads the file
+    std::size_t (*rows)();  // what the engine holds of it
+    int loaded;             // the job's result once the file is read
 };
 
 void PrintTo(const DataFile& file, std::ostream* os) { *os << file.name; }
@@ -155,8 +192,7 @@ constexpr long long kReadBound = 1 << 20;
 
 class SpecialDataFile : public ::testing::TestWithParam<DataFile> {
 protected:
-    SpecialDataFile()
-        : catalogue_({.stem = std::string("quorvel-special-") + GetParam().name, .allFiles = true}) {
+    SpecialDataFile() : catalogue_({.stem = std::string("quorvel-special-") + GetParam().name, .allFiles = true}) {
         platform::SetMessageBoxHandler(IgnoreBox);
         theEngine.m_nMarket = 0;
         // Every table empty, also when the tests share a process.

@@ -86,9 +86,12 @@ TEST(NextField, SplitsAtEverySeparator) {
 }
 
 TEST(LetterToIndex, UpperCaseLettersAToQ) {
-    struct Case { const char* text; int index; };
-    for (const Case& c : std::vector<Case>{{"A", 0}, {"B", 1}, {"P", 15}, {"Q", 16}, {"R", 0}, {"q", 0},
-                                           {"AB", 0}, {"", 0}, {"1", 0}})
+    struct Case {
+        const char* text;
+        int index;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"A", 0}, {"B", 1}, {"P", 15}, {"Q", 16}, {"R", 0}, {"q", 0}, {"AB", 0}, {"", 0}, {"1", 0}})
         EXPECT_EQ(LetterToIndex(c.text), c.index) << c.text;
 }
 
@@ -348,8 +351,7 @@ TEST_F(CatalogueFiles, LongLinesAndBinaryBytesLoad) {
     EXPECT_EQ(theEngine.m_arInfoColl[2].code, "END");
 
     Write("DimOsmosi.csv", "hdr\n" + std::string(100000, 'N') + ";1;2;3;4;" + std::string(5000, '\x01') + ";9\n");
-    Write("OsmosiInversa.csv", "hdr\n" + std::string(100000, 'S') + ";" + std::string(100000, 'N') + ";1\n" +
-                                   binary);
+    Write("OsmosiInversa.csv", "hdr\n" + std::string(100000, 'S') + ";" + std::string(100000, 'N') + ";1\n" + binary);
     ASSERT_TRUE(theEngine.LoadOsmosiTables());
     EXPECT_EQ(theEngine.m_mapOsmosiDimensions.size(), 1u);
     EXPECT_EQ(theEngine.m_mapOsmosiSystems.size(), 2u);
@@ -360,12 +362,11 @@ TEST_F(CatalogueFiles, LongLinesAndBinaryBytesLoad) {
 
 TEST_F(CatalogueFiles, SelectOsmosiSystemRanges) {
     Write("DimOsmosi.csv", kDimHeader);
-    Write("OsmosiInversa.csv", std::string(kSysHeader) + SystemRow("RO_1", "U1", "", "", 9999, 0, 20) +
-                                   SystemRow("RO_2", "U2", "", "", 2000, 20, 40) +
-                                   SystemRow("RO_4", "U4", "", "", 5, 40, 80) +
-                                   SystemRow("ROX", "UX", "", "", 1001, 500, 10) +
-                                   SystemRow("ZZ", "UZ", "", "", 1500, 0, 10) +
-                                   SystemRow("N.A.", "UN", "", "", 1, 0, 100));
+    Write("OsmosiInversa.csv",
+          std::string(kSysHeader) + SystemRow("RO_1", "U1", "", "", 9999, 0, 20) +
+              SystemRow("RO_2", "U2", "", "", 2000, 20, 40) + SystemRow("RO_4", "U4", "", "", 5, 40, 80) +
+              SystemRow("ROX", "UX", "", "", 1001, 500, 10) + SystemRow("ZZ", "UZ", "", "", 1500, 0, 10) +
+              SystemRow("N.A.", "UN", "", "", 1, 0, 100));
     ASSERT_TRUE(theEngine.LoadOsmosiTables());
 
     struct Case {
@@ -375,23 +376,23 @@ TEST_F(CatalogueFiles, SelectOsmosiSystemRanges) {
         int hose;          // quantity of humidifier hose 1
     };
     const std::vector<Case> cases = {
-        {"RO_1", 20, "RO_1", 9999},    // own maximum inclusive: returned as stored
-        {"RO_1", -5, "RO_1", 9999},    // own minimum not tested
-        {"RO_1", 20.5, "RO_2", 7},     // range search; hose replaced by the length
-        {"RO_3", 20, "RO_1", 7},       // no RO_3: 20 is above RO_1's min 0, at its max
-        {"RO_2", 0, "RO_2", 2000},     // exact system, below its max
-        {"RO_4", 80, "RO_4", 5},       // exact, at its max
-        {"RO_4", 80.1, "RO_4", 5},     // no range fits: the last found range (RO_4)
-        {"RO_9", 40, "RO_2", 7},       // unknown code of the family: its range
-        {"RO_9", 0, "RO_4", 5},        // 0 is not above RO_1's minimum 0: last found
-        {"ROX", 5, "ROX", 1001},       // exact, inverted range, demand below max
-        {"ROX", 30, "RO_2", 7},        // exact exceeded: the family's ranges
-        {"ZZ", 11, "ZZ", 7},           // exact exceeded, no ZZ_n system: itself, hose replaced
-        {"Q", 1, "", 0},               // nothing found
-        {"", 1, "", 0},                // placeholder
-        {"N.A.", 1, "", 0},            // placeholder, even though a system has the name
+        {"RO_1", 20, "RO_1", 9999},  // own maximum inclusive: returned as stored
+        {"RO_1", -5, "RO_1", 9999},  // own minimum not tested
+        {"RO_1", 20.5, "RO_2", 7},   // range search; hose replaced by the length
+        {"RO_3", 20, "RO_1", 7},     // no RO_3: 20 is above RO_1's min 0, at its max
+        {"RO_2", 0, "RO_2", 2000},   // exact system, below its max
+        {"RO_4", 80, "RO_4", 5},     // exact, at its max
+        {"RO_4", 80.1, "RO_4", 5},   // no range fits: the last found range (RO_4)
+        {"RO_9", 40, "RO_2", 7},     // unknown code of the family: its range
+        {"RO_9", 0, "RO_4", 5},      // 0 is not above RO_1's minimum 0: last found
+        {"ROX", 5, "ROX", 1001},     // exact, inverted range, demand below max
+        {"ROX", 30, "RO_2", 7},      // exact exceeded: the family's ranges
+        {"ZZ", 11, "ZZ", 7},         // exact exceeded, no ZZ_n system: itself, hose replaced
+        {"Q", 1, "", 0},             // nothing found
+        {"", 1, "", 0},              // placeholder
+        {"N.A.", 1, "", 0},          // placeholder, even though a system has the name
         {"CONTACT TAVEX", 1, "", 0},
-        {"n.a.", 1, "", 0},            // not a placeholder, but nothing found
+        {"n.a.", 1, "", 0},  // not a placeholder, but nothing found
     };
     for (const Case& c : cases) {
         const SistemaOsmosiInversa s = theEngine.SelectOsmosiSystem(c.code, c.demand, 7);

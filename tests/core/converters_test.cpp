@@ -9,12 +9,23 @@
 #include "quorvel.h"
 
 TEST(Truncation, IntegerFieldsTruncateTowardZero) {
-    struct Case { double in; int32_t asInt; short asShort; };
+    struct Case {
+        double in;
+        int32_t asInt;
+        short asShort;
+    };
     const Case cases[] = {
-        {2.9, 2, 2}, {-1.5, -1, -1}, {-0.5, 0, 0}, {70000, 70000, 4464},
-        {2147483647.9, 2147483647, -1}, {-2147483648.9, INT32_MIN, 0},
-        {2147483648.0, INT32_MIN, 0}, {-2147483649.0, INT32_MIN, 0},
-        {NAN, INT32_MIN, 0}, {INFINITY, INT32_MIN, 0}, {-1e300, INT32_MIN, 0},
+        {2.9, 2, 2},
+        {-1.5, -1, -1},
+        {-0.5, 0, 0},
+        {70000, 70000, 4464},
+        {2147483647.9, 2147483647, -1},
+        {-2147483648.9, INT32_MIN, 0},
+        {2147483648.0, INT32_MIN, 0},
+        {-2147483649.0, INT32_MIN, 0},
+        {NAN, INT32_MIN, 0},
+        {INFINITY, INT32_MIN, 0},
+        {-1e300, INT32_MIN, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TruncateToInt(c.in), c.asInt) << c.in;
@@ -26,9 +37,9 @@ TEST(InitVarJobHum, CopiesEveryFieldAndLimitsTheListedOnes) {
     CSelectionEngine e;
     double in[QUORVEL_JOBHUM_INPUT_SIZE];
     for (int k = 0; k < QUORVEL_JOBHUM_INPUT_SIZE; ++k) in[k] = 1000 + k + 0.7;
-    in[JOBHUM_MARKET] = 2;                 // outside its list
-    in[JOBHUM_MANIFOLDARRANGEMENT] = -1;   // outside its list
-    in[JOBHUM_EDITION] = 11;               // edition carries the trace mode
+    in[JOBHUM_MARKET] = 2;                // outside its list
+    in[JOBHUM_MANIFOLDARRANGEMENT] = -1;  // outside its list
+    in[JOBHUM_EDITION] = 11;              // edition carries the trace mode
     in[JOBHUM_REVERSEOSMOSIS] = 1;
     e.m_bTrace = 0;
     EXPECT_EQ(InitVarJobHum(e, in), 0);
@@ -54,8 +65,14 @@ TEST(InitVarJobHum, CopiesEveryFieldAndLimitsTheListedOnes) {
     EXPECT_EQ(e.m_nEdition, 11);
     EXPECT_EQ(e.m_nReverseOsmosis, 1);
 
-    struct Limited { double market; int expectMarket; double layout; int expectLayout; };
-    for (const Limited& c : {Limited{1, 1, 1, 1}, Limited{-1, 0, 2, 2}, Limited{1.9, 1, 3, 0}, Limited{NAN, 0, 2.5, 2}}) {
+    struct Limited {
+        double market;
+        int expectMarket;
+        double layout;
+        int expectLayout;
+    };
+    for (const Limited& c :
+         {Limited{1, 1, 1, 1}, Limited{-1, 0, 2, 2}, Limited{1.9, 1, 3, 0}, Limited{NAN, 0, 2.5, 2}}) {
         in[JOBHUM_MARKET] = c.market;
         in[JOBHUM_MANIFOLDARRANGEMENT] = c.layout;
         InitVarJobHum(e, in);
@@ -76,10 +93,13 @@ TEST(InitVarJobHum, LengthsInMetres) {
 }
 
 TEST(InitVarIsotherm, SteamControlFixUp) {
-    struct Case { double power, precision, water, control; short expected; };
+    struct Case {
+        double power, precision, water, control;
+        short expected;
+    };
     const Case cases[] = {
-        {0, 0, 0, 0, 1}, {0, 0, 1, 0, 0}, {0, 1, 0, 0, 0}, {1, 0, 0, 0, 0},
-        {0, 0, 0, 2, 2}, {0, 0, 0, -3, 1}, {0, 0, 2, 1, 1}, {0, 0, 0, 65535, 1}, {0, 0, 0, 65536 + 5, 5},
+        {0, 0, 0, 0, 1},  {0, 0, 1, 0, 0}, {0, 1, 0, 0, 0},     {1, 0, 0, 0, 0},         {0, 0, 0, 2, 2},
+        {0, 0, 0, -3, 1}, {0, 0, 2, 1, 1}, {0, 0, 0, 65535, 1}, {0, 0, 0, 65536 + 5, 5},
     };
     for (const Case& c : cases) {
         CSelectionEngine e;

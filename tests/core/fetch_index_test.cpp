@@ -34,10 +34,10 @@ Fetched FetchWith(Fetch fetch, const VARIANT& index) {
     out.rc = fetch(row);
     for (VARIANT& s : row) {
         switch (s.vt) {
-            case VT_R8: out.slots.push_back("n" + std::to_string(s.dblVal)); break;
-            case VT_I2: out.slots.push_back("i" + std::to_string(s.iVal)); break;
-            case VT_BSTR: out.slots.push_back("t" + platform::BstrToAnsi(s.bstrVal)); break;
-            default: out.slots.push_back(s.vt == VT_EMPTY ? "" : "?"); break;
+        case VT_R8: out.slots.push_back("n" + std::to_string(s.dblVal)); break;
+        case VT_I2: out.slots.push_back("i" + std::to_string(s.iVal)); break;
+        case VT_BSTR: out.slots.push_back("t" + platform::BstrToAnsi(s.bstrVal)); break;
+        default: out.slots.push_back(s.vt == VT_EMPTY ? "" : "?"); break;
         }
         VariantClear(&s);
     }

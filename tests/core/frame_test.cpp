@@ -42,18 +42,25 @@ struct Results {
     VARIANT v[400];
     bool callerOwnsTexts = true;
     Results() {
-        for (auto& s : v) { s.vt = 0x7777; s.dblVal = 123; }
+        for (auto& s : v) {
+            s.vt = 0x7777;
+            s.dblVal = 123;
+        }
     }
     ~Results() {
         if (!callerOwnsTexts) return;
-        for (auto& s : v) if (s.vt == VT_BSTR) VariantClear(&s);
+        for (auto& s : v)
+            if (s.vt == VT_BSTR) VariantClear(&s);
     }
 };
 
 }  // namespace
 
 TEST_F(Frame, StartJobHumModesSetTheSwitches) {
-    struct Case { double mode; bool trace, jobLog, traceLog; };
+    struct Case {
+        double mode;
+        bool trace, jobLog, traceLog;
+    };
     for (const Case& c : {Case{11, true, true, false}, Case{21, false, false, true}, Case{0, false, false, false},
                           Case{1, false, false, false}}) {
         g_boxes.clear();
@@ -141,7 +148,11 @@ TEST_F(Frame, NullPointersAreRefused) {
 
 TEST_F(Frame, FetchBeforeAnyJobReturnsZeroAndEmptiesTheRow) {
     using Fetch = int (*)(VARIANT*);
-    struct Case { Fetch fetch; int slots; bool callerOwnsTexts; };
+    struct Case {
+        Fetch fetch;
+        int slots;
+        bool callerOwnsTexts;
+    };
     for (const Case& c : {Case{GetRisQVEN, 200, true}, Case{GetRisIsotherm, 200, true},
                           Case{GetRisVibralune, 200, true}, Case{GetRisRivalume, 400, false}}) {
         Results r;

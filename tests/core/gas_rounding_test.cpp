@@ -7,10 +7,14 @@
 #include "platform/variant.h"
 
 TEST(RoundTo, HalfAndNegativesGoTowardZero) {
-    struct Case { double x; int n; double expected; };
+    struct Case {
+        double x;
+        int n;
+        double expected;
+    };
     const Case cases[] = {
-        {2.5, 0, 2}, {2.51, 0, 3}, {-2.7, 0, -2}, {-2.5, 0, -2}, {1.005, 2, 1},
-        {12.345, 1, 12.3}, {0.126, 2, 0.13}, {7, 0, 7}, {0, 3, 0},
+        {2.5, 0, 2},       {2.51, 0, 3},     {-2.7, 0, -2}, {-2.5, 0, -2}, {1.005, 2, 1},
+        {12.345, 1, 12.3}, {0.126, 2, 0.13}, {7, 0, 7},     {0, 3, 0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundTo(c.x, c.n), c.expected) << c.x << " " << c.n;
 }
@@ -34,8 +38,10 @@ TEST(RoundTo, HoldsTellsTheValuesItRounds) {
         bool holds;
     };
     const Case cases[] = {
-        {2147483647.75, 0, true}, {2147483648.0, 0, false}, {21474836.47, 2, true}, {21474836.48, 2, false},
-        {-2147483648.0, 0, true}, {-3e9, 0, false},         {1e300, 0, false},      {NAN, 0, false},
+        {2147483647.75, 0, true}, {2147483648.0, 0, false},
+        {21474836.47, 2, true},   {21474836.48, 2, false},
+        {-2147483648.0, 0, true}, {-3e9, 0, false},
+        {1e300, 0, false},        {NAN, 0, false},
         {INFINITY, 0, false},     {0, 0, true},
     };
     for (const Case& c : cases) {
@@ -70,7 +76,10 @@ TEST(ResetVariantRange, TextsBecomeEmptyTextsOthersZero) {
 
 TEST(CGas, SaturationPressureMatchesPublishedValues) {
     const CGas gas;
-    struct Case { double t; double kPa; };
+    struct Case {
+        double t;
+        double kPa;
+    };
     // Hyland-Wexler table values (ASHRAE Fundamentals).
     const Case cases[] = {{-10, 0.25990}, {0, 0.61121}, {20, 2.3389}, {50, 12.350}};
     for (const Case& c : cases) EXPECT_NEAR(gas.GetSaturationPressure(c.t), c.kPa, c.kPa * 2e-4) << c.t;

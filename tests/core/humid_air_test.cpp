@@ -83,10 +83,18 @@ TEST(AbsorptionModel, InletStateAndSaturationRatio) {
 TEST(AbsorptionModel, CorrelationAndItsPole) {
     // 2^0.086 x 10^0.26 x 0.119 x 0.002 / 0.01.
     EXPECT_NEAR(AbsorptionRatio(2, 10, 0.002, 0.01), 1.0614232 * 1.8197009 * 0.0238, 1e-6);
-    struct Case { double y; bool hasTerm; double term; };
+    struct Case {
+        double y;
+        bool hasTerm;
+        double term;
+    };
     // 3.26 / (ln y)^2: at 1/e exactly 3.26, at 1/e^2 a quarter of it.
-    const Case cases[] = {{std::exp(-1.0), true, 3.26}, {std::exp(-2.0), true, 0.815},
-                          {1, false, 0},   {1.5, false, 0}, {0, false, 0}, {-0.5, false, 0}};
+    const Case cases[] = {{std::exp(-1.0), true, 3.26},
+                          {std::exp(-2.0), true, 0.815},
+                          {1, false, 0},
+                          {1.5, false, 0},
+                          {0, false, 0},
+                          {-0.5, false, 0}};
     for (const Case& c : cases) {
         double term = 0;
         EXPECT_EQ(AbsorptionTerm(c.y, term), c.hasTerm) << c.y;

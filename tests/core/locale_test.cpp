@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "distributor/distributor_json_support.h"
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
-#include "distributor/distributor_json_support.h"
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/sample_catalogue.h"
@@ -94,8 +94,8 @@ TEST_F(CommaLocale, EvaporationLogWritesTheDecimalPoint) {
     g_bTraceLog = 1;
     CSelectionEngine engine;
     double load = 0;
-    EXPECT_NEAR(engine.SimulateEvaporation(20, 20, 1.013, 10800, 12, 72.5, load, 2000, 1500, 1, 0.9),
-                0.799807166750583, 1e-9);
+    EXPECT_NEAR(engine.SimulateEvaporation(20, 20, 1.013, 10800, 12, 72.5, load, 2000, 1500, 1, 0.9), 0.799807166750583,
+                1e-9);
     g_bTraceLog = 0;
     std::ifstream f("TavexHumDll.log", std::ios::binary);
     const std::string text(std::istreambuf_iterator<char>(f), {});
@@ -110,8 +110,8 @@ TEST_F(CommaLocale, DistributorJsonNumbersKeepTheDecimalPoint) {
     const fs::path previous = fs::current_path();
     fs::current_path(QUORVEL_DATA_DIR);
     quorvel_test::UseSamplePassword();
-    const std::string request = qven_test::OneItem(
-        qven_test::Members("\"steamload\":40.5,\"intemperature\":20.5,\"inrelhumidity\":30.25"));
+    const std::string request =
+        qven_test::OneItem(qven_test::Members("\"steamload\":40.5,\"intemperature\":20.5,\"inrelhumidity\":30.25"));
     const auto compute = [&request] {
         std::vector<char> buffer(1 << 21);
         const int rc = COMPUTE_QVEN(request.c_str(), buffer.data(), static_cast<int>(buffer.size()));

@@ -195,7 +195,8 @@ TEST_F(LogFiles, RotationNeverTouchesALogThatAnotherWriterHolds) {
             }
             const int fd = ::open("TavexHumDll.log", O_RDONLY | O_CLOEXEC);
             if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                struct stat before{}, after{};
+                struct stat before {
+                }, after{};
                 ::fstat(fd, &before);
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
                 ::fstat(fd, &after);

@@ -34,8 +34,8 @@ TEST(PriceLookups, SentinelsAndPlaceholders) {
     g_mapPrice = {{"QG0001", 80}};
     g_mapWeight = {{"QG0001", 2.25}};
 
-    const std::vector<std::string> placeholders = {"",         "NO INLET KIT AVAILABLE", "ALREADY INCLUDED IN VALVE ASSEMBLY",
-                                                   "CONTACT TAVEX", "NOT USED",           "N.A."};
+    const std::vector<std::string> placeholders = {
+        "", "NO INLET KIT AVAILABLE", "ALREADY INCLUDED IN VALVE ASSEMBLY", "CONTACT TAVEX", "NOT USED", "N.A."};
     for (const std::string& code : placeholders) {
         EXPECT_TRUE(IsPlaceholderCode(code)) << code;
         EXPECT_EQ(theEngine.GetPrice(code), 0) << code;
@@ -50,8 +50,8 @@ TEST(PriceLookups, SentinelsAndPlaceholders) {
     for (const Case& c : std::vector<Case>{
              {"QV0001", 120.5, 4.5, -2, 0},
              {"QG0001", -2, 0, 80, 2.25},
-             {"n.a.", 7, 0, -2, 0},        // case-sensitive: a code, not a placeholder
-             {" QV0001", -2, 0, -2, 0},    // the argument is not trimmed
+             {"n.a.", 7, 0, -2, 0},      // case-sensitive: a code, not a placeholder
+             {" QV0001", -2, 0, -2, 0},  // the argument is not trimmed
              {"qv0001", -2, 0, -2, 0},
              {"NOT AVAILABLE", -2, 0, -2, 0},
              {"-", -2, 0, -2, 0},
@@ -201,7 +201,8 @@ TEST(SampleCatalogue, LoadsEveryTableWithoutAPlainCopyOnDisk) {
     EXPECT_EQ(Listing("."), dataBefore) << "nothing new beside the catalogue";
     fs::current_path(old);
     fs::remove_all(tmp);
-    if (oldTmp) setenv("TMPDIR", savedTmp.c_str(), 1); else unsetenv("TMPDIR");
+    if (oldTmp) setenv("TMPDIR", savedTmp.c_str(), 1);
+    else unsetenv("TMPDIR");
 
     const auto prices = DataLines("datapr-plain.csv", false);
     EXPECT_EQ(theEngine.m_mapPrice.size(), DistinctKeys(prices));

@@ -32,9 +32,7 @@ ArrayWatch g_watch;
 
 void Disarm() { g_watch.armed = false; }
 
-void Arm(std::size_t failSize, const char* marker) {
-    g_watch = ArrayWatch{true, failSize, 0, marker, 0};
-}
+void Arm(std::size_t failSize, const char* marker) { g_watch = ArrayWatch{true, failSize, 0, marker, 0}; }
 
 }  // namespace
 

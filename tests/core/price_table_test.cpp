@@ -15,14 +15,15 @@
 TEST(PlainPriceList, LineRules) {
     PriceMap prices{{"OLD", 1}};
     PriceMap weights{{"OLD", 2}};
-    ReadPlainPriceList("  QV0001  ;12.5;3\r\n"
-                       "QV0002;7\n"
-                       "QV0003\n"
-                       "QV0004;abc;2,5;extra\n"
-                       "QV0001;13;4\n"
-                       "\n"
-                       "QV0009;1;1\n",
-                       prices, weights);
+    ReadPlainPriceList(
+        "  QV0001  ;12.5;3\r\n"
+        "QV0002;7\n"
+        "QV0003\n"
+        "QV0004;abc;2,5;extra\n"
+        "QV0001;13;4\n"
+        "\n"
+        "QV0009;1;1\n",
+        prices, weights);
     EXPECT_EQ(prices.size(), 4u) << "the price map is emptied first; reading stops at the empty line";
     EXPECT_EQ(prices.at("QV0001"), 13) << "the later line of a code wins";
     EXPECT_EQ(weights.at("QV0001"), 4);
@@ -40,12 +41,49 @@ TEST(PlainPriceList, LineRules) {
 
 TEST(PlainPriceList, NumbersReadLikeTheCatalogueNumbers) {
     // Fields of every shape, each read as CatalogueDouble reads it.
-    const std::vector<std::string> fields = {
-        "0", "-0", "7", "12.5", "1980.4", "48.58", ".5", "5.", "-.25", "0.1", "0.30000000000000004",
-        "9007199254740992", "9007199254740993", "12345678901234567890", "0.0000000000000000000001",
-        "9007199.254740992", "9007199.254740993", "12345678901.23456789", "0.1234567890123456789",
-        "1.00000000000000000000001", "1e5", "2.5E-3", "+3", "+-3", " 12.5", "12.5 ", "\t8", "1,5", "0x10",
-        "abc", "", "-", ".", "1e-400", "1e999", "inf", "nan", "12..5", "1.2.3", "--1", "007", "1e", "3;"};
+    const std::vector<std::string> fields = {"0",
+                                             "-0",
+                                             "7",
+                                             "12.5",
+                                             "1980.4",
+                                             "48.58",
+                                             ".5",
+                                             "5.",
+                                             "-.25",
+                                             "0.1",
+                                             "0.30000000000000004",
+                                             "9007199254740992",
+                                             "9007199254740993",
+                                             "12345678901234567890",
+                                             "0.0000000000000000000001",
+                                             "9007199.254740992",
+                                             "9007199.254740993",
+                                             "12345678901.23456789",
+                                             "0.1234567890123456789",
+                                             "1.00000000000000000000001",
+                                             "1e5",
+                                             "2.5E-3",
+                                             "+3",
+                                             "+-3",
+                                             " 12.5",
+                                             "12.5 ",
+                                             "\t8",
+                                             "1,5",
+                                             "0x10",
+                                             "abc",
+                                             "",
+                                             "-",
+                                             ".",
+                                             "1e-400",
+                                             "1e999",
+                                             "inf",
+                                             "nan",
+                                             "12..5",
+                                             "1.2.3",
+                                             "--1",
+                                             "007",
+                                             "1e",
+                                             "3;"};
     std::string plain;
     for (std::size_t i = 0; i < fields.size(); ++i)
         plain += "P" + std::to_string(i) + ";" + fields[i] + ";1\nW" + std::to_string(i) + ";1;" + fields[i] + "\n";
@@ -100,20 +138,21 @@ TEST(PlainPriceList, NumbersReadLikeTheCatalogueNumbers) {
 TEST(PlainPriceList, ValuesBeyondTheLimitMakeARowMalformed) {
     PriceMap prices;
     PriceMap weights{{"HUGEW", 4}};
-    ReadPlainPriceList("HUGEP;1e308;1\n"
-                       "HUGEW;1;1e308\n"
-                       "NEG;-1e13;1\n"
-                       "EDGE;1e12;-1e12\n"
-                       "JUST;1000000000000.0001;1\n"
-                       "TWICE;5;2\n"
-                       "TWICE;1e300;3\n"
-                       "OVER;1e400;1\n"
-                       "OVERNEG; -1E+999 ;1\n"
-                       "OVERW;1;12345e99999\n"
-                       "INF;inf;1\n"
-                       "INFW;1;-Infinity\n"
-                       "TINY;1e-400;1\n",
-                       prices, weights);
+    ReadPlainPriceList(
+        "HUGEP;1e308;1\n"
+        "HUGEW;1;1e308\n"
+        "NEG;-1e13;1\n"
+        "EDGE;1e12;-1e12\n"
+        "JUST;1000000000000.0001;1\n"
+        "TWICE;5;2\n"
+        "TWICE;1e300;3\n"
+        "OVER;1e400;1\n"
+        "OVERNEG; -1E+999 ;1\n"
+        "OVERW;1;12345e99999\n"
+        "INF;inf;1\n"
+        "INFW;1;-Infinity\n"
+        "TINY;1e-400;1\n",
+        prices, weights);
     EXPECT_EQ(prices.count("HUGEP"), 0u) << "the article is not listed";
     EXPECT_EQ(weights.count("HUGEP"), 0u);
     EXPECT_EQ(prices.count("HUGEW"), 0u);
@@ -139,8 +178,8 @@ TEST(PlainPriceList, AListWithoutAReadableRowIsNoPriceList) {
     std::string noise;
     unsigned state = 7;
     for (int i = 0; i < 5000; ++i) noise += static_cast<char>((state = state * 1103515245u + 12345u) >> 23);
-    for (const std::string& text : {noise, std::string("\x01\x02;abc;1\nCODE;;2\n;5;1\nX\x7f;1;1\n"),
-                                    std::string("QV1;1e308;1\n")}) {
+    for (const std::string& text :
+         {noise, std::string("\x01\x02;abc;1\nCODE;;2\n;5;1\nX\x7f;1;1\n"), std::string("QV1;1e308;1\n")}) {
         ReadPlainPriceList(text, prices, weights);
         EXPECT_TRUE(prices.empty());
         EXPECT_EQ(weights.size(), 1u) << "the weight map keeps what it had";
@@ -161,15 +200,15 @@ TEST(PlainPriceList, EverySpellingOfAValueBeyondEveryDoubleMakesARowMalformed) {
         double value;  // when read
     };
     const std::vector<Case> cases = {
-        {"0x1p1024", true, 0},          // hexadecimal beyond every double
+        {"0x1p1024", true, 0},  // hexadecimal beyond every double
         {"-0x1p1024", true, 0},
         {" 0X1P+99999 ", true, 0},
-        {"0x1p1024kg", true, 0},        // an overflow followed by other characters
+        {"0x1p1024kg", true, 0},  // an overflow followed by other characters
         {"1e400x", true, 0},
         {"1e400,5", true, 0},
         {"-1E999 kg", true, 0},
         {"1e400;", true, 0},
-        {"nan", true, 0},               // not a number
+        {"nan", true, 0},  // not a number
         {"-nan", true, 0},
         {"NaN", true, 0},
         {"nan(1)", true, 0},
@@ -177,10 +216,10 @@ TEST(PlainPriceList, EverySpellingOfAValueBeyondEveryDoubleMakesARowMalformed) {
         {"+nan", true, 0},
         {"infinity", true, 0},
         {"infx", true, 0},
-        {"0x1p40", true, 0},            // finite, beyond the bound
-        {"0x1p-1080", false, 0},        // below the smallest double reads 0
+        {"0x1p40", true, 0},      // finite, beyond the bound
+        {"0x1p-1080", false, 0},  // below the smallest double reads 0
         {"1e-400x", false, 0},
-        {"0x1p-2", false, 0.25},        // ordinary hexadecimal reads like atof
+        {"0x1p-2", false, 0.25},  // ordinary hexadecimal reads like atof
         {"0x1.8p1kg", false, 3},
         {"0x10", false, 16},
         {"0x1p39", false, 549755813888},

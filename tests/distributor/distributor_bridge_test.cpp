@@ -13,18 +13,18 @@
 
 #include <rapidjson/document.h>
 
+#include "distributor_record_support.h"
 #include "engine/core/engine.h"
 #include "engine/core/fixed_text.h"
 #include "engine/core/globals.h"
 #include "engine/distributor/distributor_bridge.h"
-#include "distributor_record_support.h"
 
 namespace {
 
 using qven_record_test::Boxes;
-using qven_record_test::QvenRecordTest;
 using qven_record_test::ClearRow;
 using qven_record_test::Fetch;
+using qven_record_test::QvenRecordTest;
 using qven_record_test::RealisticRecord;
 using qven_record_test::TextOf;
 using Row = std::array<VARIANT, QUORVEL_ROW_RESULT_SIZE>;
@@ -107,40 +107,95 @@ TEST(QvenRequest, AllZeroRecordWritesEveryKeyInOrder) {
 // The delivered template maps exactly the key paths of the result row.
 TEST(QvenTemplate, DeliveredTemplateMapsTheResultRow) {
     std::map<std::string, int> expected = {
-        {"commoninfo-code", 0}, {"commoninfo-depth", 1}, {"commoninfo-height", 2}, {"commoninfo-qtymodel", 3},
-        {"commoninfo-warning", 4}, {"commoninfo-weighttotal", 77}, {"commoninfo-resulttype", 105},
-        {"performance-steamflow", 5}, {"performance-tubenumbers", 6}, {"performance-absorptionlength", 41},
-        {"performance-condensate", 42}, {"performance-heatgain", 43}, {"performance-counterpressure", 44},
-        {"performance-staticpressure", 45}, {"performance-waterload", 46}, {"performance-airspeed", 47},
-        {"performance-airmassflow", 48}, {"performance-siphonHeight", 81}, {"performance-inletbackpressure", 94},
-        {"performance-bodybackpressure", 95}, {"accessories-inletkit-code", -7}, {"accessories-inletkit-diameter", 8},
-        {"accessories-inletkit-maxsteamflow", 9}, {"accessories-inletkit-qty", 106},
-        {"accessories-inletkit1-code", -10}, {"accessories-inletkit1-diameter", 11},
-        {"accessories-inletkit1-maxsteamflow", 12}, {"accessories-inletkit2-code", -13},
-        {"accessories-inletkit2-diameter", 14}, {"accessories-inletkit2-maxsteamflow", 15},
-        {"accessories-valve-code", -16}, {"accessories-valve-qty", 17}, {"accessories-valve-diameter", -18},
-        {"accessories-valve-maxsteamflow", 19}, {"accessories-valve-range", -20}, {"accessories-valve-kw", 61},
-        {"accessories-valve-cv", 62}, {"accessories-steamhose40", -37}, {"accessories-steamhose80", -38},
+        {"commoninfo-code", 0},
+        {"commoninfo-depth", 1},
+        {"commoninfo-height", 2},
+        {"commoninfo-qtymodel", 3},
+        {"commoninfo-warning", 4},
+        {"commoninfo-weighttotal", 77},
+        {"commoninfo-resulttype", 105},
+        {"performance-steamflow", 5},
+        {"performance-tubenumbers", 6},
+        {"performance-absorptionlength", 41},
+        {"performance-condensate", 42},
+        {"performance-heatgain", 43},
+        {"performance-counterpressure", 44},
+        {"performance-staticpressure", 45},
+        {"performance-waterload", 46},
+        {"performance-airspeed", 47},
+        {"performance-airmassflow", 48},
+        {"performance-siphonHeight", 81},
+        {"performance-inletbackpressure", 94},
+        {"performance-bodybackpressure", 95},
+        {"accessories-inletkit-code", -7},
+        {"accessories-inletkit-diameter", 8},
+        {"accessories-inletkit-maxsteamflow", 9},
+        {"accessories-inletkit-qty", 106},
+        {"accessories-inletkit1-code", -10},
+        {"accessories-inletkit1-diameter", 11},
+        {"accessories-inletkit1-maxsteamflow", 12},
+        {"accessories-inletkit2-code", -13},
+        {"accessories-inletkit2-diameter", 14},
+        {"accessories-inletkit2-maxsteamflow", 15},
+        {"accessories-valve-code", -16},
+        {"accessories-valve-qty", 17},
+        {"accessories-valve-diameter", -18},
+        {"accessories-valve-maxsteamflow", 19},
+        {"accessories-valve-range", -20},
+        {"accessories-valve-kw", 61},
+        {"accessories-valve-cv", 62},
+        {"accessories-steamhose40", -37},
+        {"accessories-steamhose80", -38},
     };
-    const std::pair<const char*, int> codeQty[] = {
-        {"electricactuator", 21}, {"pneumaticactuator", 23}, {"yfilterft", 25}, {"yfilterinverted", 27},
-        {"yfilterdropft", 29}, {"yfilterdrop", 31}, {"interceptvalve", 33}, {"interceptthermostat", 35},
-        {"condensatetube", 39}, {"dischargetube", 49}, {"coverkit", 51}, {"tjunction", 53},
-        {"2tconnection", 55}, {"multipipekit", 57}, {"connectionwithvalve", 59}, {"seismickit", 78},
-        {"condensatepipe15", 82}, {"condensatepipe20", 85}, {"condensatefastjointpipe", 88},
-        {"draintemperingkit", 91}, {"strainervalveconnectionkit", 96}, {"airprovingswitch", 99},
-        {"inletkittype", 102}};
+    const std::pair<const char*, int> codeQty[] = {{"electricactuator", 21},
+                                                   {"pneumaticactuator", 23},
+                                                   {"yfilterft", 25},
+                                                   {"yfilterinverted", 27},
+                                                   {"yfilterdropft", 29},
+                                                   {"yfilterdrop", 31},
+                                                   {"interceptvalve", 33},
+                                                   {"interceptthermostat", 35},
+                                                   {"condensatetube", 39},
+                                                   {"dischargetube", 49},
+                                                   {"coverkit", 51},
+                                                   {"tjunction", 53},
+                                                   {"2tconnection", 55},
+                                                   {"multipipekit", 57},
+                                                   {"connectionwithvalve", 59},
+                                                   {"seismickit", 78},
+                                                   {"condensatepipe15", 82},
+                                                   {"condensatepipe20", 85},
+                                                   {"condensatefastjointpipe", 88},
+                                                   {"draintemperingkit", 91},
+                                                   {"strainervalveconnectionkit", 96},
+                                                   {"airprovingswitch", 99},
+                                                   {"inletkittype", 102}};
     for (const auto& [name, slot] : codeQty) {
         expected[std::string("accessories-") + name + "-code"] = -slot;
         expected[std::string("accessories-") + name + "-qty"] = slot + 1;
     }
-    const std::pair<const char*, int> prices[] = {
-        {"humidifier", 64}, {"inletkit", 65}, {"valve", 66}, {"electricactuator", 67}, {"yfilterft", 68},
-        {"yfilterdropft", 69}, {"condensatekit", 70}, {"dischargetube", 71}, {"coverkit", 72},
-        {"tjunction", 73}, {"2tconnection", 74}, {"condensatekit2", 75}, {"distributorvalve", 76},
-        {"seismickit", 80}, {"condensatepipe15", 84}, {"condensatepipe20", 87},
-        {"condensatefastjointpipe", 90}, {"draintemperingkit", 93}, {"strainervalveconnectionkit", 98},
-        {"airprovingswitch", 101}, {"inletkittype", 104}, {"totalprice", 63}};
+    const std::pair<const char*, int> prices[] = {{"humidifier", 64},
+                                                  {"inletkit", 65},
+                                                  {"valve", 66},
+                                                  {"electricactuator", 67},
+                                                  {"yfilterft", 68},
+                                                  {"yfilterdropft", 69},
+                                                  {"condensatekit", 70},
+                                                  {"dischargetube", 71},
+                                                  {"coverkit", 72},
+                                                  {"tjunction", 73},
+                                                  {"2tconnection", 74},
+                                                  {"condensatekit2", 75},
+                                                  {"distributorvalve", 76},
+                                                  {"seismickit", 80},
+                                                  {"condensatepipe15", 84},
+                                                  {"condensatepipe20", 87},
+                                                  {"condensatefastjointpipe", 90},
+                                                  {"draintemperingkit", 93},
+                                                  {"strainervalveconnectionkit", 98},
+                                                  {"airprovingswitch", 101},
+                                                  {"inletkittype", 104},
+                                                  {"totalprice", 63}};
     for (const auto& [name, slot] : prices) expected[std::string("prices-") + name] = slot;
     ASSERT_EQ(expected.size(), 107u);  // slots 0..106, each once
 
@@ -194,8 +249,10 @@ TEST(QvenSlots, TemplateLeavesAndSlotCodes) {
         "{\"commoninfo\":{\"code\":0,\"depth\":1,\"height\":5.0,\"qtymodel\":\"5\",\"warning\":true},"
         "\"accessories\":{\"valve\":{\"code\":-7,\"list\":[1,2]},\"big\":4294967296},"
         "\"prices\":{\"humidifier\":64,\"humidifier2\":64}}");
-    const QvenTemplateMap expected = {{"accessories-valve-code", -7}, {"commoninfo-code", 0},
-                                      {"commoninfo-depth", 1}, {"prices-humidifier", 64},
+    const QvenTemplateMap expected = {{"accessories-valve-code", -7},
+                                      {"commoninfo-code", 0},
+                                      {"commoninfo-depth", 1},
+                                      {"prices-humidifier", 64},
                                       {"prices-humidifier2", 64}};
     EXPECT_EQ(map, expected);
 
@@ -205,12 +262,24 @@ TEST(QvenSlots, TemplateLeavesAndSlotCodes) {
         map);
     for (std::size_t k = 0; k < kQvenSlotCount; ++k) {
         switch (k) {
-            case 0: EXPECT_TRUE(slots[k].IsText()); EXPECT_EQ(slots[k].text, "QVFAACI0EU"); break;
-            case 1: EXPECT_TRUE(slots[k].IsNumber()); EXPECT_EQ(slots[k].number, 447.0); break;
-            case 7: EXPECT_TRUE(slots[k].IsText()); EXPECT_EQ(slots[k].text, "VALVE"); break;
-            // Two leaves at one slot: the later leaf wins.
-            case 64: EXPECT_TRUE(slots[k].IsNumber()); EXPECT_EQ(slots[k].number, 20.5); break;
-            default: EXPECT_EQ(slots[k].kind, SlotValue::Kind::Empty) << k;
+        case 0:
+            EXPECT_TRUE(slots[k].IsText());
+            EXPECT_EQ(slots[k].text, "QVFAACI0EU");
+            break;
+        case 1:
+            EXPECT_TRUE(slots[k].IsNumber());
+            EXPECT_EQ(slots[k].number, 447.0);
+            break;
+        case 7:
+            EXPECT_TRUE(slots[k].IsText());
+            EXPECT_EQ(slots[k].text, "VALVE");
+            break;
+        // Two leaves at one slot: the later leaf wins.
+        case 64:
+            EXPECT_TRUE(slots[k].IsNumber());
+            EXPECT_EQ(slots[k].number, 20.5);
+            break;
+        default: EXPECT_EQ(slots[k].kind, SlotValue::Kind::Empty) << k;
         }
     }
 }
@@ -218,13 +287,12 @@ TEST(QvenSlots, TemplateLeavesAndSlotCodes) {
 // Slot codes beyond the 200 slots, and leaves of the other kind, write
 // nothing.
 TEST(QvenSlots, CodesOutsideTheSlotsAndKindMismatches) {
-    const QvenTemplateMap map = {{"a", 200},     {"b", -200},  {"c", INT_MAX}, {"d", INT_MIN},
-                                 {"e", 199},     {"f", -199},  {"g", 5},       {"h", -6},
-                                 {"i", 7}};
-    const QVENSlots slots =
-        FillFrom("{\"a\":1.0,\"b\":\"x\",\"c\":2.0,\"d\":\"y\",\"e\":3.5,\"f\":\"last\",\"g\":\"text\","
-                 "\"h\":12.0,\"i\":[1]}",
-                 map);
+    const QvenTemplateMap map = {{"a", 200},  {"b", -200}, {"c", INT_MAX}, {"d", INT_MIN}, {"e", 199},
+                                 {"f", -199}, {"g", 5},    {"h", -6},      {"i", 7}};
+    const QVENSlots slots = FillFrom(
+        "{\"a\":1.0,\"b\":\"x\",\"c\":2.0,\"d\":\"y\",\"e\":3.5,\"f\":\"last\",\"g\":\"text\","
+        "\"h\":12.0,\"i\":[1]}",
+        map);
     for (std::size_t k = 0; k < kQvenSlotCount; ++k) {
         if (k == 199) {
             // 199 is both a number slot (e) and a text slot (f): the later wins.
@@ -267,8 +335,8 @@ TEST(QvenSlots, RecordCopy) {
     EXPECT_EQ(m.totalPrice, 0);
 
     // A UTF-8 leaf reaches the record as its Windows-1252 text.
-    const QVENSlots fromJson =
-        FillFrom("{\"accessories\":{\"valve\":{\"diameter\":\"2\xC2\xBD\\\"\"}}}", {{"accessories-valve-diameter", -18}});
+    const QVENSlots fromJson = FillFrom("{\"accessories\":{\"valve\":{\"diameter\":\"2\xC2\xBD\\\"\"}}}",
+                                        {{"accessories-valve-diameter", -18}});
     EXPECT_EQ(fromJson[18].text, "2\xBD\"");
 }
 
@@ -374,11 +442,10 @@ TEST_F(QvenRecordTest, ErrorsKeepEarlierSolutions) {
 
     // A field without a number form gives no request.
     record = RealisticRecord();
-    for (const auto& [field, value] : std::vector<std::pair<int, double>>{
-             {QVEN_DEPTH, NAN},
-             {QVEN_STEAMLOAD, INFINITY},
-             {QVEN_TUBESORIENTATION, 1e10},
-             {QVEN_HUMIDIFIERPRODUCER, -INFINITY}}) {
+    for (const auto& [field, value] : std::vector<std::pair<int, double>>{{QVEN_DEPTH, NAN},
+                                                                          {QVEN_STEAMLOAD, INFINITY},
+                                                                          {QVEN_TUBESORIENTATION, 1e10},
+                                                                          {QVEN_HUMIDIFIERPRODUCER, -INFINITY}}) {
         auto bad = record;
         bad[static_cast<std::size_t>(field)] = value;
         EXPECT_EQ(ClQVEN(bad.data()), -16) << field;

@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "distributor_record_support.h"
 #include "engine/core/engine.h"
 #include "engine/core/fixed_text.h"
 #include "engine/core/globals.h"
 #include "engine/distributor/distributor_bridge.h"
 #include "engine/distributor/distributor_fetch.h"
-#include "distributor_record_support.h"
 
 namespace {
 
@@ -79,10 +79,10 @@ TEST_F(QvenFetch, KindsAndRounding) {
     CopyFixed(m.valveDiameter, "2\xBD\"");
     m.qtymodel = 1;
     m.warning = 21;
-    m.waterload = 12.345;     // 1234.4999... -> 12.34
-    m.airspeed = 2.005;       // 200.4999... -> 2
-    m.airmassflow = 4666.5;   // one half goes down
-    m.valveKw = 8.65;         // Cv 10
+    m.waterload = 12.345;    // 1234.4999... -> 12.34
+    m.airspeed = 2.005;      // 200.4999... -> 2
+    m.airmassflow = 4666.5;  // one half goes down
+    m.valveKw = 8.65;        // Cv 10
     m.weighttotal = 20.456;
     m.siphonHeight = 150.6;
     m.multipipekitQty = 2;

@@ -33,8 +33,7 @@ TEST_F(QvenJsonTest, EveryErrorNumberHasItsRequest) {
         {"computed load, equal states", OneItem(Members("\"steamload\":0,\"outrelhumidity\":30")), -31},
         // A given load with an outlet drier than the inlet: the horizontal
         // absorption model has no finite distance for it.
-        {"given load, outlet drier, horizontal", OneItem(Members("\"outrelhumidity\":10,\"tubesorientation\":0")),
-         -31},
+        {"given load, outlet drier, horizontal", OneItem(Members("\"outrelhumidity\":10,\"tubesorientation\":0")), -31},
         {"load above 1440", OneItem(Members("\"steamload\":1500")), -1},
         {"horizontal, pressurised, 290 kg/h",
          OneItem(Members("\"tubesorientation\":0,\"pressure\":1,\"steamload\":290,\"depth\":2000")), -1},
@@ -48,8 +47,8 @@ TEST_F(QvenJsonTest, EveryErrorNumberHasItsRequest) {
         {"too low for the two-tube pass",
          OneItem(Members("\"tubesorientation\":0,\"steamload\":30,\"depth\":600,\"height\":320")), -3},
         {"horizontal without insulation", OneItem(Members("\"tubesorientation\":4,\"insulation\":0")), -10},
-        {"kit check before insulation",
-         OneItem(Members("\"tubesorientation\":5,\"insulation\":0,\"inletkittype2\":3")), -11},
+        {"kit check before insulation", OneItem(Members("\"tubesorientation\":5,\"insulation\":0,\"inletkittype2\":3")),
+         -11},
         {"one tube row only", OneItem(Members("\"tubesorientation\":0,\"steamload\":60,\"height\":500")), -12},
     };
     for (const ErrorCase& c : cases) {
@@ -122,8 +121,7 @@ TEST_F(QvenJsonTest, GetPricesOfAnyKind) {
         EXPECT_EQ(Compute(OneItem(Members(key)), response), 1) << value;
         EXPECT_EQ(response, withoutPrices) << value;
         EXPECT_EQ(Compute(OneItem(Members(key + ",\"airvolume\":0")), response), -31) << value;
-        EXPECT_EQ(Compute(OneItem(Members(key + ",\"tubesorientation\":6,\"depth\":370")), response), -2)
-            << value;
+        EXPECT_EQ(Compute(OneItem(Members(key + ",\"tubesorientation\":6,\"depth\":370")), response), -2) << value;
         // The other keys keep their kind checks.
         EXPECT_EQ(Compute(OneItem(Members(key + ",\"market\":1.0")), response), -16) << value;
     }
@@ -137,17 +135,17 @@ TEST_F(QvenJsonTest, GetPricesOfAnyKind) {
 // absorption distance; the call goes on to the vertical pass, whose
 // available height of 380 mm is below 598.
 TEST_F(QvenJsonTest, InletVapourPressureAboveTheAirPressure) {
-    const std::string request = OneItem(Members(
-        "\"tubesorientation\":6,\"depth\":2000,\"height\":400,\"pressure\":0,\"market\":1,"
-        "\"intemperature\":97.41,\"inrelhumidity\":111.28,\"outtemperature\":6.31,\"outrelhumidity\":80,"
-        "\"steamload\":25,\"optimize\":1,\"length\":20000"));
+    const std::string request = OneItem(
+        Members("\"tubesorientation\":6,\"depth\":2000,\"height\":400,\"pressure\":0,\"market\":1,"
+                "\"intemperature\":97.41,\"inrelhumidity\":111.28,\"outtemperature\":6.31,\"outrelhumidity\":80,"
+                "\"steamload\":25,\"optimize\":1,\"length\":20000"));
     std::string response;
     EXPECT_EQ(Compute(request, response), -3);
 }
 
 TEST_F(QvenJsonTest, AFailingLaterItemLeavesTheBufferUntouched) {
-    const std::string request = "{\"inputdata\":[{\"a\":{" + Members() + "}},{\"b\":{" +
-                                Members("\"steamload\":1500") + "}}]}";
+    const std::string request =
+        "{\"inputdata\":[{\"a\":{" + Members() + "}},{\"b\":{" + Members("\"steamload\":1500") + "}}]}";
     std::vector<char> buffer(4096, 'q');
     EXPECT_EQ(COMPUTE_QVEN(request.c_str(), buffer.data(), static_cast<int>(buffer.size())), -1);
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), std::string(4096, 'q'));

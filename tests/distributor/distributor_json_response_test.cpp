@@ -53,8 +53,8 @@ TEST_F(QvenJsonTest, EmptyRequestShapes) {
     EXPECT_EQ(Compute(OneItem(Members("\"inrelhumidity\":5000")), response), -31);
 
     // Two members of one element: two groups with the same number.
-    const std::string two = "{\"inputdata\":[{},{\"a\":{" + Members("\"length\":100") + "},\"b\":{" +
-                            Members("\"length\":100") + "}}]}";
+    const std::string two =
+        "{\"inputdata\":[{},{\"a\":{" + Members("\"length\":100") + "},\"b\":{" + Members("\"length\":100") + "}}]}";
     EXPECT_EQ(Compute(two, response), 2);
     EXPECT_EQ(response, "{\"results\":[{\"group2\":[{}]},{\"group2\":[{}]}]}");
 }
@@ -173,8 +173,8 @@ TEST_F(QvenJsonTest, ValveKvExamples) {
         // Market 1 takes the pneumatic kind at the full Kv of 3.086.
         {"\"market\":1,\"pressure\":2,\"steamload\":100,\"depth\":1200,\"height\":1200", "VS2025P", 4, 129.6, 4.62},
         // Stainless accessories take the manual kind.
-        {"\"accessoriesmaterial\":1,\"pressure\":2,\"steamload\":100,\"depth\":1200,\"height\":1200", "VS2032M",
-         6.3, 236.78, 7.28},
+        {"\"accessoriesmaterial\":1,\"pressure\":2,\"steamload\":100,\"depth\":1200,\"height\":1200", "VS2032M", 6.3,
+         236.78, 7.28},
     };
     for (const Case& c : cases) {
         std::string response;
@@ -208,9 +208,13 @@ TEST_F(QvenJsonTest, CatalogueTextsAreWrittenInUtf8) {
     const rapidjson::Value& acc = s["accessories"];
     EXPECT_EQ(Str(acc["valve"]["code"]), "VS2065E");
     EXPECT_EQ(Str(acc["valve"]["diameter"]), "2 \xC2\xBD");
-    EXPECT_EQ(Str(acc["yfilterft"]["code"]), "QVYFTC2 \xC2\xBD" "01");
+    EXPECT_EQ(Str(acc["yfilterft"]["code"]),
+              "QVYFTC2 \xC2\xBD"
+              "01");
     EXPECT_GT(s["prices"]["yfilterft"].GetDouble(), 0);
-    EXPECT_EQ(Str(acc["interceptvalve"]["code"]), "QVINV2 \xC2\xBD" "01");
+    EXPECT_EQ(Str(acc["interceptvalve"]["code"]),
+              "QVINV2 \xC2\xBD"
+              "01");
     // 450 kg/h: kits 5 and 6 carry it and neither has a connection row for
     // this size, so the inlet kit is kit 6.
     EXPECT_EQ(Str(acc["inletkit"]["code"]), g_strInletKitCodes[10]);
@@ -331,11 +335,10 @@ TEST_F(QvenJsonTest, CatalogueCodesArePriced) {
     std::string line;
     while (std::getline(in, line)) listed.insert(line.substr(0, line.find(';')));
     std::vector<std::string> codes = {
-        qven_catalogue::kValveConnectionMarket1, qven_catalogue::kCondensatePipe15,
-        qven_catalogue::kCondensatePipe20,       qven_catalogue::kCondensateFastJoint,
-        qven_catalogue::kDischargeTube,          qven_catalogue::kCoverKit,
-        qven_catalogue::kMultipipeKitQVF,        qven_catalogue::kMultipipeKitQVD,
-        qven_catalogue::kAirProvingSwitch,       qven_catalogue::kDrainTemperingKit,
+        qven_catalogue::kValveConnectionMarket1, qven_catalogue::kCondensatePipe15, qven_catalogue::kCondensatePipe20,
+        qven_catalogue::kCondensateFastJoint,    qven_catalogue::kDischargeTube,    qven_catalogue::kCoverKit,
+        qven_catalogue::kMultipipeKitQVF,        qven_catalogue::kMultipipeKitQVD,  qven_catalogue::kAirProvingSwitch,
+        qven_catalogue::kDrainTemperingKit,
     };
     for (const std::string& c : g_strInletKitCodes) codes.push_back(c);
     for (const auto& k : qven_catalogue::kSeismicKits) codes.push_back(k.code);
@@ -492,9 +495,8 @@ TEST_F(QvenJsonTest, NoPriceListStillChoosesSolutions) {
         std::string response;
         bool unpriced = false;
         {
-            const quorvel_test::SampleCatalogueDir dir({.stem = "qven-listed",
-                                                        .files = {"backpressure.csv", "valve.csv"},
-                                                        .resetJobTables = false});
+            const quorvel_test::SampleCatalogueDir dir(
+                {.stem = "qven-listed", .files = {"backpressure.csv", "valve.csv"}, .resetJobTables = false});
             g_mapPrice.clear();
             g_mapWeight.clear();
             ASSERT_EQ(Compute(c.request, response), 1);
@@ -555,9 +557,9 @@ TEST_F(QvenJsonTest, LoneCandidateIsShownAssembled) {
     EXPECT_GT(s["performance"]["condensate"].GetDouble(), 0);
     const double humidifier = s["prices"]["humidifier"].GetDouble();
     EXPECT_GT(humidifier, 0);
-    EXPECT_DOUBLE_EQ(s["prices"]["totalprice"].GetDouble(),
-                     humidifier + s["prices"]["inletkit"].GetDouble() + s["prices"]["condensatekit2"].GetDouble() +
-                         s["prices"]["condensatepipe15"].GetDouble());
+    EXPECT_DOUBLE_EQ(s["prices"]["totalprice"].GetDouble(), humidifier + s["prices"]["inletkit"].GetDouble() +
+                                                                s["prices"]["condensatekit2"].GetDouble() +
+                                                                s["prices"]["condensatepipe15"].GetDouble());
 }
 
 TEST_F(QvenJsonTest, BracketVariantShowsTheBestFitAlsoWhenCheapest) {
@@ -583,9 +585,9 @@ TEST_F(QvenJsonTest, WarningsOfTheAdditionalInletKits) {
         int warning;
     };
     const Case cases[] = {
-        {"\"inletkittype1\":5", 20},                 // atmospheric: kits 1 to 8 do not fit
-        {"\"inletkittype1\":16", 21},                // 30 mm < 36.3 mm of kit 9
-        {"\"inletkittype1\":10", 0},                 // 76 mm, 1200 kg/h
+        {"\"inletkittype1\":5", 20},                        // atmospheric: kits 1 to 8 do not fit
+        {"\"inletkittype1\":16", 21},                       // 30 mm < 36.3 mm of kit 9
+        {"\"inletkittype1\":10", 0},                        // 76 mm, 1200 kg/h
         {"\"inletkittype1\":16,\"inletkittype2\":16", 20},  // kit 2 (16 on a vertical type) wins
         {"\"inletkittype1\":15,\"inletkittype2\":13", 21},
     };

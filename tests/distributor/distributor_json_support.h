@@ -38,9 +38,7 @@ protected:
 };
 
 // A request of one item with the given members (text without braces).
-inline std::string OneItem(const std::string& members) {
-    return "{\"inputdata\":[{\"input1\":{" + members + "}}]}";
-}
+inline std::string OneItem(const std::string& members) { return "{\"inputdata\":[{\"input1\":{" + members + "}}]}"; }
 
 // A realistic item: a vertical distributor for 40 kg/h in a 600 x 900 mm
 // chamber of an air handling unit.  The overrides are put first: of a key

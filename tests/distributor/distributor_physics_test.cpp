@@ -98,23 +98,21 @@ TEST(DistributorCoefficients, GivenRowsAndShapeOfTheTables) {
 TEST(DistributorCoefficients, CompactAndInletKitCodes) {
     // Compact size (j 1, i 1): depth letter T, height letter S.
     EXPECT_EQ(GetCompactCoefficient(Code("QVD", 'T', 'S', 5, kCompactAtmosphericLetter, '3').c_str()), 2.35);
-    EXPECT_EQ(GetCompactCoefficient(
-                  Code("QVD", 'T', 'S', 5, kCompactPressurisedMarket1Letter, '3', kSuffixMarket1).c_str()),
-              2.35);
     EXPECT_EQ(
-        GetCompactCoefficient(Code("QVD", 'T', 'S', 5, kCompactAtmosphericLetter, '3', kSuffixMarket1).c_str()),
-        0.224);
-    EXPECT_EQ(
-        GetCompactCoefficient(Code("QVD", 'W', 'R', 5, kCompactAtmosphericLetter, '3', kSuffixMarket1).c_str()),
-        0.081);
+        GetCompactCoefficient(Code("QVD", 'T', 'S', 5, kCompactPressurisedMarket1Letter, '3', kSuffixMarket1).c_str()),
+        2.35);
+    EXPECT_EQ(GetCompactCoefficient(Code("QVD", 'T', 'S', 5, kCompactAtmosphericLetter, '3', kSuffixMarket1).c_str()),
+              0.224);
+    EXPECT_EQ(GetCompactCoefficient(Code("QVD", 'W', 'R', 5, kCompactAtmosphericLetter, '3', kSuffixMarket1).c_str()),
+              0.081);
     EXPECT_EQ(GetCompactCoefficient(Code("QVD", 'X', 'R', 5, kCompactAtmosphericLetter, '3').c_str()), 1);
 
-    EXPECT_EQ(GetInletKitCoefficient(g_strInletKitCodes[2 * 8].c_str()), 0.55);   // kit 9
-    EXPECT_EQ(GetInletKitCoefficient(g_strInletKitCodes[2 * 10].c_str()), 0.054); // kit 11
-    EXPECT_EQ(GetInletKitCoefficient(g_strInletKitCodes[2 * 13].c_str()), 0.0655); // kit 14
-    EXPECT_EQ(GetInletKitCoefficient(g_strInletKitCodes[2 * 15].c_str()), 1.7);  // kit 16
-    EXPECT_EQ(GetInletKitCoefficient(g_strInletKitCodes[2 * 11].c_str()), 0);    // kit 12
-    EXPECT_EQ(GetInletKitCoefficient(g_strInletKitCodes[2 * 0].c_str()), 0);     // kit 1
+    EXPECT_EQ(GetInletKitCoefficient(g_strInletKitCodes[2 * 8].c_str()), 0.55);     // kit 9
+    EXPECT_EQ(GetInletKitCoefficient(g_strInletKitCodes[2 * 10].c_str()), 0.054);   // kit 11
+    EXPECT_EQ(GetInletKitCoefficient(g_strInletKitCodes[2 * 13].c_str()), 0.0655);  // kit 14
+    EXPECT_EQ(GetInletKitCoefficient(g_strInletKitCodes[2 * 15].c_str()), 1.7);     // kit 16
+    EXPECT_EQ(GetInletKitCoefficient(g_strInletKitCodes[2 * 11].c_str()), 0);       // kit 12
+    EXPECT_EQ(GetInletKitCoefficient(g_strInletKitCodes[2 * 0].c_str()), 0);        // kit 1
     EXPECT_EQ(GetInletKitCoefficient(""), 0);
     EXPECT_EQ(GetInletKitCoefficient("CONTACT TAVEX"), 0);
 }
@@ -189,16 +187,22 @@ TEST(GetDistributorAbsorption, HorizontalDistanceBeyondTheRoundingIsNoDistance) 
 // With no load the outlet state equals the inlet state (w = 0), so raw is
 // the temperature factor times the curve's base value.
 TEST(GetDistributorAbsorption, TemperatureFactorAndClassCurves) {
-    struct Case { double ti; int headerClass; double raw; double rounded; };
+    struct Case {
+        double ti;
+        int headerClass;
+        double raw;
+        double rounded;
+    };
     const Case cases[] = {
-        {5, 0, 3.5 * 32.15, 120},   {5, 2, 3.5 * 35.255, 130}, {5, 3, 3.5 * 70.07, 250},
-        {25, 1, 32.15, 40},         {30, 4, 70.07, 70},        {24, 0, 1.125 * 32.15, 40},
+        {5, 0, 3.5 * 32.15, 120}, {5, 2, 3.5 * 35.255, 130}, {5, 3, 3.5 * 70.07, 250},
+        {25, 1, 32.15, 40},       {30, 4, 70.07, 70},        {24, 0, 1.125 * 32.15, 40},
     };
     for (const Case& c : cases) {
         QVENRequestItem q = Item(1000, 1000, 5000);
         q.intemperature = c.ti;
         double raw = 0;
-        const double d = GetDistributorAbsorption(q, 0, Candidate(Code("QVD", 'C', 'B', c.headerClass), 903, 902, 5), raw);
+        const double d =
+            GetDistributorAbsorption(q, 0, Candidate(Code("QVD", 'C', 'B', c.headerClass), 903, 902, 5), raw);
         EXPECT_NEAR(raw, c.raw, 1e-4) << c.ti << " " << c.headerClass;
         EXPECT_EQ(d, c.rounded) << c.ti << " " << c.headerClass;
     }
@@ -209,7 +213,10 @@ TEST(GetDistributorAbsorption, TemperatureFactorAndClassCurves) {
 TEST(GetDistributorAbsorption, NoAirFlowFailsWithoutLooping) {
     // CPU time of this thread, which a busy machine does not add to.
     const double start = quorvel_test::ThreadCpuSeconds();
-    struct Case { double air; std::string code; };
+    struct Case {
+        double air;
+        std::string code;
+    };
     const Case cases[] = {
         {0, Code("QVD", 'C', 'B', 0)},    {-5000, Code("QVD", 'C', 'B', 0)}, {1e-9, Code("QVD", 'C', 'B', 0)},
         {1e-3, Code("QVD", 'C', 'B', 0)}, {0, Code("QV7", 'C', 'A', 0)},     {-5000, Code("QV7", 'C', 'A', 0)},
@@ -232,13 +239,14 @@ TEST(DistributorHeatGain, HandExamples) {
     struct Case {
         const char* what;
         std::string code;
-        double depth, height, tubes;       // candidate
+        double depth, height, tubes;  // candidate
         double chamberHeight, air, t;
         int insulation, orientation;
         double condensate, heatgain;
     };
     const Case cases[] = {
-        {"QVD insulated, first manifold term", Code("QVD", 'C', 'D', 0), 751, 1054, 4, 1200, 10000, 20, 1, 1, 2.87, 0.54},
+        {"QVD insulated, first manifold term", Code("QVD", 'C', 'D', 0), 751, 1054, 4, 1200, 10000, 20, 1, 1, 2.87,
+         0.54},
         {"QVF bare, both manifold terms", Code("QVF", 'C', 'D', 2), 751, 1205, 7, 1400, 10000, 15, 0, 1, 4.31, 0.81},
         {"QVF bare, no manifold", Code("QVF", 'C', 'D', 2), 751, 1205, 7, 1400, 10000, 15, 0, 2, 3.74, 0.70},
         {"QV7 insulated", Code("QV7", 'C', 'A', 0), 662, 160, 1, 500, 3000, 22, 1, 0, 1.82, 1.14},
@@ -344,7 +352,10 @@ TEST(DistributorBackPressures, HorizontalAndSiphonOfHalfABar) {
 
 TEST(DistributorBackPressures, CodesAndSizesOutsideTheTablesFail) {
     const QVENRequestItem q = Item(1000, 1200, 5000);
-    struct Case { const char* what; QVENModels c; };
+    struct Case {
+        const char* what;
+        QVENModels c;
+    };
     const Case cases[] = {
         {"QV7 deeper than the table", Candidate(Code("QV7", 'C', 'A', 0), 5000, 160, 1)},
         {"QV7 without tubes", Candidate(Code("QV7", 'C', 'A', 0), 662, 160, 0)},

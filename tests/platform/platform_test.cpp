@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,10 +20,13 @@
 using namespace platform;
 
 TEST(Codepage, HighBlockOfWindows1252) {
-    struct Case { unsigned char byte; char16_t unit; };
+    struct Case {
+        unsigned char byte;
+        char16_t unit;
+    };
     const Case cases[] = {
-        {0x80, u'\u20AC'}, {0x8A, u'\u0160'}, {0x92, u'\u2019'}, {0x9F, u'\u0178'},
-        {0x81, u'\u0081'}, {0x9D, u'\u009D'},  // unassigned: the C1 control of the same value
+        {0x80, u'\u20AC'}, {0x8A, u'\u0160'}, {0x92, u'\u2019'}, {0x9F, u'\u0178'}, {0x81, u'\u0081'},
+        {0x9D, u'\u009D'},  // unassigned: the C1 control of the same value
         {0xA0, u'\u00A0'}, {0xBD, u'\u00BD'}, {0xBE, u'\u00BE'}, {0xFF, u'\u00FF'}, {0x41, u'A'},
     };
     for (const Case& c : cases) {
@@ -38,10 +41,10 @@ TEST(Codepage, HighBlockOfWindows1252) {
 
 TEST(Codepage, UnmappableAndMalformedBecomeQuestionMarks) {
     EXPECT_EQ(Utf16ToCp1252(u"\u4E2D"), "?");
-    EXPECT_EQ(Utf16ToCp1252(u"a\xD800"), "a?");               // lone surrogate
-    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");         // outside the BMP
-    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");                   // cut sequence
-    EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");                // overlong
+    EXPECT_EQ(Utf16ToCp1252(u"a\xD800"), "a?");        // lone surrogate
+    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");  // outside the BMP
+    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");            // cut sequence
+    EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");         // overlong
     EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");
     EXPECT_EQ(Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
 }
@@ -98,18 +101,19 @@ TEST(System, MessageBoxesGoToTheHandlerAsUtf8) {
 }
 
 TEST(System, ErrnoValuesBecomeWindowsCodes) {
-    struct Case { int errnoValue, code; };
-    for (const Case& c : {Case{0, 0}, Case{ENOENT, kErrorFileNotFound}, Case{EACCES, kErrorAccessDenied},
-                          Case{EISDIR, kErrorAccessDenied}, Case{EWOULDBLOCK, kErrorSharingViolation},
-                          Case{ELOOP, kErrorCantResolveFilename}, Case{ENOSPC, 112},
-                          Case{ENOKEY, kApplicationErrorBit | ENOKEY}}) {
+    struct Case {
+        int errnoValue, code;
+    };
+    for (const Case& c :
+         {Case{0, 0}, Case{ENOENT, kErrorFileNotFound}, Case{EACCES, kErrorAccessDenied},
+          Case{EISDIR, kErrorAccessDenied}, Case{EWOULDBLOCK, kErrorSharingViolation},
+          Case{ELOOP, kErrorCantResolveFilename}, Case{ENOSPC, 112}, Case{ENOKEY, kApplicationErrorBit | ENOKEY}}) {
         EXPECT_EQ(WindowsErrorFromErrno(c.errnoValue), c.code) << c.errnoValue;
         SetLastSystemErrorFromErrno(c.errnoValue);
         EXPECT_EQ(GetLastSystemError(), c.code) << c.errnoValue;
     }
     // No errno, 126 (ENOKEY) included, reads as a missing module.
-    for (int e = -4096; e <= 65536; ++e)
-        ASSERT_NE(WindowsErrorFromErrno(e), kErrorModNotFound) << e;
+    for (int e = -4096; e <= 65536; ++e) ASSERT_NE(WindowsErrorFromErrno(e), kErrorModNotFound) << e;
     ASSERT_NE(WindowsErrorFromErrno(INT_MIN), kErrorModNotFound);
 }
 

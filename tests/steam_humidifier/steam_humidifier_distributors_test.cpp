@@ -80,8 +80,8 @@ TEST(DistributorTables, ResetRestoresOverwrittenRows) {
 TEST(ChooseDistributor, CatalogueCases) {
     struct Case {
         const char* what;
-        short precision;      // 0 electrode, 1 heater
-        bool shortModels;     // reduced-length tables and counts
+        short precision;   // 0 electrode, 1 heater
+        bool shortModels;  // reduced-length tables and counts
         double width;
         double diameter;
         short sizeRow;
@@ -109,10 +109,9 @@ TEST(ChooseDistributor, CatalogueCases) {
         e->m_dWidth = c.width;
         short index = -1;
         double diameter = c.diameter;
-        const double* table = c.shortModels ? (c.precision == 1 ? &e->m_dShortDistributorData2[0][0]
-                                                                : &e->m_dShortDistributorData[0][0])
-                                            : (c.precision == 1 ? &e->m_dDistributorData2[0][0]
-                                                                : &e->m_dDistributorData[0][0]);
+        const double* table =
+            c.shortModels ? (c.precision == 1 ? &e->m_dShortDistributorData2[0][0] : &e->m_dShortDistributorData[0][0])
+                          : (c.precision == 1 ? &e->m_dDistributorData2[0][0] : &e->m_dDistributorData[0][0]);
         const short count = e->ChooseDistributor(c.shortModels ? 6 : 16, table, index, diameter, c.shortModels,
                                                  c.sizeRow, c.capacity, c.attempt, false);
         EXPECT_EQ(count, c.wantCount) << c.what;
@@ -134,7 +133,12 @@ TEST(ChooseDistributor, KeepDiameterStaysOnTheDiameter) {
 TEST(ChooseDistributor, RowsAndTablesOutsideTheCountTableGiveZero) {
     auto e = MakeEngine();
     e->m_dWidth = 2000;
-    struct Case { short precision; short models; bool shortCounts; short row; };
+    struct Case {
+        short precision;
+        short models;
+        bool shortCounts;
+        short row;
+    };
     const Case cases[] = {
         {0, 16, false, 14}, {0, 16, false, -1}, {1, 16, false, 22}, {0, 6, true, 14},
         {1, 6, true, 17},   {0, 16, true, 0},   {0, 0, false, 0},
@@ -143,8 +147,8 @@ TEST(ChooseDistributor, RowsAndTablesOutsideTheCountTableGiveZero) {
         e->m_nPrecision = c.precision;
         short index = -1;
         double diameter = 30;
-        EXPECT_EQ(e->ChooseDistributor(c.models, &e->m_dDistributorData[0][0], index, diameter, c.shortCounts,
-                                       c.row, 10, 0, false),
+        EXPECT_EQ(e->ChooseDistributor(c.models, &e->m_dDistributorData[0][0], index, diameter, c.shortCounts, c.row,
+                                       10, 0, false),
                   0)
             << c.precision << " " << c.row;
         EXPECT_EQ(index, -1);

@@ -52,9 +52,16 @@ public:
 // 20 degC / 30 % to 22 degC / 55 %, load computed.
 struct Input {
     std::array<double, QUORVEL_ISOTHERM_INPUT_SIZE> v = quorvel_test::MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
-        {ISOTHERM_WIDTH, 1200}, {ISOTHERM_HEIGHT, 900}, {ISOTHERM_PRESSURE, 1.013}, {ISOTHERM_AIRVOLUME, 7500},
-        {ISOTHERM_VOLTAGE, 6}, {ISOTHERM_STEAMCONTROL, 1}, {ISOTHERM_STEAMTUBELENGTH, 2},
-        {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30}, {ISOTHERM_OUTTEMPERATURE, 22},
+        {ISOTHERM_WIDTH, 1200},
+        {ISOTHERM_HEIGHT, 900},
+        {ISOTHERM_PRESSURE, 1.013},
+        {ISOTHERM_AIRVOLUME, 7500},
+        {ISOTHERM_VOLTAGE, 6},
+        {ISOTHERM_STEAMCONTROL, 1},
+        {ISOTHERM_STEAMTUBELENGTH, 2},
+        {ISOTHERM_INTEMPERATURE, 20},
+        {ISOTHERM_INRELHUMIDITY, 30},
+        {ISOTHERM_OUTTEMPERATURE, 22},
         {ISOTHERM_OUTRELHUMIDITY, 55},
     });
     Input() = default;
@@ -129,8 +136,9 @@ TEST(SteamHumidifierJob, ChecksAndTheirOrder) {
         {"inlet below 0 degC", {{ISOTHERM_INTEMPERATURE, -0.01}}, -31},
         {"outlet above 100 degC", {{ISOTHERM_OUTTEMPERATURE, 100.01}}, -31},
         {"RH not checked with a given load", {{ISOTHERM_HUMIDIFICATIONLOAD, 40}, {ISOTHERM_INRELHUMIDITY, 150}}, 8},
-        {"outlet beyond absolute zero with a given load", {{ISOTHERM_HUMIDIFICATIONLOAD, 40},
-                                                           {ISOTHERM_OUTTEMPERATURE, -300}}, -31},
+        {"outlet beyond absolute zero with a given load",
+         {{ISOTHERM_HUMIDIFICATIONLOAD, 40}, {ISOTHERM_OUTTEMPERATURE, -300}},
+         -31},
         {"inlet temperature not a number", {{ISOTHERM_HUMIDIFICATIONLOAD, 40}, {ISOTHERM_INTEMPERATURE, kNaN}}, -31},
         {"load 1440", {{ISOTHERM_HUMIDIFICATIONLOAD, 1440}}, 8},
         {"load above 1440", {{ISOTHERM_HUMIDIFICATIONLOAD, 1440.01}}, -1},
@@ -141,13 +149,15 @@ TEST(SteamHumidifierJob, ChecksAndTheirOrder) {
         {"electric average precision, voltage 11", {{ISOTHERM_VOLTAGE, 11}}, -4},
         {"electric, voltage 12", {{ISOTHERM_VOLTAGE, 12}}, -4},
         {"electric high precision, voltage 12", {{ISOTHERM_PRECISION, 1}, {ISOTHERM_VOLTAGE, 12}}, -4},
-        {"electric high precision, voltage 13", {{ISOTHERM_PRECISION, 1}, {ISOTHERM_VOLTAGE, 13},
-                                                 {ISOTHERM_HUMIDIFICATIONLOAD, 40}}, 3},
+        {"electric high precision, voltage 13",
+         {{ISOTHERM_PRECISION, 1}, {ISOTHERM_VOLTAGE, 13}, {ISOTHERM_HUMIDIFICATIONLOAD, 40}},
+         3},
         {"electric, undefined precision", {{ISOTHERM_PRECISION, 5}}, -4},
         {"negative voltage index", {{ISOTHERM_VOLTAGE, -1}}, -4},
         {"gas, voltage 11 at average precision", {{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 11}}, -4},
-        {"gas, voltage 11 at high precision", {{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 11},
-                                               {ISOTHERM_PRECISION, 1}}, -7},
+        {"gas, voltage 11 at high precision",
+         {{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 11}, {ISOTHERM_PRECISION, 1}},
+         -7},
         {"gas, voltage 0", {{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 0}}, -7},
         {"gas, voltage 12", {{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 12}}, 2},
         {"negative steam tube length", {{ISOTHERM_STEAMTUBELENGTH, -1}}, -3},
@@ -187,10 +197,11 @@ TEST(SteamHumidifierJob, NoAirFlowFailsTheAirSpeedCheck) {
     // 1100 x 1000 mm, 400 V EU electrode units, 20 degC / 30 % to 20 degC /
     // 60 %, 130 kg/h: one unit of 130 kg/h.
     const auto duct = [](double flow, double load, double control) {
-        return Input{{ISOTHERM_WIDTH, 1100}, {ISOTHERM_HEIGHT, 1000}, {ISOTHERM_PRESSURE, 0},
-                     {ISOTHERM_AIRVOLUME, flow}, {ISOTHERM_STEAMCONTROL, control},
-                     {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30}, {ISOTHERM_OUTTEMPERATURE, 20},
-                     {ISOTHERM_OUTRELHUMIDITY, 60}, {ISOTHERM_HUMIDIFICATIONLOAD, load}};
+        return Input{{ISOTHERM_WIDTH, 1100},           {ISOTHERM_HEIGHT, 1000},
+                     {ISOTHERM_PRESSURE, 0},           {ISOTHERM_AIRVOLUME, flow},
+                     {ISOTHERM_STEAMCONTROL, control}, {ISOTHERM_INTEMPERATURE, 20},
+                     {ISOTHERM_INRELHUMIDITY, 30},     {ISOTHERM_OUTTEMPERATURE, 20},
+                     {ISOTHERM_OUTRELHUMIDITY, 60},    {ISOTHERM_HUMIDIFICATIONLOAD, load}};
     };
     ASSERT_EQ(RunJob(duct(10000, 130, 2)), 1);
     {
@@ -209,8 +220,12 @@ TEST(SteamHumidifierJob, NoAirFlowFailsTheAirSpeedCheck) {
             }
         }
         // Also before the chamber check.
-        EXPECT_EQ(RunJob({{ISOTHERM_AIRVOLUME, flow}, {ISOTHERM_WIDTH, -1100}, {ISOTHERM_HEIGHT, -1000},
-                          {ISOTHERM_HUMIDIFICATIONLOAD, 130}}), -31) << flow;
+        EXPECT_EQ(RunJob({{ISOTHERM_AIRVOLUME, flow},
+                          {ISOTHERM_WIDTH, -1100},
+                          {ISOTHERM_HEIGHT, -1000},
+                          {ISOTHERM_HUMIDIFICATIONLOAD, 130}}),
+                  -31)
+            << flow;
     }
     Row row(0);
     EXPECT_EQ(row.Text(0), "CX0450FAE3");
@@ -232,9 +247,14 @@ TEST(SteamHumidifierJob, AbsorptionDistanceEndsAtThePoleOfItsCorrelation) {
     const Case cases[] = {{20000, 1150}, {10000, 2660}, {3000, 672960}, {2000, -1}, {1000, -1}, {200, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flow);
-        ASSERT_EQ(RunJob({{ISOTHERM_WIDTH, 1300}, {ISOTHERM_HEIGHT, 1000}, {ISOTHERM_AIRVOLUME, c.flow},
-                          {ISOTHERM_STEAMCONTROL, 2}, {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30},
-                          {ISOTHERM_OUTTEMPERATURE, 20}, {ISOTHERM_OUTRELHUMIDITY, 60},
+        ASSERT_EQ(RunJob({{ISOTHERM_WIDTH, 1300},
+                          {ISOTHERM_HEIGHT, 1000},
+                          {ISOTHERM_AIRVOLUME, c.flow},
+                          {ISOTHERM_STEAMCONTROL, 2},
+                          {ISOTHERM_INTEMPERATURE, 20},
+                          {ISOTHERM_INRELHUMIDITY, 30},
+                          {ISOTHERM_OUTTEMPERATURE, 20},
+                          {ISOTHERM_OUTRELHUMIDITY, 60},
                           {ISOTHERM_HUMIDIFICATIONLOAD, 130}}),
                   1);
         const Row row(0);
@@ -250,8 +270,14 @@ TEST(SteamHumidifierJob, AbsorptionDistanceEndsAtThePoleOfItsCorrelation) {
 // 3.2e33 at 2769.7094736505533.
 TEST(SteamHumidifierJob, AbsorptionDistanceBeyondTheRoundingIsNoDistance) {
     CatalogueDir dir;
-    const Input near({{ISOTHERM_WIDTH, 1300}, {ISOTHERM_HEIGHT, 1000}, {ISOTHERM_STEAMCONTROL, 2}, {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30}, {ISOTHERM_OUTTEMPERATURE, 20},
-                      {ISOTHERM_OUTRELHUMIDITY, 60}, {ISOTHERM_HUMIDIFICATIONLOAD, 130}});
+    const Input near({{ISOTHERM_WIDTH, 1300},
+                      {ISOTHERM_HEIGHT, 1000},
+                      {ISOTHERM_STEAMCONTROL, 2},
+                      {ISOTHERM_INTEMPERATURE, 20},
+                      {ISOTHERM_INRELHUMIDITY, 30},
+                      {ISOTHERM_OUTTEMPERATURE, 20},
+                      {ISOTHERM_OUTRELHUMIDITY, 60},
+                      {ISOTHERM_HUMIDIFICATIONLOAD, 130}});
     struct Case {
         double flow;
         double distance;  // 0: a number of tens between 1.9e10 and 10 x 2^31
@@ -306,9 +332,9 @@ TEST(SteamHumidifierJob, AdjustSizeIndex) {
         short precision, water, voltage, in, out;
     };
     const Case cases[] = {
-        {0, 0, 1, 3, 4}, {0, 0, 1, 4, 4}, {0, 0, 3, 4, 5}, {0, 0, 3, 3, 3},  // electrode, mains water
-        {1, 0, 6, 0, 2}, {1, 0, 2, 0, 0}, {2, 1, 12, 1, 2}, {2, 0, 12, 1, 1},  // heater or demineralised
-        {1, 0, 10, 2, 4}, {1, 0, 7, 2, 3}, {1, 0, 8, 5, 5}, {1, 0, 3, 4, 5},   // heater only
+        {0, 0, 1, 3, 4},  {0, 0, 1, 4, 4}, {0, 0, 3, 4, 5},  {0, 0, 3, 3, 3},   // electrode, mains water
+        {1, 0, 6, 0, 2},  {1, 0, 2, 0, 0}, {2, 1, 12, 1, 2}, {2, 0, 12, 1, 1},  // heater or demineralised
+        {1, 0, 10, 2, 4}, {1, 0, 7, 2, 3}, {1, 0, 8, 5, 5},  {1, 0, 3, 4, 5},   // heater only
     };
     for (const Case& c : cases) {
         theEngine.m_nPrecision = c.precision;
@@ -328,7 +354,9 @@ TEST(SteamHumidifierJob, VariantsKeptBySteamControl) {
         int rc;
     };
     const Case cases[] = {
-        {{{ISOTHERM_STEAMCONTROL, 2}}, 1}, {{{ISOTHERM_STEAMCONTROL, 4}}, 2}, {{{ISOTHERM_STEAMCONTROL, 7}}, 2},
+        {{{ISOTHERM_STEAMCONTROL, 2}}, 1},
+        {{{ISOTHERM_STEAMCONTROL, 4}}, 2},
+        {{{ISOTHERM_STEAMCONTROL, 7}}, 2},
         {{{ISOTHERM_STEAMCONTROL, 9}}, 8},
         // heater: three candidates, p = 4 is not among them
         {{{ISOTHERM_PRECISION, 1}, {ISOTHERM_STEAMCONTROL, 3}}, 0},
@@ -368,23 +396,71 @@ TEST(SteamHumidifierJob, WholeJobWorkedOutByHand) {
     EXPECT_NEAR(theEngine.m_dDeltaX, 4.7426119827301445, 1e-9);
 
     const std::vector<Slot> variant0 = {
-        {0, "CX0450FAE3"}, {1, 1}, {2, 33.8}, {3, "DL105V40SN"}, {4, 2}, {5, "SHT40"}, {6, 2}, {7, 2},
-        {8, "CHT10"}, {9, 2}, {10, 2}, {11, "INCLUDED"}, {12, 0}, {13, 1.5}, {14, 45}, {15, "YKITEL40"}, {16, 1},
-        {17, 42.31}, {18, 0},
-        {19, "Caldaxion Y-prime, immersed-electrodes non-pressurized steam humidifier with disposable "
-             "medium-high-conductivity cylinder"},
+        {0, "CX0450FAE3"},
+        {1, 1},
+        {2, 33.8},
+        {3, "DL105V40SN"},
+        {4, 2},
+        {5, "SHT40"},
+        {6, 2},
+        {7, 2},
+        {8, "CHT10"},
+        {9, 2},
+        {10, 2},
+        {11, "INCLUDED"},
+        {12, 0},
+        {13, 1.5},
+        {14, 45},
+        {15, "YKITEL40"},
+        {16, 1},
+        {17, 42.31},
+        {18, 0},
+        {19,
+         "Caldaxion Y-prime, immersed-electrodes non-pressurized steam humidifier with disposable "
+         "medium-high-conductivity cylinder"},
         {20, "ENERGY SOURCE: ELECTRICITY, 33.8 kW"},
-        {21, "STEAM PRODUCTION: ON/OFF, MODULATING BY BMS (V OR mA), MODULATING BY %rh/TEMPERATURE PROBES, "
-             "MODULATING BY NETWORK"},
+        {21,
+         "STEAM PRODUCTION: ON/OFF, MODULATING BY BMS (V OR mA), MODULATING BY %rh/TEMPERATURE PROBES, "
+         "MODULATING BY NETWORK"},
         {22, "%rh/TEMPERATURE: MEDIUM PRECISION (E.G., COMFORT)"},
-        {23, "MAINS WATER ONLY: 300-1250 \xB5S/cm, 100-400 ppm CaCO3. NO SOFTENED WATER, NO DEMINERALIZED WATER. "
-             "Contact TAVEX in case of doubts."},
+        {23,
+         "MAINS WATER ONLY: 300-1250 \xB5S/cm, 100-400 ppm CaCO3. NO SOFTENED WATER, NO DEMINERALIZED WATER. "
+         "Contact TAVEX in case of doubts."},
         {24, "REFER TO THE USER'S MANUAL FOR THE MORE INFORMATION ON SUPPLY WATER, INPUT POWER, FLA AND CABLE SIZES"},
-        {25, "Modbus\xAE ON BOARD, UPON REQUEST ALSO BACnet\x99, LON\xAE, modem"}, {26, ""},
-        {27, 4}, {28, 4}, {29, 4320.4}, {30, 3490}, {31, 603}, {32, 65.6}, {33, 16.8}, {34, 0}, {35, 145},
-        {36, ""}, {37, 0}, {38, ""}, {39, 0}, {40, 70.82}, {41, 0}, {42, 0}, {43, 0}, {44, 545}, {45, 815},
-        {46, 375}, {47, ""}, {48, 0}, {49, 770}, {50, ""}, {51, 0}, {66, ""}, {68, 0}, {72, ""}, {85, 0},
-        {86, 0}, {94, 0}, {95, 0.76},
+        {25, "Modbus\xAE ON BOARD, UPON REQUEST ALSO BACnet\x99, LON\xAE, modem"},
+        {26, ""},
+        {27, 4},
+        {28, 4},
+        {29, 4320.4},
+        {30, 3490},
+        {31, 603},
+        {32, 65.6},
+        {33, 16.8},
+        {34, 0},
+        {35, 145},
+        {36, ""},
+        {37, 0},
+        {38, ""},
+        {39, 0},
+        {40, 70.82},
+        {41, 0},
+        {42, 0},
+        {43, 0},
+        {44, 545},
+        {45, 815},
+        {46, 375},
+        {47, ""},
+        {48, 0},
+        {49, 770},
+        {50, ""},
+        {51, 0},
+        {66, ""},
+        {68, 0},
+        {72, ""},
+        {85, 0},
+        {86, 0},
+        {94, 0},
+        {95, 0.76},
     };
     Row row0(0);
     ASSERT_EQ(row0.rc, 1);
@@ -394,10 +470,12 @@ TEST(SteamHumidifierJob, WholeJobWorkedOutByHand) {
     // Cylinder types by variant; the low-conductivity water line.
     Row row1(1);
     EXPECT_EQ(row1.Text(0), "CX0450FLE3");
-    EXPECT_EQ(row1.Text(19), "Caldaxion Y-prime, immersed-electrodes non-pressurized steam humidifier with "
-                             "disposable low conductivity cylinder");
-    EXPECT_EQ(row1.Text(23), "MAINS WATER ONLY: 75-350 \xB5S/cm, 50-150 ppm CaCO3. NO SOFTENED WATER, NO "
-                             "DEMINERALIZED WATER. Contact TAVEX in case of doubts.");
+    EXPECT_EQ(row1.Text(19),
+              "Caldaxion Y-prime, immersed-electrodes non-pressurized steam humidifier with "
+              "disposable low conductivity cylinder");
+    EXPECT_EQ(row1.Text(23),
+              "MAINS WATER ONLY: 75-350 \xB5S/cm, 50-150 ppm CaCO3. NO SOFTENED WATER, NO "
+              "DEMINERALIZED WATER. Contact TAVEX in case of doubts.");
     Row row2(2), row3(3);
     EXPECT_EQ(row2.Text(0), "CX0450FCE3");
     EXPECT_EQ(row3.Text(0), "CX0450FKE3");
@@ -407,8 +485,9 @@ TEST(SteamHumidifierJob, WholeJobWorkedOutByHand) {
     Row row4(4);
     ExpectSlots(row4,
                 {{0, "CX045EFAE3"},
-                 {19, "Caldaxion orvan, immersed-electrodes non-pressurized steam humidifier with disposable "
-                      "medium-high-conductivity cylinder"},
+                 {19,
+                  "Caldaxion orvan, immersed-electrodes non-pressurized steam humidifier with disposable "
+                  "medium-high-conductivity cylinder"},
                  {21, "STEAM PRODUCTION: ON/OFF, MODULATING BY BMS (V OR mA), MODULATING BY NETWORK"},
                  {22, "MEDIUM PRECISION (E.G., COMFORT)"},
                  {25, "Modbus\xAE ON BOARD"},
@@ -419,8 +498,7 @@ TEST(SteamHumidifierJob, WholeJobWorkedOutByHand) {
     // Discount 10: each price net and rounded, the total of the net slots.
     theEngine.m_dDiscount = 10;
     Row net(0);
-    ExpectSlots(net, {{30, 3141}, {31, 542.7}, {32, 59.04}, {33, 15.12}, {34, 0}, {35, 130.5}, {43, 0}},
-                "discount");
+    ExpectSlots(net, {{30, 3141}, {31, 542.7}, {32, 59.04}, {33, 15.12}, {34, 0}, {35, 130.5}, {43, 0}}, "discount");
     EXPECT_NEAR(net.Num(29), 3141 + 542.7 + 59.04 + 15.12 + 130.5, 1e-9);
 }
 
@@ -452,23 +530,56 @@ TEST(SteamHumidifierJob, YConnectionsAndComponents) {
     ASSERT_EQ(RunJob({{ISOTHERM_HUMIDIFICATIONLOAD, 3}, {ISOTHERM_WIDTH, 250}, {ISOTHERM_VOLTAGE, 1}}), 8);
     {
         Row row(0);
-        ExpectSlots(row, {{0, "CX0030BAE1"}, {3, "DL020V30RL"}, {4, 1}, {5, "SHT22"}, {36, "SHT30"}, {37, 0.3},
-                          {35, 0.3 * 12.8}, {41, 0.3 * 12.8}},
+        ExpectSlots(row,
+                    {{0, "CX0030BAE1"},
+                     {3, "DL020V30RL"},
+                     {4, 1},
+                     {5, "SHT22"},
+                     {36, "SHT30"},
+                     {37, 0.3},
+                     {35, 0.3 * 12.8},
+                     {41, 0.3 * 12.8}},
                     "3 kg/h");
     }
     // Gas, 170 kg/h in an 1800 mm chamber: 180 kg/h units with four 1650 mm
     // distributors: the two-way kit, 2 per unit; outdoors also the extension
     // kit, 1.2 per unit, and the outdoor accessory kit.
-    ASSERT_EQ(RunJob({{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 1}, {ISOTHERM_HUMIDIFICATIONLOAD, 170},
-                      {ISOTHERM_WIDTH, 1800}}), 2);
+    ASSERT_EQ(RunJob({{ISOTHERM_POWERSOURCE, 1},
+                      {ISOTHERM_VOLTAGE, 1},
+                      {ISOTHERM_HUMIDIFICATIONLOAD, 170},
+                      {ISOTHERM_WIDTH, 1800}}),
+              2);
     {
         Row indoor(0), outdoor(1);
-        ExpectSlots(indoor, {{0, "FV1800GAE4"}, {3, "DL165V40SN"}, {4, 4}, {15, "YKITGS2W"}, {16, 2}, {36, ""},
-                             {37, 0}, {47, ""}, {48, 0}, {44, 1443}, {46, 993}, {11, "WLT12G"}, {12, 1}},
+        ExpectSlots(indoor,
+                    {{0, "FV1800GAE4"},
+                     {3, "DL165V40SN"},
+                     {4, 4},
+                     {15, "YKITGS2W"},
+                     {16, 2},
+                     {36, ""},
+                     {37, 0},
+                     {47, ""},
+                     {48, 0},
+                     {44, 1443},
+                     {46, 993},
+                     {11, "WLT12G"},
+                     {12, 1}},
                     "gas indoor");
-        ExpectSlots(outdoor, {{0, "FV180OGAE4"}, {3, "DL165V40SN"}, {4, 4}, {15, "YKITGS2W"}, {16, 2},
-                              {36, "GSEXTKIT"}, {37, 1.2}, {47, "GSOUTKIT"}, {48, 2}, {44, 1560}, {46, 1107},
-                              {43, 2 * 540}, {35, 2 * 210 + 1.2 * 260}},
+        ExpectSlots(outdoor,
+                    {{0, "FV180OGAE4"},
+                     {3, "DL165V40SN"},
+                     {4, 4},
+                     {15, "YKITGS2W"},
+                     {16, 2},
+                     {36, "GSEXTKIT"},
+                     {37, 1.2},
+                     {47, "GSOUTKIT"},
+                     {48, 2},
+                     {44, 1560},
+                     {46, 1107},
+                     {43, 2 * 540},
+                     {35, 2 * 210 + 1.2 * 260}},
                     "gas outdoor");
         EXPECT_EQ(indoor.Text(19), "flamVap, gas-driven non-pressurized steam humidifier, indoor installation");
         EXPECT_EQ(outdoor.Text(19), "flamVap, gas-driven non-pressurized steam humidifier, outdoor installation");
@@ -512,8 +623,11 @@ TEST(SteamHumidifierJob, ReducedLengthOption) {
 // unit, and outdoors the extension kit, 150 / 150 per unit.
 TEST(SteamHumidifierJob, GasUnitsWithReducedLengthDistributors) {
     CatalogueDir dir;
-    const Input standard{{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 1}, {ISOTHERM_STEAMCONTROL, 0},
-                         {ISOTHERM_HUMIDIFICATIONLOAD, 150}, {ISOTHERM_WIDTH, 1300}};
+    const Input standard{{ISOTHERM_POWERSOURCE, 1},
+                         {ISOTHERM_VOLTAGE, 1},
+                         {ISOTHERM_STEAMCONTROL, 0},
+                         {ISOTHERM_HUMIDIFICATIONLOAD, 150},
+                         {ISOTHERM_WIDTH, 1300}};
     ASSERT_EQ(RunJob(standard), 2);
     for (int p : {0, 1}) {
         Row row(p);
@@ -558,8 +672,19 @@ TEST(SteamHumidifierJob, HeaterUnitsWithReverseOsmosis) {
     EXPECT_EQ(v3.Text(26), "Heaters made of Titanium. Touch display.");
     EXPECT_EQ(v1.Text(5), "SHT40");  // heater units of 20 kg/h or more
     // 30 kg/h falls in EV_2 (20 to 40): production unit ROP0040, one tank.
-    ExpectSlots(v1, {{50, "ROP0040"}, {51, 1}, {52, "RST0060"}, {58, "ROH08"}, {59, 1}, {68, 400}, {71, 31},
-                     {72, "230V 1ph 50Hz"}, {73, 0.37}, {74, 450}, {77, 14}, {80, 0}},
+    ExpectSlots(v1,
+                {{50, "ROP0040"},
+                 {51, 1},
+                 {52, "RST0060"},
+                 {58, "ROH08"},
+                 {59, 1},
+                 {68, 400},
+                 {71, 31},
+                 {72, "230V 1ph 50Hz"},
+                 {73, 0.37},
+                 {74, 450},
+                 {77, 14},
+                 {80, 0}},
                 "osmosis");
     EXPECT_GT(v1.Num(86), 0);  // the production unit's listed price
 
@@ -571,12 +696,18 @@ TEST(SteamHumidifierJob, HeaterUnitsWithReverseOsmosis) {
     EXPECT_NEAR(withSet - without.Num(40), 31 + 14, 1e-9);
 
     // 20 kg/h units (EV_1): a set at 460 V EU, none at voltage index 5.
-    ASSERT_EQ(RunJob({{ISOTHERM_PRECISION, 1}, {ISOTHERM_HUMIDIFICATIONLOAD, 20}, {ISOTHERM_REVERSEOSMOSIS, 1},
-                      {ISOTHERM_VOLTAGE, 7}}), 3);
+    ASSERT_EQ(RunJob({{ISOTHERM_PRECISION, 1},
+                      {ISOTHERM_HUMIDIFICATIONLOAD, 20},
+                      {ISOTHERM_REVERSEOSMOSIS, 1},
+                      {ISOTHERM_VOLTAGE, 7}}),
+              3);
     Row eu(2);
     EXPECT_EQ(eu.Text(50), "ROP0020");
-    ASSERT_EQ(RunJob({{ISOTHERM_PRECISION, 1}, {ISOTHERM_HUMIDIFICATIONLOAD, 20}, {ISOTHERM_REVERSEOSMOSIS, 1},
-                      {ISOTHERM_VOLTAGE, 5}}), 3);
+    ASSERT_EQ(RunJob({{ISOTHERM_PRECISION, 1},
+                      {ISOTHERM_HUMIDIFICATIONLOAD, 20},
+                      {ISOTHERM_REVERSEOSMOSIS, 1},
+                      {ISOTHERM_VOLTAGE, 5}}),
+              3);
     Row usa(2);
     EXPECT_EQ(usa.Text(0), "EV020HGLS2");
     EXPECT_EQ(usa.Text(50), "");
@@ -596,8 +727,11 @@ TEST(SteamHumidifierJob, DistributorOnlyFetch) {
     ExpectSlots(row, {{3, "DL105V40SN"}, {4, 2}, {14, 45}, {31, 603}, {40, 5.82}, {29, 603}}, "distributor only");
 
     // Heater units with a reverse-osmosis set: the set's items count too.
-    ASSERT_EQ(RunJob({{ISOTHERM_ONLYDISTRIBUTOR, 1}, {ISOTHERM_PRECISION, 1}, {ISOTHERM_HUMIDIFICATIONLOAD, 30},
-                      {ISOTHERM_REVERSEOSMOSIS, 1}}), 3);
+    ASSERT_EQ(RunJob({{ISOTHERM_ONLYDISTRIBUTOR, 1},
+                      {ISOTHERM_PRECISION, 1},
+                      {ISOTHERM_HUMIDIFICATIONLOAD, 30},
+                      {ISOTHERM_REVERSEOSMOSIS, 1}}),
+              3);
     Row heater(0);
     double items = 0;
     for (int k = 86; k <= 94; ++k) items += heater.Num(k);
@@ -612,9 +746,16 @@ TEST(SteamHumidifierJob, DistributorOnlyTotalIsTheDistributorPrice) {
     CatalogueDir dir;
     Input in;
     in.v = quorvel_test::MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
-        {ISOTHERM_WIDTH, 1000}, {ISOTHERM_HEIGHT, 1000}, {ISOTHERM_LENGTH, 2000}, {ISOTHERM_AIRVOLUME, 5000},
-        {ISOTHERM_VOLTAGE, 6}, {ISOTHERM_STEAMTUBELENGTH, 2}, {ISOTHERM_ONLYDISTRIBUTOR, 1},
-        {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30}, {ISOTHERM_OUTTEMPERATURE, 20},
+        {ISOTHERM_WIDTH, 1000},
+        {ISOTHERM_HEIGHT, 1000},
+        {ISOTHERM_LENGTH, 2000},
+        {ISOTHERM_AIRVOLUME, 5000},
+        {ISOTHERM_VOLTAGE, 6},
+        {ISOTHERM_STEAMTUBELENGTH, 2},
+        {ISOTHERM_ONLYDISTRIBUTOR, 1},
+        {ISOTHERM_INTEMPERATURE, 20},
+        {ISOTHERM_INRELHUMIDITY, 30},
+        {ISOTHERM_OUTTEMPERATURE, 20},
         {ISOTHERM_OUTRELHUMIDITY, 50},
     });
     const int solutions = RunJob(in);
@@ -677,8 +818,20 @@ TEST(SteamHumidifierJob, UnavailableUnits) {
     // Heater units at a USA voltage: only variant 3 is offered.
     ASSERT_EQ(RunJob({{ISOTHERM_PRECISION, 1}, {ISOTHERM_VOLTAGE, 5}, {ISOTHERM_HUMIDIFICATIONLOAD, 20}}), 3);
     Row v1(0), v3(2);
-    ExpectSlots(v1, {{0, "CONTACT TAVEX"}, {1, 0}, {2, 0}, {3, "CONTACT TAVEX"}, {4, 0}, {5, "-"}, {8, "-"},
-                     {10, 0}, {11, "-"}, {13, 0}, {14, 0}, {19, ""}, {30, 0}},
+    ExpectSlots(v1,
+                {{0, "CONTACT TAVEX"},
+                 {1, 0},
+                 {2, 0},
+                 {3, "CONTACT TAVEX"},
+                 {4, 0},
+                 {5, "-"},
+                 {8, "-"},
+                 {10, 0},
+                 {11, "-"},
+                 {13, 0},
+                 {14, 0},
+                 {19, ""},
+                 {30, 0}},
                 "unavailable");
     EXPECT_EQ(v3.Text(0), "EV020HGLS2");
     EXPECT_EQ(v3.Num(1), 1);
@@ -691,8 +844,8 @@ TEST(SteamHumidifierJob, SameAirStates) {
     theEngine.m_dInletTemp = theEngine.m_dOutletTemp = 21;
     theEngine.m_dInletRH = theEngine.m_dOutletRH = 40;
     EXPECT_EQ(theEngine.GetHumidityRatioGain(), 0);
-    ASSERT_EQ(RunJob({{ISOTHERM_HUMIDIFICATIONLOAD, 20}, {ISOTHERM_OUTTEMPERATURE, 20},
-                      {ISOTHERM_OUTRELHUMIDITY, 30}}), 8);
+    ASSERT_EQ(RunJob({{ISOTHERM_HUMIDIFICATIONLOAD, 20}, {ISOTHERM_OUTTEMPERATURE, 20}, {ISOTHERM_OUTRELHUMIDITY, 30}}),
+              8);
     Row row(0);
     EXPECT_NEAR(row.Num(95), 0.05, 1e-12);
 }
@@ -706,7 +859,9 @@ TEST(SteamHumidifierJob, ExtremeInputsStayFinite) {
         {{ISOTHERM_AIRVOLUME, big}},
         {{ISOTHERM_AIRVOLUME, big}, {ISOTHERM_HUMIDIFICATIONLOAD, 10}},
         {{ISOTHERM_WIDTH, 1e-300}, {ISOTHERM_HEIGHT, 1e-300}},
-        {{ISOTHERM_WIDTH, 1e-300}, {ISOTHERM_HEIGHT, 1e-300}, {ISOTHERM_AIRVOLUME, 0},
+        {{ISOTHERM_WIDTH, 1e-300},
+         {ISOTHERM_HEIGHT, 1e-300},
+         {ISOTHERM_AIRVOLUME, 0},
          {ISOTHERM_HUMIDIFICATIONLOAD, 5}},
         {{ISOTHERM_AIRVOLUME, 0}, {ISOTHERM_HUMIDIFICATIONLOAD, 5}},
         {{ISOTHERM_INTEMPERATURE, 1e100}, {ISOTHERM_HUMIDIFICATIONLOAD, 5}},
@@ -720,7 +875,9 @@ TEST(SteamHumidifierJob, ExtremeInputsStayFinite) {
         {{ISOTHERM_HUMIDIFICATIONLOAD, 1e-300}},
         {{ISOTHERM_STEAMTUBELENGTH, 1e9}},
         {{ISOTHERM_VOLTAGE, 1e9}},
-        {{ISOTHERM_POWERSOURCE, 1}, {ISOTHERM_VOLTAGE, 12}, {ISOTHERM_WATERTYPE, 1},
+        {{ISOTHERM_POWERSOURCE, 1},
+         {ISOTHERM_VOLTAGE, 12},
+         {ISOTHERM_WATERTYPE, 1},
          {ISOTHERM_HUMIDIFICATIONLOAD, 1440}},
         {{ISOTHERM_PRECISION, 1}, {ISOTHERM_VOLTAGE, 13}, {ISOTHERM_HUMIDIFICATIONLOAD, 1440}, {ISOTHERM_WIDTH, 100}},
     };
@@ -751,8 +908,8 @@ TEST(SteamHumidifierJob, SampleCatalogueListsEveryCode) {
                     for (double load : {1.0, 3.0, 7.0, 12.0, 25.0, 45.0, 70.0, 150.0, 400.0, 1440.0})
                         for (double width : {250, 900, 2100})
                             for (double reduced : {0, 1}) {
-                                const Input in{{ISOTHERM_POWERSOURCE, power}, {ISOTHERM_PRECISION, precision},
-                                               {ISOTHERM_WATERTYPE, water}, {ISOTHERM_VOLTAGE, voltage},
+                                const Input in{{ISOTHERM_POWERSOURCE, power},       {ISOTHERM_PRECISION, precision},
+                                               {ISOTHERM_WATERTYPE, water},         {ISOTHERM_VOLTAGE, voltage},
                                                {ISOTHERM_HUMIDIFICATIONLOAD, load}, {ISOTHERM_WIDTH, width},
                                                {ISOTHERM_REDUCEDLENGTH, reduced}};
                                 if (RunJob(in) <= 0) continue;

@@ -21,9 +21,16 @@ public:
         : SampleCatalogueDir({.stem = stem, .files = {"DimOsmosi.csv", "OsmosiInversa.csv"}}) {
         theEngine.m_arSteamResults.clear();
         static constexpr auto input = MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
-            {ISOTHERM_WIDTH, 1200}, {ISOTHERM_HEIGHT, 900}, {ISOTHERM_PRESSURE, 1.013}, {ISOTHERM_AIRVOLUME, 7500},
-            {ISOTHERM_VOLTAGE, 6}, {ISOTHERM_STEAMCONTROL, 1}, {ISOTHERM_STEAMTUBELENGTH, 2},
-            {ISOTHERM_INTEMPERATURE, 20}, {ISOTHERM_INRELHUMIDITY, 30}, {ISOTHERM_OUTTEMPERATURE, 22},
+            {ISOTHERM_WIDTH, 1200},
+            {ISOTHERM_HEIGHT, 900},
+            {ISOTHERM_PRESSURE, 1.013},
+            {ISOTHERM_AIRVOLUME, 7500},
+            {ISOTHERM_VOLTAGE, 6},
+            {ISOTHERM_STEAMCONTROL, 1},
+            {ISOTHERM_STEAMTUBELENGTH, 2},
+            {ISOTHERM_INTEMPERATURE, 20},
+            {ISOTHERM_INRELHUMIDITY, 30},
+            {ISOTHERM_OUTTEMPERATURE, 22},
             {ISOTHERM_OUTRELHUMIDITY, 55},
         });
         result = ClIsotherm(input.data());

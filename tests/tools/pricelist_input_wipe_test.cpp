@@ -4,8 +4,8 @@
 // while a test reads is searched for the list's text; the allocation
 // functions of single objects of this test program are replaced for that
 // and behave as usual unless a test arms them.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -40,7 +40,8 @@ bool WriteWhole(const std::string& path, const std::string& data, mode_t mode) {
     bool ok = ::fchmod(fd, mode) == 0;
     for (std::size_t done = 0; ok && done < data.size();) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n <= 0) ok = false; else done += static_cast<std::size_t>(n);
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
     }
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
@@ -81,9 +82,9 @@ int main(int argc, char** argv) {
     std::string data;
     bool tooLarge = false;
     if (!ReadWholeInput(argv[2], data, tooLarge)) {
-        const std::string reason =
-            tooLarge ? "longer than the engine reads of a price list (" + std::to_string(kPriceFileLimit >> 20) + " MiB)"
-                     : std::strerror(errno);
+        const std::string reason = tooLarge ? "longer than the engine reads of a price list (" +
+                                                  std::to_string(kPriceFileLimit >> 20) + " MiB)"
+                                            : std::strerror(errno);
         std::cerr << "quorvel-pricelist: cannot read " << argv[2] << ": " << reason << '\n';
         return 1;
     }

@@ -25,8 +25,8 @@ bool ReadWholeInput(const char* path, std::string& data, bool& tooLarge) {
     std::size_t capacity = 64 * 1024;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        capacity = static_cast<std::size_t>(
-            std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size) + 1, kBound));
+        capacity =
+            static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size) + 1, kBound));
     std::string buffer(capacity, '\0');
     std::size_t length = 0;
     int error = 0;

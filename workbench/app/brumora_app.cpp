@@ -114,9 +114,9 @@ bool CBrumoraApp::SaveModified() {
     if (m_pView && m_pView->InputGrid()) m_pView->InputGrid()->TransferCurrentCell();
     if (!m_pDocument->IsModified()) return true;
     switch (AskYesNoCancel(QStringLiteral("Salvare le modifiche apportate a %1?").arg(m_pDocument->GetTitle()))) {
-        case Answer::Yes: return OnFileSave();
-        case Answer::No: return true;
-        case Answer::Cancel: break;
+    case Answer::Yes: return OnFileSave();
+    case Answer::No: return true;
+    case Answer::Cancel: break;
     }
     return false;
 }
@@ -131,9 +131,9 @@ void CBrumoraApp::OnFileNew() {
 
 void CBrumoraApp::OnFileOpen() {
     const QString start = QFileInfo(m_pDocument->GetPathName()).absolutePath();
-    const QString path = QFileDialog::getOpenFileName(m_pMainWnd.get(), QStringLiteral("Apri"),
-                                                      m_pDocument->GetPathName().isEmpty() ? QString() : start,
-                                                      kFileFilter);
+    const QString path =
+        QFileDialog::getOpenFileName(m_pMainWnd.get(), QStringLiteral("Apri"),
+                                     m_pDocument->GetPathName().isEmpty() ? QString() : start, kFileFilter);
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
@@ -143,8 +143,8 @@ bool CBrumoraApp::OpenDocumentFile(const QString& path) {
     if (!SaveModified()) return false;
     QString error;
     if (!m_pDocument->OnOpenDocument(path, error)) {
-        ShowMessage(QStringLiteral("Impossibile aprire il documento \"%1\".\n%2")
-                        .arg(QDir::toNativeSeparators(path), error));
+        ShowMessage(
+            QStringLiteral("Impossibile aprire il documento \"%1\".\n%2").arg(QDir::toNativeSeparators(path), error));
         RemoveFromRecentFileList(path);
         return false;
     }
@@ -171,8 +171,8 @@ bool CBrumoraApp::DoSave(const QString& path) {
     if (m_pView && m_pView->InputGrid()) m_pView->InputGrid()->TransferCurrentCell();
     QString error;
     if (!m_pDocument->OnSaveDocument(path, error)) {
-        ShowMessage(QStringLiteral("Impossibile salvare il documento \"%1\".\n%2")
-                        .arg(QDir::toNativeSeparators(path), error));
+        ShowMessage(
+            QStringLiteral("Impossibile salvare il documento \"%1\".\n%2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
     m_pDocument->SetPathName(path);
@@ -224,10 +224,8 @@ void CBrumoraApp::SaveStdProfileSettings() const {
     settings.beginGroup(kRecentSection);
     for (int i = 1; i <= kRecentFileCount; ++i) {
         const QString key = QStringLiteral("File%1").arg(i);
-        if (i <= m_recentFiles.size())
-            settings.setValue(key, m_recentFiles[i - 1]);
-        else
-            settings.remove(key);
+        if (i <= m_recentFiles.size()) settings.setValue(key, m_recentFiles[i - 1]);
+        else settings.remove(key);
     }
 }
 

@@ -7,8 +7,8 @@
 #include <new>
 #include <span>
 
-#include "workbench/app/grid_wnd.h"
 #include "platform/system.h"
+#include "workbench/app/grid_wnd.h"
 #include "workbench/gridkit/archive.h"
 
 namespace brumora {
@@ -79,18 +79,17 @@ bool CBrumoraDoc::OnOpenDocument(const QString& path, QString& error) {
     // nor waited for, and no more than the limit and one byte is read.
     std::string bytes;
     switch (platform::ReadRegularFile(QFile::encodeName(path).constData(), kMaxDocumentBytes, bytes)) {
-        case platform::FileReadResult::kRead: break;
-        case platform::FileReadResult::kCannotOpen:
-        case platform::FileReadResult::kNotRegular: error = OpenReason(path); return false;
-        case platform::FileReadResult::kTooLarge:
-            error = QStringLiteral("il file è troppo grande per essere un documento");
-            return false;
-        case platform::FileReadResult::kReadError: error = QStringLiteral("errore di lettura del file"); return false;
+    case platform::FileReadResult::kRead: break;
+    case platform::FileReadResult::kCannotOpen:
+    case platform::FileReadResult::kNotRegular: error = OpenReason(path); return false;
+    case platform::FileReadResult::kTooLarge:
+        error = QStringLiteral("il file è troppo grande per essere un documento");
+        return false;
+    case platform::FileReadResult::kReadError: error = QStringLiteral("errore di lettura del file"); return false;
     }
     std::string reason;
     std::unique_ptr<gridkit::CGXGridParam> loaded = gridkit::ReadDocument(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-        reason);
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), reason);
     if (!loaded) {
         error = QString::fromStdString(reason);
         return false;

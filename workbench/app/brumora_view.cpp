@@ -190,10 +190,8 @@ void CBrumoraView::OnCompute() {
 }
 
 void CBrumoraView::ShowJobOutcome(bool ok, VARIANT* results) {
-    if (ok)
-        ShowResults(results);
-    else
-        ShowMessage(QString::asprintf("Errore N. %d", JobErrorNumber(results)));
+    if (ok) ShowResults(results);
+    else ShowMessage(QString::asprintf("Errore N. %d", JobErrorNumber(results)));
     // The texts of the result sheet belong to the view.
     for (int k = 0; k < QUORVEL_JOBHUM_RESULT_SIZE; ++k) VariantClear(&results[k]);
 }

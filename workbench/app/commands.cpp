@@ -49,10 +49,8 @@ constexpr MenuEntry kFileMenu[] = {
     {"&Esci", ID_APP_EXIT},
 };
 constexpr MenuEntry kEditMenu[] = {
-    {"&Annulla\tCtrl+Z", ID_EDIT_UNDO},
-    {nullptr, ID_NONE},
-    {"Tag&lia\tCtrl+X", ID_EDIT_CUT},
-    {"&Copia\tCtrl+C", ID_EDIT_COPY},
+    {"&Annulla\tCtrl+Z", ID_EDIT_UNDO},  {nullptr, ID_NONE},
+    {"Tag&lia\tCtrl+X", ID_EDIT_CUT},    {"&Copia\tCtrl+C", ID_EDIT_COPY},
     {"&Incolla\tCtrl+V", ID_EDIT_PASTE},
 };
 constexpr MenuEntry kViewMenu[] = {
@@ -70,8 +68,8 @@ constexpr MenuDef kMenu[] = {
 };
 
 constexpr int kToolbar[] = {
-    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_NONE, ID_CALCOLA, ID_NONE,
-    ID_APP_ABOUT, ID_DLG_QVEN, ID_DLG_CALDAXION, ID_DLG_RIVALUME, ID_DLG_VIBRALUNE,
+    ID_FILE_NEW,  ID_FILE_OPEN, ID_FILE_SAVE,     ID_NONE,         ID_CALCOLA,       ID_NONE,
+    ID_APP_ABOUT, ID_DLG_QVEN,  ID_DLG_CALDAXION, ID_DLG_RIVALUME, ID_DLG_VIBRALUNE,
 };
 
 constexpr const char* kIndicators[] = {"MA", "NUM", "BS"};

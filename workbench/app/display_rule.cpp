@@ -32,8 +32,7 @@ std::optional<CellValue> ResultCellValue(const VARIANT& v, DisplayOptions option
     case VT_I2:
         if (options.shortAsInteger) return CellValue{QString::number(v.iVal), CellKind::Number};
         break;
-    default:
-        break;
+    default: break;
     }
     // Any other kind: the 8-byte value field read as a double.
     double d;

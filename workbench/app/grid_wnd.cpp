@@ -12,9 +12,7 @@
 namespace brumora {
 namespace {
 
-QString ToQString(const gridkit::Text& t) {
-    return QString::fromUtf16(t.data(), qsizetype(t.size()));
-}
+QString ToQString(const gridkit::Text& t) { return QString::fromUtf16(t.data(), qsizetype(t.size())); }
 
 gridkit::Text ToText(const QString& s) {
     return gridkit::Text(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
@@ -115,7 +113,8 @@ private:
 class CGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         m_editor = editor;
         return editor;
@@ -145,8 +144,8 @@ private:
     // far as the grid's window shows it, less the margins.
     static int TextRoom(const QStyleOptionViewItem& opt, const QAbstractItemView* view) {
         const QStyle* style = view->style();
-        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view)
-                                   .intersected(view->viewport()->rect());
+        const QRect textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).intersected(view->viewport()->rect());
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         return textRect.width() - 2 * margin;
     }
@@ -271,10 +270,8 @@ void CGridWnd::SetValueRange(int row, int col, const QString& text, CellKind kin
     if (!m_param || row < 0 || col < 0) return;
     m_param->SetValue(uint32_t(row), uint32_t(col), ToText(text),
                       kind == CellKind::Number ? gridkit::ValueKind::Number : gridkit::ValueKind::Text);
-    if (m_locked)
-        m_pendingRedraw = true;
-    else
-        m_model->CellChanged(row, col);
+    if (m_locked) m_pendingRedraw = true;
+    else m_model->CellChanged(row, col);
 }
 
 QString CGridWnd::GetValueRowCol(int row, int col) const {

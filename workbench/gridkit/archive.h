@@ -60,36 +60,32 @@ std::vector<uint8_t> WriteDocument(const CGXGridParam& param);
 
 // Reads a document.  nullptr and a message in `error` when the file is
 // broken; `error` is cleared on success.
-std::unique_ptr<CGXGridParam> ReadDocument(std::span<const uint8_t> bytes,
-                                           std::string& error);
+std::unique_ptr<CGXGridParam> ReadDocument(std::span<const uint8_t> bytes, std::string& error);
 // Same; `out` is replaced only on success.
-bool ReadDocument(const std::vector<uint8_t>& bytes,
-                  std::unique_ptr<CGXGridParam>& out, std::string& error);
+bool ReadDocument(const std::vector<uint8_t>& bytes, std::unique_ptr<CGXGridParam>& out, std::string& error);
 
 // File helpers.  Load reads only a regular file (platform::ReadRegularFile,
 // never waiting on a FIFO) and returns nullptr and a message when the file
 // cannot be read, is no regular file, is too large or is broken.
-bool SaveDocumentFile(const std::string& path, const CGXGridParam* param,
-                      std::string& error);
-std::unique_ptr<CGXGridParam> LoadDocumentFile(const std::string& path,
-                                               std::string& error);
+bool SaveDocumentFile(const std::string& path, const CGXGridParam* param, std::string& error);
+std::unique_ptr<CGXGridParam> LoadDocumentFile(const std::string& path, std::string& error);
 
 // ---- The stream with the records' context -----------------------------------
 
 // The archive stream (archive_stream.h) with what the records need besides:
 // the styles map in which styles name their base styles.
 class ArchiveWriter : public ArchiveStreamWriter {
- public:
-  // The styles map that styles written now name their base styles in.
-  const CGXStylesMap* context = nullptr;
+public:
+    // The styles map that styles written now name their base styles in.
+    const CGXStylesMap* context = nullptr;
 
-  // The base style `id` of the context styles map, or nullptr.
-  const CGXStylesMap::BaseStyle* ContextBaseStyle(uint16_t id);
+    // The base style `id` of the context styles map, or nullptr.
+    const CGXStylesMap::BaseStyle* ContextBaseStyle(uint16_t id);
 
- private:
-  const CGXStylesMap* indexed_ = nullptr;
-  size_t indexedCount_ = 0;
-  std::map<uint16_t, const CGXStylesMap::BaseStyle*> contextIds_;
+private:
+    const CGXStylesMap* indexed_ = nullptr;
+    size_t indexedCount_ = 0;
+    std::map<uint16_t, const CGXStylesMap::BaseStyle*> contextIds_;
 };
 
 class StyleIndex;  // lookups of a styles map's base styles (archive.cpp)
@@ -97,17 +93,17 @@ class StyleIndex;  // lookups of a styles map's base styles (archive.cpp)
 // Reads a document's bytes, which must outlive it: the classes of the grid
 // kit, and the limits of grid_choice on texts and decoded memory.
 class ArchiveReader : public ArchiveStreamReader {
- public:
-  explicit ArchiveReader(std::span<const uint8_t> bytes);
-  ~ArchiveReader();
+public:
+    explicit ArchiveReader(std::span<const uint8_t> bytes);
+    ~ArchiveReader();
 
-  // The styles map that styles read now resolve their base styles in.
-  const CGXStylesMap* context = nullptr;
-  // The lookups the records keep for the context styles map.
-  StyleIndex& contextIndex() { return *contextIndex_; }
+    // The styles map that styles read now resolve their base styles in.
+    const CGXStylesMap* context = nullptr;
+    // The lookups the records keep for the context styles map.
+    StyleIndex& contextIndex() { return *contextIndex_; }
 
- private:
-  std::unique_ptr<StyleIndex> contextIndex_;
+private:
+    std::unique_ptr<StyleIndex> contextIndex_;
 };
 
 // ---- Object references and records ----------------------------------------

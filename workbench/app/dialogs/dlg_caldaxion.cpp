@@ -42,11 +42,29 @@ std::vector<QString> BuildColumnCaptions() {
          "Condensate tube code", "Qty", "Length (m)", "Water load tube code", "Qty", "Length (m)",
          "Max capacity (kg/h)", "Y Connection", "Qty", "Humidification load l/h", "Warning code"});
     for (int i = 0; i < 8; ++i) add({"Note"});
-    add({"Steam hose total length", "Condensate drain hose total length", "Price Total", "Price Humidificator",
-         "Price Distributor", "Price Steam tube", "Price Condensate tube", "Price Water load tube",
-         "Price Y Connection", "InletKit1 code", "InletKit1 qty", "InletKit2 code", "InletKit2 qty", "Weight",
-         "Price Y InletKit1", "Price Y InletKit2", "Price Electric Heater", "Length", "Height", "Depth",
-         "Electric heater code", "Electric heater qty", "Absorption"});
+    add({"Steam hose total length",
+         "Condensate drain hose total length",
+         "Price Total",
+         "Price Humidificator",
+         "Price Distributor",
+         "Price Steam tube",
+         "Price Condensate tube",
+         "Price Water load tube",
+         "Price Y Connection",
+         "InletKit1 code",
+         "InletKit1 qty",
+         "InletKit2 code",
+         "InletKit2 qty",
+         "Weight",
+         "Price Y InletKit1",
+         "Price Y InletKit2",
+         "Price Electric Heater",
+         "Length",
+         "Height",
+         "Depth",
+         "Electric heater code",
+         "Electric heater qty",
+         "Absorption"});
     for (int i = 0; i < kOsmosisCaptions; ++i) cols.push_back(OsmosisCaption(i));
     add({"Air temperature increase"});
     return cols;
@@ -93,12 +111,12 @@ void CCaldaxionDlg::CreateControls() {
     t.Label(QStringLiteral("Power source"), kLabelX, y + 2, kLabelW);
     t.Combo(IDC_POWER_SOURCE, {"Electricity", "Gas"}, fieldX(0), y, 100);
     t.Label(QStringLiteral("Electric voltage"), kRightLabelX, y + 2, kRightLabelW);
-    t.Combo(IDC_VOLTAGE,
-            {"208 VAC 1-phase", "230 VAC 1-phase EU", "230 VAC 1 phase USA", "208 VAC 3-phase", "230 VAC 3-phase EU",
-             "230 VAC 3-phase USA", "400 VAC 3-phase EU", "460 VAC 3-phase EU", "460 VAC 3-phase USA",
-             "575 VAC 3-phase EU", "575 VAC 3-phase USA", "400 VAC 3-phase USA", "115 VAC 1-phase USA",
-             "690 VAC 3-phase EU"},
-            kRightFieldX, y, 85);
+    t.Combo(
+        IDC_VOLTAGE,
+        {"208 VAC 1-phase", "230 VAC 1-phase EU", "230 VAC 1 phase USA", "208 VAC 3-phase", "230 VAC 3-phase EU",
+         "230 VAC 3-phase USA", "400 VAC 3-phase EU", "460 VAC 3-phase EU", "460 VAC 3-phase USA", "575 VAC 3-phase EU",
+         "575 VAC 3-phase USA", "400 VAC 3-phase USA", "115 VAC 1-phase USA", "690 VAC 3-phase EU"},
+        kRightFieldX, y, 85);
     y += 16;
     t.Label(QStringLiteral("Steam production control"), kLabelX, y + 2, kLabelW);
     t.Combo(IDC_STEAM_CONTROL,

@@ -109,9 +109,7 @@ int SelectedIndex(const QComboBox& combo) {
     return index;
 }
 
-QWidget* DlgItem(const QWidget& dialog, int id) {
-    return dialog.findChild<QWidget*>(QStringLiteral("ctl%1").arg(id));
-}
+QWidget* DlgItem(const QWidget& dialog, int id) { return dialog.findChild<QWidget*>(QStringLiteral("ctl%1").arg(id)); }
 
 bool IsDlgButtonChecked(const QWidget& dialog, int id) {
     const auto* box = DlgItemAs<QCheckBox>(dialog, id);
@@ -125,10 +123,8 @@ bool ExchangeFields(QDialog& dialog, std::span<const DataField> fields, bool sav
         if (!save) {
             std::visit(
                 [edit](auto* member) {
-                    if constexpr (std::is_same_v<decltype(member), double*>)
-                        edit->setText(FormatDouble(*member));
-                    else
-                        edit->setText(QString::number(*member));
+                    if constexpr (std::is_same_v<decltype(member), double*>) edit->setText(FormatDouble(*member));
+                    else edit->setText(QString::number(*member));
                 },
                 field.member);
             continue;
@@ -139,16 +135,13 @@ bool ExchangeFields(QDialog& dialog, std::span<const DataField> fields, bool sav
             [&](auto* member) {
                 using T = std::remove_pointer_t<decltype(member)>;
                 if constexpr (std::is_same_v<T, double>) {
-                    if (const auto d = ParseDouble(edit->text()))
-                        *member = *d;
-                    else
-                        ok = false, message = NumberRequiredMessage();
+                    if (const auto d = ParseDouble(edit->text())) *member = *d;
+                    else ok = false, message = NumberRequiredMessage();
                 } else {
-                    if (const auto i = ParseInteger(edit->text(), std::numeric_limits<T>::min(),
-                                                    std::numeric_limits<T>::max()))
+                    if (const auto i =
+                            ParseInteger(edit->text(), std::numeric_limits<T>::min(), std::numeric_limits<T>::max()))
                         *member = T(*i);
-                    else
-                        ok = false, message = IntegerRequiredMessage();
+                    else ok = false, message = IntegerRequiredMessage();
                 }
             },
             field.member);

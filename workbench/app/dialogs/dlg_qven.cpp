@@ -1,7 +1,7 @@
 #include "workbench/app/dialogs/dlg_qven.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
@@ -26,115 +26,113 @@
 namespace brumora {
 namespace {
 
-const char16_t* const kCaptions[kQvenResultColumns] = {
-    u"Code",
-    u"Depth (mm)",
-    u"Height (mm)",
-    u"Qty model",
-    u"Warning ",
-    u"Volume",
-    u"N. of tubes",
-    u"Inlet kit",
-    u"IK Diameter",
-    u"IK Max volume",
-    u"Inlet kit 1",
-    u"IK1 Diameter",
-    u"IK1 Max volume",
-    u"Inlet kit 2",
-    u"IK2 Diameter",
-    u"IK2 Max volume",
-    u"Valve",
-    u"Valve qty",
-    u"Valve diameter",
-    u"Valve max volume",
-    u"Valve range",
-    u"Electric actuator",
-    u"Qty ",
-    u"Pneumatic actuator",
-    u"Qty",
-    u"Filter Y+F&T",
-    u"Qty",
-    u"Filter Y+Inv bck",
-    u"Qty",
-    u"Filter Y+Sep+F&T",
-    u"Qty",
-    u"Filter Y+Sep+Inv bck",
-    u"Qty",
-    u"Interc. valve",
-    u"Qty",
-    u"Interc. thermostate",
-    u"Qty",
-    u"Tube 40 code",
-    u"Tube 80 code",
-    u"Condensate Tube",
-    u"Qty",
-    u"Absorption length",
-    u"Condensate",
-    u"Heat gain",
-    u"Count. pressure",
-    u"Static pressure",
-    u"Total steam flow",
-    u"Air velocity",
-    u"Air mass (kg)",
-    u"Thermost. discharge",
-    u"Qty",
-    u"AHU Hole Kit ",
-    u"Qty",
-    u"T Connection ",
-    u"Qty",
-    u"2 Tubes connection ",
-    u"Qty",
-    u"Multipipe drain kit",
-    u"Qty",
-    u"Connection with Valve",
-    u"Qty",
-    u"Valve Kv",
-    u"Valve Cv",
-    u"Price totale",
-    u"Price distribuzione",
-    u"Price Kit di ingresso sistema di distribuzione",
-    u"Price Valvola vapore ",
-    u"Price Attuatore elettrico",
-    u"Price Filtro Y + scaricatore F&T",
-    u"Price Filtro Y + separatore + scaricatore F&T",
-    u"Price Kit scarico condensa per QV7",
-    u"Price Scaricatore di condensa per QV7",
-    u"Price Kit copri foro QV7",
-    u"Price Giunzione a T per scarichi condensa QV7",
-    u"Price Kit connessione per 2 tubi QV7",
-    u"Price Kit scarico condensa per QVF/QVD",
-    u"Price Connessione valvola-distributore",
-    u"",
-    u"Seismic Kit code",
-    u"Seismic Kit qty",
-    u"Seismic Kit price",
-    u"Siphon height",
-    u"Condense pipe 1.5m",
-    u"Condense pipe 1.5m qty",
-    u"Condense pipe 1.5m price",
-    u"Condense pipe 2.0m",
-    u"Condense pipe 2.0m qty",
-    u"Condense pipe 2.0m price",
-    u"Condense fast connection joint",
-    u"Condense fast connection joint qty",
-    u"Condense fast connection joint price",
-    u"Drain tempering kit",
-    u"Drain tempering kit qty",
-    u"Drain tempering kit price",
-    u"Inlet Backpressure",
-    u"Body Backpressure",
-    u"Strainer valve connection kit",
-    u"Strainer valve connection kit qty",
-    u"Strainer valve connection kit price",
-    u"Air proving switch",
-    u"Air proving switch qty",
-    u"Air proving switch price",
-    u"Inlet kit type",
-    u"Inlet kit type qty",
-    u"Inlet kit type price",
-    u"Result type",
-    u"IK Qty"
-};
+const char16_t* const kCaptions[kQvenResultColumns] = {u"Code",
+                                                       u"Depth (mm)",
+                                                       u"Height (mm)",
+                                                       u"Qty model",
+                                                       u"Warning ",
+                                                       u"Volume",
+                                                       u"N. of tubes",
+                                                       u"Inlet kit",
+                                                       u"IK Diameter",
+                                                       u"IK Max volume",
+                                                       u"Inlet kit 1",
+                                                       u"IK1 Diameter",
+                                                       u"IK1 Max volume",
+                                                       u"Inlet kit 2",
+                                                       u"IK2 Diameter",
+                                                       u"IK2 Max volume",
+                                                       u"Valve",
+                                                       u"Valve qty",
+                                                       u"Valve diameter",
+                                                       u"Valve max volume",
+                                                       u"Valve range",
+                                                       u"Electric actuator",
+                                                       u"Qty ",
+                                                       u"Pneumatic actuator",
+                                                       u"Qty",
+                                                       u"Filter Y+F&T",
+                                                       u"Qty",
+                                                       u"Filter Y+Inv bck",
+                                                       u"Qty",
+                                                       u"Filter Y+Sep+F&T",
+                                                       u"Qty",
+                                                       u"Filter Y+Sep+Inv bck",
+                                                       u"Qty",
+                                                       u"Interc. valve",
+                                                       u"Qty",
+                                                       u"Interc. thermostate",
+                                                       u"Qty",
+                                                       u"Tube 40 code",
+                                                       u"Tube 80 code",
+                                                       u"Condensate Tube",
+                                                       u"Qty",
+                                                       u"Absorption length",
+                                                       u"Condensate",
+                                                       u"Heat gain",
+                                                       u"Count. pressure",
+                                                       u"Static pressure",
+                                                       u"Total steam flow",
+                                                       u"Air velocity",
+                                                       u"Air mass (kg)",
+                                                       u"Thermost. discharge",
+                                                       u"Qty",
+                                                       u"AHU Hole Kit ",
+                                                       u"Qty",
+                                                       u"T Connection ",
+                                                       u"Qty",
+                                                       u"2 Tubes connection ",
+                                                       u"Qty",
+                                                       u"Multipipe drain kit",
+                                                       u"Qty",
+                                                       u"Connection with Valve",
+                                                       u"Qty",
+                                                       u"Valve Kv",
+                                                       u"Valve Cv",
+                                                       u"Price totale",
+                                                       u"Price distribuzione",
+                                                       u"Price Kit di ingresso sistema di distribuzione",
+                                                       u"Price Valvola vapore ",
+                                                       u"Price Attuatore elettrico",
+                                                       u"Price Filtro Y + scaricatore F&T",
+                                                       u"Price Filtro Y + separatore + scaricatore F&T",
+                                                       u"Price Kit scarico condensa per QV7",
+                                                       u"Price Scaricatore di condensa per QV7",
+                                                       u"Price Kit copri foro QV7",
+                                                       u"Price Giunzione a T per scarichi condensa QV7",
+                                                       u"Price Kit connessione per 2 tubi QV7",
+                                                       u"Price Kit scarico condensa per QVF/QVD",
+                                                       u"Price Connessione valvola-distributore",
+                                                       u"",
+                                                       u"Seismic Kit code",
+                                                       u"Seismic Kit qty",
+                                                       u"Seismic Kit price",
+                                                       u"Siphon height",
+                                                       u"Condense pipe 1.5m",
+                                                       u"Condense pipe 1.5m qty",
+                                                       u"Condense pipe 1.5m price",
+                                                       u"Condense pipe 2.0m",
+                                                       u"Condense pipe 2.0m qty",
+                                                       u"Condense pipe 2.0m price",
+                                                       u"Condense fast connection joint",
+                                                       u"Condense fast connection joint qty",
+                                                       u"Condense fast connection joint price",
+                                                       u"Drain tempering kit",
+                                                       u"Drain tempering kit qty",
+                                                       u"Drain tempering kit price",
+                                                       u"Inlet Backpressure",
+                                                       u"Body Backpressure",
+                                                       u"Strainer valve connection kit",
+                                                       u"Strainer valve connection kit qty",
+                                                       u"Strainer valve connection kit price",
+                                                       u"Air proving switch",
+                                                       u"Air proving switch qty",
+                                                       u"Air proving switch price",
+                                                       u"Inlet kit type",
+                                                       u"Inlet kit type qty",
+                                                       u"Inlet kit type price",
+                                                       u"Result type",
+                                                       u"IK Qty"};
 
 // Entries of a combo box as the dialog resource lists them.
 using Entries = std::vector<QString>;
@@ -170,16 +168,14 @@ const Entries& KitEntries(bool second) {
 // (UE), heater (UR), gas (UG) and large heater (URL) units by capacity.
 const Entries& ProducerEntries() {
     static const Entries entries = {
-        QStringLiteral("None"),
-        QStringLiteral("UE001"), QStringLiteral("UE003"), QStringLiteral("UE005"), QStringLiteral("UE008"),
-        QStringLiteral("UE009"), QStringLiteral("UE010"), QStringLiteral("UE015"), QStringLiteral("UE018"),
-        QStringLiteral("UE025"), QStringLiteral("UE035"), QStringLiteral("UE045"), QStringLiteral("UE065"),
-        QStringLiteral("UE090"), QStringLiteral("UE130"),
-        QStringLiteral("UR002"), QStringLiteral("UR004"), QStringLiteral("UR006"), QStringLiteral("UR010"),
-        QStringLiteral("UR013"), QStringLiteral("UR020"), QStringLiteral("UR027"), QStringLiteral("UR040"),
-        QStringLiteral("UR053"), QStringLiteral("UR060"), QStringLiteral("UR080"),
-        QStringLiteral("UG045"), QStringLiteral("UG090"), QStringLiteral("UG150"), QStringLiteral("UG180"),
-        QStringLiteral("UG300"), QStringLiteral("UG450"),
+        QStringLiteral("None"),   QStringLiteral("UE001"),  QStringLiteral("UE003"), QStringLiteral("UE005"),
+        QStringLiteral("UE008"),  QStringLiteral("UE009"),  QStringLiteral("UE010"), QStringLiteral("UE015"),
+        QStringLiteral("UE018"),  QStringLiteral("UE025"),  QStringLiteral("UE035"), QStringLiteral("UE045"),
+        QStringLiteral("UE065"),  QStringLiteral("UE090"),  QStringLiteral("UE130"), QStringLiteral("UR002"),
+        QStringLiteral("UR004"),  QStringLiteral("UR006"),  QStringLiteral("UR010"), QStringLiteral("UR013"),
+        QStringLiteral("UR020"),  QStringLiteral("UR027"),  QStringLiteral("UR040"), QStringLiteral("UR053"),
+        QStringLiteral("UR060"),  QStringLiteral("UR080"),  QStringLiteral("UG045"), QStringLiteral("UG090"),
+        QStringLiteral("UG150"),  QStringLiteral("UG180"),  QStringLiteral("UG300"), QStringLiteral("UG450"),
         QStringLiteral("URL120"), QStringLiteral("URL160"),
     };
     return entries;
@@ -237,7 +233,6 @@ QString QvenResultCaption(int col) {
 }
 
 QSize QvenDialogSize() { return {DluX(591), DluY(440)}; }
-
 
 CDlgQVEN::CDlgQVEN(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CDlgQVEN"));
@@ -365,15 +360,15 @@ void CDlgQVEN::CreateDistributorControls() {
     // Distributor options.
     const int lx = 237, cx = 338, cw = 100, lcw = 100;
     label(QStringLiteral("Disposizione tubi"), lx, 10, lcw);
-    m_cbArrangement = combo(1009, cx, 10, cw,
-                            {QStringLiteral("QV7 (Orizzontale)"), QStringLiteral("QVD+QVF (Verticale)"),
-                             QStringLiteral("QVD+QVD Zento"), QStringLiteral("QVF"),
-                             QStringLiteral("QV7+QVD+QVD Zento"), QStringLiteral("QV7+QVF"),
-                             QStringLiteral("QV7+QVF+QVD+QVD Zento")},
-                            false);
+    m_cbArrangement =
+        combo(1009, cx, 10, cw,
+              {QStringLiteral("QV7 (Orizzontale)"), QStringLiteral("QVD+QVF (Verticale)"),
+               QStringLiteral("QVD+QVD Zento"), QStringLiteral("QVF"), QStringLiteral("QV7+QVD+QVD Zento"),
+               QStringLiteral("QV7+QVF"), QStringLiteral("QV7+QVF+QVD+QVD Zento")},
+              false);
     label(QStringLiteral("Valvola vapore "), lx, 27, lcw);
-    m_cbValve = combo(1010, cx, 27, cw, {QStringLiteral("Esterno"), QStringLiteral("Interno"), QStringLiteral("Nessuna")},
-                      false);
+    m_cbValve = combo(1010, cx, 27, cw,
+                      {QStringLiteral("Esterno"), QStringLiteral("Interno"), QStringLiteral("Nessuna")}, false);
     label(QStringLiteral("Sifone condensa"), lx, 44, lcw);
     m_cbSiphon = combo(1011, cx, 44, cw, {QStringLiteral("Esterno"), QStringLiteral("Interno")}, true);
     label(QStringLiteral("Isolamento tubi"), lx, 61, lcw);
@@ -394,29 +389,30 @@ void CDlgQVEN::CreateDistributorControls() {
                               QStringLiteral("40mmx1 1/2\" (ORIZ.VERSION)")},
                              true);
     label(QStringLiteral("Mercato riferimento "), lx, 112, lcw);
-    m_cbMarket = combo(1019, cx, 112, cw, {QStringLiteral("NO US"), QStringLiteral("US"), QStringLiteral("CHINA")}, false);
+    m_cbMarket =
+        combo(1019, cx, 112, cw, {QStringLiteral("NO US"), QStringLiteral("US"), QStringLiteral("CHINA")}, false);
     label(QStringLiteral("Accessories Material"), lx, 129, lcw);
     m_cbMaterial = combo(1026, cx, 129, cw, {QStringLiteral("Cast Iron"), QStringLiteral("AISI304")}, false);
     label(QStringLiteral("Drain kit for multipipe"), lx, 146, lcw);
-    m_cbDrainKit = combo(1028, cx, 146, cw,
-                         {QStringLiteral("None"), QStringLiteral("drain kit for QVD*"), QStringLiteral("Drain kit for QVF*")},
-                         false);
+    m_cbDrainKit = combo(
+        1028, cx, 146, cw,
+        {QStringLiteral("None"), QStringLiteral("drain kit for QVD*"), QStringLiteral("Drain kit for QVF*")}, false);
     label(QStringLiteral("Y filter + discharger F&T"), lx, 163, lcw);
     m_cbYFilter = combo(1030, cx, 163, cw,
                         {QStringLiteral("Y filter+discharger F&T"), QStringLiteral("Y filter+discharger F&T+drop sep"),
                          QStringLiteral("None")},
                         false);
     label(QStringLiteral("Steam traps"), lx, 180, lcw);
-    m_cbSteamTrap = combo(1033, cx, 180, cw, {QStringLiteral("Float & thermostatic"), QStringLiteral("Inverted bucket")},
-                          false);
+    m_cbSteamTrap =
+        combo(1033, cx, 180, cw, {QStringLiteral("Float & thermostatic"), QStringLiteral("Inverted bucket")}, false);
 }
 
 void CDlgQVEN::CreateKitControls() {
     // Kits, market options and the buttons.
     const int rx = 442, rw = 142;
     label(QStringLiteral("Seismic kit"), rx, 8, rw);
-    m_cbSeismicKit = combo(1042, rx, 19, rw,
-                           {QStringLiteral("Si Condotto"), QStringLiteral("Si AHU"), QStringLiteral("No")}, false);
+    m_cbSeismicKit =
+        combo(1042, rx, 19, rw, {QStringLiteral("Si Condotto"), QStringLiteral("Si AHU"), QStringLiteral("No")}, false);
     m_cbSeismicKit->setEnabled(false);
     QLabel* producer = label(QStringLiteral("Humidifier producer (only when atmospheric)"), rx, 34, rw);
     producer->setWordWrap(true);
@@ -425,8 +421,8 @@ void CDlgQVEN::CreateKitControls() {
     label(QStringLiteral("Air proving switch"), rx, 69, rw);
     m_cbAirProving = combo(1043, rx, 80, rw, {QStringLiteral("Si sensore di pressione"), QStringLiteral("No")}, true);
     label(QStringLiteral("Inlet kit type"), rx, 95, rw);
-    m_cbConnection = combo(1044, rx, 106, rw,
-                           {QStringLiteral("Straight connection"), QStringLiteral("Elbow connection")}, true);
+    m_cbConnection =
+        combo(1044, rx, 106, rw, {QStringLiteral("Straight connection"), QStringLiteral("Elbow connection")}, true);
     m_cbInletKit1 = combo(1020, rx, 125, 110, KitEntries(false), true);
     button(1025, QStringLiteral("No"), rx + 113, 124, 29);
     m_cbInletKit2 = combo(1021, rx, 142, 110, KitEntries(true), true);
@@ -476,13 +472,20 @@ bool CDlgQVEN::UpdateData(bool saveAndValidate) {
         int CDlgQVEN::*i;
     };
     static const Field fields[] = {
-        {1000, &CDlgQVEN::m_dInTemperature, nullptr},   {1001, &CDlgQVEN::m_dInRelHumidity, nullptr},
-        {1002, &CDlgQVEN::m_dOutTemperature, nullptr},  {1003, &CDlgQVEN::m_dOutRelHumidity, nullptr},
-        {1004, &CDlgQVEN::m_dAirVolume, nullptr},       {1005, nullptr, &CDlgQVEN::m_nDepth},
-        {1006, nullptr, &CDlgQVEN::m_nHeight},          {1007, nullptr, &CDlgQVEN::m_nLength},
-        {1008, &CDlgQVEN::m_dPressure, nullptr},        {1016, nullptr, &CDlgQVEN::m_nSteamHoseLength},
-        {1024, nullptr, &CDlgQVEN::m_nSteamHoseLength80}, {1017, nullptr, &CDlgQVEN::m_nBendsNumber},
-        {1029, &CDlgQVEN::m_dSteamLoad, nullptr},       {1041, &CDlgQVEN::m_dHumidifierDistance, nullptr},
+        {1000, &CDlgQVEN::m_dInTemperature, nullptr},
+        {1001, &CDlgQVEN::m_dInRelHumidity, nullptr},
+        {1002, &CDlgQVEN::m_dOutTemperature, nullptr},
+        {1003, &CDlgQVEN::m_dOutRelHumidity, nullptr},
+        {1004, &CDlgQVEN::m_dAirVolume, nullptr},
+        {1005, nullptr, &CDlgQVEN::m_nDepth},
+        {1006, nullptr, &CDlgQVEN::m_nHeight},
+        {1007, nullptr, &CDlgQVEN::m_nLength},
+        {1008, &CDlgQVEN::m_dPressure, nullptr},
+        {1016, nullptr, &CDlgQVEN::m_nSteamHoseLength},
+        {1024, nullptr, &CDlgQVEN::m_nSteamHoseLength80},
+        {1017, nullptr, &CDlgQVEN::m_nBendsNumber},
+        {1029, &CDlgQVEN::m_dSteamLoad, nullptr},
+        {1041, &CDlgQVEN::m_dHumidifierDistance, nullptr},
     };
     for (const Field& f : fields) {
         QLineEdit* e = Edit(f.id);
@@ -531,8 +534,7 @@ void CDlgQVEN::OnInitDialog() {
     m_wndGrid->SetColWidth(1, 1, 150);
     m_wndGrid->SetColWidth(0, 0, 30);
     // Column 78's caption is empty: the header shows nothing there.
-    for (int c = 1; c <= kQvenResultColumns; ++c)
-        m_wndGrid->SetValueRange(0, c, QvenResultCaption(c), CellKind::Text);
+    for (int c = 1; c <= kQvenResultColumns; ++c) m_wndGrid->SetValueRange(0, c, QvenResultCaption(c), CellKind::Text);
     m_wndGrid->LockUpdate(false);
     m_wndGrid->Redraw();
 

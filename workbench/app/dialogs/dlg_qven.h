@@ -81,29 +81,29 @@ public:
     std::string BuildJsonRequest() const;
 
     // Handlers (message map).
-    void OnOK();          // IDOK: compute
-    void OnTestWeb();     // 1040
-    void OnNoKit1();      // 1025
-    void OnNoKit2();      // 1027
+    void OnOK();                    // IDOK: compute
+    void OnTestWeb();               // 1040
+    void OnNoKit1();                // 1025
+    void OnNoKit2();                // 1027
     void OnSelchangeArrangement();  // 1009
     void OnSelchangeMarket();       // 1019
     void OnSelchangeInletKit();     // 1014, 1015
 
     // Members of the edit boxes.
-    double m_dInTemperature = 22.0;     // 1000
-    double m_dInRelHumidity = 20.0;     // 1001
-    double m_dOutTemperature = 23.35;   // 1002
-    double m_dOutRelHumidity = 75.0;    // 1003
-    double m_dAirVolume = 5000.0;       // 1004
-    int m_nDepth = 700;                 // 1005
-    int m_nHeight = 800;                // 1006
-    int m_nLength = 1000;               // 1007
-    double m_dPressure = 0;             // 1008
-    int m_nSteamHoseLength = 4;         // 1016
-    int m_nBendsNumber = 0;             // 1017
-    int m_nSteamHoseLength80 = 4;       // 1024
-    double m_dSteamLoad = 0;            // 1029
-    double m_dHumidifierDistance = 0;   // 1041
+    double m_dInTemperature = 22.0;    // 1000
+    double m_dInRelHumidity = 20.0;    // 1001
+    double m_dOutTemperature = 23.35;  // 1002
+    double m_dOutRelHumidity = 75.0;   // 1003
+    double m_dAirVolume = 5000.0;      // 1004
+    int m_nDepth = 700;                // 1005
+    int m_nHeight = 800;               // 1006
+    int m_nLength = 1000;              // 1007
+    double m_dPressure = 0;            // 1008
+    int m_nSteamHoseLength = 4;        // 1016
+    int m_nBendsNumber = 0;            // 1017
+    int m_nSteamHoseLength80 = 4;      // 1024
+    double m_dSteamLoad = 0;           // 1029
+    double m_dHumidifierDistance = 0;  // 1041
 
 protected:
     void OnInitDialog();
@@ -149,8 +149,8 @@ private:
     void WriteRequestItem(JsonWriter& writer, int n, const RequestValues& v) const;
     void ShowRecordSolutions(int n);
 
-    std::map<int, QWidget*> m_controls;  // by control id
-    CGridWnd* m_wndGrid = nullptr;  // control 1022
+    std::map<int, QWidget*> m_controls;      // by control id
+    CGridWnd* m_wndGrid = nullptr;           // control 1022
     QComboBox* m_cbArrangement = nullptr;    // 1009
     QComboBox* m_cbValve = nullptr;          // 1010
     QComboBox* m_cbSiphon = nullptr;         // 1011

@@ -55,20 +55,13 @@ std::vector<QString> BuildRowCaptions() {
 
     put(1, QStringLiteral("Humidifier code"));
     put(2, QStringLiteral("Humidifier electric power (kW)"));
-    static const char* const kRack[15] = {"rack code",
-                                          "qty",
-                                          "Rack width",
-                                          "Rack height",
-                                          "Rack max flow",
-                                          "Humidifier efficiency",
-                                          "Water required",
-                                          "Sprayed water",
-                                          "Air velocity",
-                                          "Air quantity (kg/h)",
-                                          "Number of nozzles",
-                                          "Teflon code",
-                                          "Teflon qty",
-                                          "Junction kit code",
+    static const char* const kRack[15] = {"rack code",         "qty",
+                                          "Rack width",        "Rack height",
+                                          "Rack max flow",     "Humidifier efficiency",
+                                          "Water required",    "Sprayed water",
+                                          "Air velocity",      "Air quantity (kg/h)",
+                                          "Number of nozzles", "Teflon code",
+                                          "Teflon qty",        "Junction kit code",
                                           "Junction kit qty"};
     for (int i = 0; i < 15; ++i) {
         put(3 + i, QStringLiteral("DEC+HUM %1").arg(QLatin1String(kRack[i])));
@@ -76,10 +69,9 @@ std::vector<QString> BuildRowCaptions() {
     }
     put(42, QStringLiteral("Temperature sensor code"));
     put(43, QStringLiteral("Temperature sensor qty"));
-    static const char* const kCaps[8] = {"DEC+HUM 10 Caps kit code", "DEC+HUM 10 Caps kit qty",
-                                         "DEC+HUM Single caps code", "DEC+HUM Single caps qty",
-                                         "IEC 10 Caps kit code",     "IEC 10 Caps kit qty",
-                                         "IEC Single caps code",     "IEC Single caps qty"};
+    static const char* const kCaps[8] = {
+        "DEC+HUM 10 Caps kit code", "DEC+HUM 10 Caps kit qty", "DEC+HUM Single caps code", "DEC+HUM Single caps qty",
+        "IEC 10 Caps kit code",     "IEC 10 Caps kit qty",     "IEC Single caps code",     "IEC Single caps qty"};
     for (int i = 0; i < 8; ++i) put(46 + i, QLatin1String(kCaps[i]));
 
     // Drop eliminator rows of a section; those of section 2 lie 85 rows
@@ -104,10 +96,10 @@ std::vector<QString> BuildRowCaptions() {
         put(143 + o, p + QStringLiteral(" drop el. pressure drop"));
     }
 
-    static const char* const kAccessories[10] = {"Pressure switch",      "Flex tube 5m", "Flex tube 10m",
-                                                 "Nipple for corrugate", "Inox tube 1m", "Inox tube 2m",
-                                                 "Inox tube 10m",        "Gasket kit",   "Valve 1",
-                                                 "Valve 2"};
+    static const char* const kAccessories[10] = {
+        "Pressure switch", "Flex tube 5m", "Flex tube 10m", "Nipple for corrugate",
+        "Inox tube 1m",    "Inox tube 2m", "Inox tube 10m", "Gasket kit",
+        "Valve 1",         "Valve 2"};
     for (int i = 0; i < 10; ++i) put(101 + 2 * i, QLatin1String(kAccessories[i]));
 
     put(231, QStringLiteral("Humidifier price"));
@@ -119,13 +111,12 @@ std::vector<QString> BuildRowCaptions() {
     }
     put(242, QStringLiteral("DEC+HUM drop el.struct price"));
     put(253, QStringLiteral("IEC drop el.struct price"));
-    static const char* const kPrices[13] = {"DEC+HUM valve price",   "IEC valve price",
-                                            "Teflon price",          "Temperature sensor price",
-                                            "Junction kit rack price", "Pressure switch price",
-                                            "Flex tube 5m price",    "Flex tube 10m price",
-                                            "Nipple for corrugate price", "Inox tube 1m price",
-                                            "Inox tube 2m price",    "Inox tube 10m price",
-                                            "Gasket kit price"};
+    static const char* const kPrices[13] = {
+        "DEC+HUM valve price",      "IEC valve price",         "Teflon price",
+        "Temperature sensor price", "Junction kit rack price", "Pressure switch price",
+        "Flex tube 5m price",       "Flex tube 10m price",     "Nipple for corrugate price",
+        "Inox tube 1m price",       "Inox tube 2m price",      "Inox tube 10m price",
+        "Gasket kit price"};
     for (int i = 0; i < 13; ++i) put(254 + i, QLatin1String(kPrices[i]));
     put(271, QStringLiteral("Total price"));
 
@@ -177,11 +168,11 @@ void CDlgRivalume::CreateControls() {
         int inT, inRh, outT, outRh, air, w, h, l, valve, drop, load;
     };
     static const Section kSections[2] = {
-        {"DEC + HUM", IDC_IN_TEMPERATURE, IDC_IN_RELHUMIDITY, IDC_OUT_TEMPERATURE, IDC_OUT_RELHUMIDITY,
-         IDC_AIR_VOLUME, IDC_WIDTH, IDC_HEIGHT, IDC_LENGTH, IDC_VALVE_TYPE, IDC_DROP_ELIMINATOR, IDC_LOAD},
+        {"DEC + HUM", IDC_IN_TEMPERATURE, IDC_IN_RELHUMIDITY, IDC_OUT_TEMPERATURE, IDC_OUT_RELHUMIDITY, IDC_AIR_VOLUME,
+         IDC_WIDTH, IDC_HEIGHT, IDC_LENGTH, IDC_VALVE_TYPE, IDC_DROP_ELIMINATOR, IDC_LOAD},
         {"IEC", IDC_IEC_IN_TEMPERATURE, IDC_IEC_IN_RELHUMIDITY, IDC_IEC_OUT_TEMPERATURE, IDC_IEC_OUT_RELHUMIDITY,
-         IDC_IEC_AIR_VOLUME, IDC_IEC_WIDTH, IDC_IEC_HEIGHT, IDC_IEC_LENGTH, IDC_IEC_VALVE_TYPE,
-         IDC_IEC_DROP_ELIMINATOR, IDC_IEC_LOAD},
+         IDC_IEC_AIR_VOLUME, IDC_IEC_WIDTH, IDC_IEC_HEIGHT, IDC_IEC_LENGTH, IDC_IEC_VALVE_TYPE, IDC_IEC_DROP_ELIMINATOR,
+         IDC_IEC_LOAD},
     };
     for (const Section& s : kSections) {
         y += 18;
@@ -278,8 +269,8 @@ bool CDlgRivalume::UpdateData(bool save) { return DoDataExchange(save); }
 
 bool CDlgRivalume::OnInitDialog() {
     UpdateData(false);
-    for (QComboBox* combo : {m_cbRackType, m_cbIecValveType, m_cbIecDropEliminator, m_cbDropEliminator,
-                             m_cbFrequency, m_cbValveType})
+    for (QComboBox* combo :
+         {m_cbRackType, m_cbIecValveType, m_cbIecDropEliminator, m_cbDropEliminator, m_cbFrequency, m_cbValveType})
         combo->setCurrentIndex(0);
 
     InitResultGrid(*m_wndResultGrid, kResultRows, kResultCols, [](CGridWnd& grid) {

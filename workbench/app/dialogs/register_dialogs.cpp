@@ -1,8 +1,8 @@
 #include "workbench/app/dialogs/register_dialogs.h"
 
 #include "workbench/app/commands.h"
-#include "workbench/app/dialogs/dlg_qven.h"
 #include "workbench/app/dialogs/dlg_caldaxion.h"
+#include "workbench/app/dialogs/dlg_qven.h"
 #include "workbench/app/dialogs/dlg_rivalume.h"
 #include "workbench/app/dialogs/dlg_vibralune.h"
 #include "workbench/app/main_frame.h"

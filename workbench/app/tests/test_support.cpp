@@ -1,6 +1,5 @@
 #include "test_support.h"
 
-
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>

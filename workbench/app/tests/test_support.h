@@ -41,9 +41,8 @@ private:
 // A realistic duct for the form: 2000 x 1500 mm, 20000 m3/h, 2 m long, at
 // 1.013 bar; 2.8 kg/h nozzles on three circuits, pump 400; air from 30 °C /
 // 30 % to 22 °C / 60 %; drop separator type 0; non-USA; load computed.
-inline const char* const kSampleRequest[21] = {"2000", "1500", "20000", "2000", "1.013", "0", "1",
-                                               "3",    "0",    "400",   "0",    "30",    "30", "22",
-                                               "60",   "0",    "0",     "0",    "0",     "0",  "0"};
+inline const char* const kSampleRequest[21] = {"2000", "1500", "20000", "2000", "1.013", "0", "1", "3", "0", "400", "0",
+                                               "30",   "30",   "22",    "60",   "0",     "0", "0", "0", "0", "0"};
 
 // Points the program's settings at a fresh folder and sets the sample
 // price-list password when the environment has none.  A question that no

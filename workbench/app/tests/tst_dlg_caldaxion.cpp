@@ -172,9 +172,16 @@ void TestDlgCaldaxion::recordFromDefaults() {
     QCOMPARE(g_log.computeCalls, 1);
     // Electricity, average precision, mains water and "Sensor": sent as BMS.
     const auto expected = quorvel_test::MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
-        {ISOTHERM_WIDTH, 700}, {ISOTHERM_HEIGHT, 800}, {ISOTHERM_LENGTH, 1000}, {ISOTHERM_AIRVOLUME, 5000},
-        {ISOTHERM_VOLTAGE, 3}, {ISOTHERM_STEAMCONTROL, 1}, {ISOTHERM_STEAMTUBELENGTH, 4},
-        {ISOTHERM_INTEMPERATURE, 22}, {ISOTHERM_INRELHUMIDITY, 20}, {ISOTHERM_OUTTEMPERATURE, 23.35},
+        {ISOTHERM_WIDTH, 700},
+        {ISOTHERM_HEIGHT, 800},
+        {ISOTHERM_LENGTH, 1000},
+        {ISOTHERM_AIRVOLUME, 5000},
+        {ISOTHERM_VOLTAGE, 3},
+        {ISOTHERM_STEAMCONTROL, 1},
+        {ISOTHERM_STEAMTUBELENGTH, 4},
+        {ISOTHERM_INTEMPERATURE, 22},
+        {ISOTHERM_INRELHUMIDITY, 20},
+        {ISOTHERM_OUTTEMPERATURE, 23.35},
         {ISOTHERM_OUTRELHUMIDITY, 75},
     });
     for (std::size_t k = 0; k < expected.size(); ++k) QCOMPARE(g_log.input[k], expected[k]);
@@ -202,10 +209,8 @@ void TestDlgCaldaxion::controlFixUp() {
     QFETCH(int, index);
     QFETCH(double, sent);
     QFETCH(QString, shown);
-    if (index >= 0)
-        combo(control)->setCurrentIndex(index);
-    else
-        combo(control)->setEditText(QStringLiteral("something else"));
+    if (index >= 0) combo(control)->setCurrentIndex(index);
+    else combo(control)->setEditText(QStringLiteral("something else"));
     m_dlg->OnBnClickedOk();
     QCOMPARE(g_log.input[ISOTHERM_STEAMCONTROL], sent);
     QCOMPARE(combo(1011)->currentText(), shown);

@@ -33,11 +33,11 @@ namespace {
 struct FakeLibrary {
     static inline QVENInput lastInput{};
     static inline int clQvenResult = 0;
-    static inline std::vector<int> fetched;            // indexes asked for
-    static inline std::vector<int> filled;              // indexes that give a row
-    static inline std::string response;                 // what COMPUTE_QVEN writes
-    static inline int fitsFrom = 0;                     // smallest capacity that takes it
-    static inline std::vector<int> capacities;          // capacities asked with
+    static inline std::vector<int> fetched;     // indexes asked for
+    static inline std::vector<int> filled;      // indexes that give a row
+    static inline std::string response;         // what COMPUTE_QVEN writes
+    static inline int fitsFrom = 0;             // smallest capacity that takes it
+    static inline std::vector<int> capacities;  // capacities asked with
     static inline int computeResult = 1;
 
     QvenLibrary saved = QvenLibraryCalls();
@@ -161,9 +161,9 @@ void TestDlgQVEN::editBoxesAndCheckBoxes() {
     const struct {
         int id;
         const char* text;
-    } edits[] = {{1000, "22"}, {1001, "20"}, {1002, "23.35"}, {1003, "75"}, {1004, "5000"},
-                 {1005, "700"}, {1006, "800"}, {1007, "1000"}, {1008, "0"}, {1016, "4"},
-                 {1017, "0"}, {1024, "4"}, {1029, "0"}, {1041, "0"}};
+    } edits[] = {{1000, "22"},  {1001, "20"},  {1002, "23.35"}, {1003, "75"}, {1004, "5000"},
+                 {1005, "700"}, {1006, "800"}, {1007, "1000"},  {1008, "0"},  {1016, "4"},
+                 {1017, "0"},   {1024, "4"},   {1029, "0"},     {1041, "0"}};
     for (const auto& e : edits) {
         QVERIFY2(m_dlg->Edit(e.id), qPrintable(QString::number(e.id)));
         QCOMPARE(m_dlg->Edit(e.id)->text(), QString::fromUtf8(e.text));
@@ -185,26 +185,50 @@ void TestDlgQVEN::editBoxesAndCheckBoxes() {
     // The labels beside the boxes.
     QStringList labels;
     for (const QLabel* l : m_dlg->findChildren<QLabel*>()) labels << l->text();
-    for (const char* text : {"Condizioni di ingresso", "Condizioni di uscita", "Portata aria", "Dimensioni camera (mm)",
-                             "Pressione vapore:  0 = pressione atmosferica)", "bar g",
-                             "Lung. tubi vapore diam 40 (se atmosferico)", "Numero curve (se atmosferico)",
-                             "Lung. tubi vapore  diam 80 (se atmosferico)", "Humidification load", "kg/h",
-                             "Humidifier distance", "°C", "%", "m3/h", "B", "H", "L", "Disposizione tubi",
-                             "Valvola vapore ", "Sifone condensa", "Isolamento tubi", "Assembly", "Inlet kit",
-                             "Mercato riferimento ", "Accessories Material", "Drain kit for multipipe",
-                             "Y filter + discharger F&T", "Seismic kit", "Steam traps",
-                             "Humidifier producer (only when atmospheric)", "Air proving switch", "Inlet kit type"})
+    for (const char* text : {"Condizioni di ingresso",
+                             "Condizioni di uscita",
+                             "Portata aria",
+                             "Dimensioni camera (mm)",
+                             "Pressione vapore:  0 = pressione atmosferica)",
+                             "bar g",
+                             "Lung. tubi vapore diam 40 (se atmosferico)",
+                             "Numero curve (se atmosferico)",
+                             "Lung. tubi vapore  diam 80 (se atmosferico)",
+                             "Humidification load",
+                             "kg/h",
+                             "Humidifier distance",
+                             "°C",
+                             "%",
+                             "m3/h",
+                             "B",
+                             "H",
+                             "L",
+                             "Disposizione tubi",
+                             "Valvola vapore ",
+                             "Sifone condensa",
+                             "Isolamento tubi",
+                             "Assembly",
+                             "Inlet kit",
+                             "Mercato riferimento ",
+                             "Accessories Material",
+                             "Drain kit for multipipe",
+                             "Y filter + discharger F&T",
+                             "Seismic kit",
+                             "Steam traps",
+                             "Humidifier producer (only when atmospheric)",
+                             "Air proving switch",
+                             "Inlet kit type"})
         QVERIFY2(labels.contains(QString::fromUtf8(text)), text);
 }
 
 void TestDlgQVEN::comboBoxes() {
-    const QStringList kits1 = {"01 - Kit steam inlet 1inch 180°", "02 - Kit steam inlet 1inch 180°",
-                               "03-Kit steam inlet 1½inch 180°", "04-Kit steam inlet 1½inch 90°",
-                               "05-Kit steam inlet 2inch 180°", "06-Kit steam inlet 2inch 90°",
-                               "07-Kit steam inlet 2½inch 180°", "08-Kit steam inlet 2½inch 90°",
-                               "09-Kit steam inlet Ø40mm 180°", "10-Kit steam inlet Ø 40mmX2 90°",
-                               "11-Kit steam inlet Ø 40mmX4 90°", "12-Kit steam inlet Ø80mm 180°",
-                               "13-Kit steam inlet Ø PROLUNGA 150", "14-Kit steam inlet Ø 40mmX8 90°",
+    const QStringList kits1 = {"01 - Kit steam inlet 1inch 180°",     "02 - Kit steam inlet 1inch 180°",
+                               "03-Kit steam inlet 1½inch 180°",      "04-Kit steam inlet 1½inch 90°",
+                               "05-Kit steam inlet 2inch 180°",       "06-Kit steam inlet 2inch 90°",
+                               "07-Kit steam inlet 2½inch 180°",      "08-Kit steam inlet 2½inch 90°",
+                               "09-Kit steam inlet Ø40mm 180°",       "10-Kit steam inlet Ø 40mmX2 90°",
+                               "11-Kit steam inlet Ø 40mmX4 90°",     "12-Kit steam inlet Ø80mm 180°",
+                               "13-Kit steam inlet Ø PROLUNGA 150",   "14-Kit steam inlet Ø 40mmX8 90°",
                                "15-Kit steam inlet 1½inch x Ø 40 mm", "16-Kit steam inlet 1½ inch Ø 30 mm FOR QV7"};
     QStringList kits2 = kits1;
     kits2.last() = QStringLiteral("16-Kit steam inlet 1½ inch × Ø 30 mm FOR QV7");
@@ -311,7 +335,7 @@ void TestDlgQVEN::defaultRecordAndRequest() {
     m_dlg->OnOK();
     // Fields 0 to 38 as the defaults give them.
     const QVENInput want = {700, 800, 1000, 0, 5000, 1, 0, 0, 1, 2, 0, -1, 0, 0, 4, 0, 0, 22, 20, 23.35,
-                            75,  0,   4,    0, 0,    0, 0, 0, 0, 0, 0, 0,  0, 2, 0, 0, 0, 0, 0};
+                            75,  0,   4,    0, 0,    0, 0, 0, 0, 0, 0, 0,  0, 2, 0, 0, 0, 0,  0};
     QCOMPARE(FakeLibrary::lastInput, want);
     QCOMPARE(QString::fromStdString(m_dlg->BuildJsonRequest()),
              QStringLiteral(
@@ -416,12 +440,9 @@ void TestDlgQVEN::invalidNumberKeepsLaterMembers() {
         int id;
         const char* text;
         const char* message;
-    } refused[] = {{1005, "700.5", "Immettere un numero intero."},
-                   {1005, "99999999999", "Immettere un numero intero."},
-                   {1008, "inf", "Immettere un numero."},
-                   {1008, "1e999", "Immettere un numero."},
-                   {1029, "nan", "Immettere un numero."},
-                   {1041, "", "Immettere un numero."}};
+    } refused[] = {{1005, "700.5", "Immettere un numero intero."}, {1005, "99999999999", "Immettere un numero intero."},
+                   {1008, "inf", "Immettere un numero."},          {1008, "1e999", "Immettere un numero."},
+                   {1029, "nan", "Immettere un numero."},          {1041, "", "Immettere un numero."}};
     m_dlg->Edit(1004)->setText(QStringLiteral("5000"));
     for (const auto& r : refused) {
         m_dlg->Edit(r.id)->setText(QString::fromUtf8(r.text));
@@ -468,11 +489,10 @@ void TestDlgQVEN::recordSolutionsFetchedByIndex() {
         int row, col;
         const char* text;
         CellKind kind;
-    } cells[] = {{1, 1, "QV0", CellKind::Text},        {1, 2, "600", CellKind::Number},
-                 {1, 3, "0", CellKind::Number},         {1, 4, "7", CellKind::Number},
-                 {1, 17, "VALVE", CellKind::Text},      {1, 107, "0.3333333333333", CellKind::Number},
-                 {2, 1, "QV2", CellKind::Text},         {2, 2, "602", CellKind::Number},
-                 {2, 50, "0", CellKind::Number}};
+    } cells[] = {
+        {1, 1, "QV0", CellKind::Text}, {1, 2, "600", CellKind::Number},  {1, 3, "0", CellKind::Number},
+        {1, 4, "7", CellKind::Number}, {1, 17, "VALVE", CellKind::Text}, {1, 107, "0.3333333333333", CellKind::Number},
+        {2, 1, "QV2", CellKind::Text}, {2, 2, "602", CellKind::Number},  {2, 50, "0", CellKind::Number}};
     for (const auto& c : cells) {
         QCOMPARE(Cell(grid(), c.row, c.col), QString::fromUtf8(c.text));
         QCOMPARE(grid()->GetValueKind(c.row, c.col), c.kind);
@@ -516,7 +536,8 @@ void TestDlgQVEN::jsonPathThroughTemplate() {
     }
     // The template is read on every click: a changed file changes the
     // columns at once.
-    folder.WriteTemplate("{\"results\":{\"solution\":{\"commoninfo\":{\"code\":-2},\"performance\":{\"steamflow\":9}}}}");
+    folder.WriteTemplate(
+        "{\"results\":{\"solution\":{\"commoninfo\":{\"code\":-2},\"performance\":{\"steamflow\":9}}}}");
     m_dlg->OnTestWeb();
     QCOMPARE(grid()->GetRowCount(), 3);
     QCOMPARE(Cell(grid(), 1, 1), QString());
@@ -532,8 +553,8 @@ void TestDlgQVEN::jsonPathThroughTemplate() {
 void TestDlgQVEN::jsonPathTemplateFaults_data() {
     QTest::addColumn<QByteArray>("templateText");  // empty: no file
     QTest::addColumn<QByteArray>("response");
-    QTest::addColumn<int>("rows");                  // -1: grid unchanged
-    QTest::addColumn<QString>("code");              // column 1 of row 1
+    QTest::addColumn<int>("rows");      // -1: grid unchanged
+    QTest::addColumn<QString>("code");  // column 1 of row 1
     const QByteArray ok = kResponse;
     QTest::newRow("no template") << QByteArray() << ok << -1 << QString();
     QTest::newRow("not JSON") << QByteArray("{\"results\":{\"solution\":{\"commoninfo\":{\"code\":0}}}") << ok << -1
@@ -544,8 +565,8 @@ void TestDlgQVEN::jsonPathTemplateFaults_data() {
     QTest::newRow("CR LF lines, no final line end")
         << QByteArray("{\r\n \"results\": {\r\n  \"solution\": {\"commoninfo\": {\"code\": 0}}\r\n }\r\n}") << ok << 3
         << QStringLiteral("QVF1");
-    QTest::newRow("nul byte in a line")
-        << (QByteArray(kSmallTemplate) + '\n' + '\0' + "garbage") << ok << 3 << QStringLiteral("QVF1");
+    QTest::newRow("nul byte in a line") << (QByteArray(kSmallTemplate) + '\n' + '\0' + "garbage") << ok << 3
+                                        << QStringLiteral("QVF1");
     QTest::newRow("deeply nested") << (QByteArray("{\"results\":{\"solution\":") + QByteArray(200000, '[') +
                                        QByteArray(200000, ']') + "}}")
                                    << ok << 3 << QString();
@@ -556,17 +577,19 @@ void TestDlgQVEN::jsonPathTemplateFaults_data() {
     deep += "}}}";
     QTest::newRow("deep objects") << deep << ok << 3 << QStringLiteral("QVF1");
     QTest::newRow("slots out of range and wrong kinds")
-        << QByteArray("{\"results\":{\"solution\":{\"commoninfo\":{\"code\":200,\"depth\":-200},"
-                      "\"performance\":{\"steamflow\":-1}}}}")
+        << QByteArray(
+               "{\"results\":{\"solution\":{\"commoninfo\":{\"code\":200,\"depth\":-200},"
+               "\"performance\":{\"steamflow\":-1}}}}")
         << ok << 3 << QString();
-    QTest::newRow("too large") << (QByteArray(kSmallTemplate) + QByteArray(int(kQvenMaxTemplateBytes), ' ')) << ok
-                               << -1 << QString();
-    QTest::newRow("response without results array") << QByteArray(kSmallTemplate)
-                                                    << QByteArray("{\"results\":{\"group1\":[]}}") << -1 << QString();
+    QTest::newRow("too large") << (QByteArray(kSmallTemplate) + QByteArray(int(kQvenMaxTemplateBytes), ' ')) << ok << -1
+                               << QString();
+    QTest::newRow("response without results array")
+        << QByteArray(kSmallTemplate) << QByteArray("{\"results\":{\"group1\":[]}}") << -1 << QString();
     QTest::newRow("response of odd kinds")
         << QByteArray(kSmallTemplate)
-        << QByteArray("{\"results\":[1,{\"group1\":5},{\"group2\":[7,{\"solution1\":{\"commoninfo\":{\"code\":\"QX\"}},"
-                      "\"solution2\":3}]}]}")
+        << QByteArray(
+               "{\"results\":[1,{\"group1\":5},{\"group2\":[7,{\"solution1\":{\"commoninfo\":{\"code\":\"QX\"}},"
+               "\"solution2\":3}]}]}")
         << 2 << QStringLiteral("QX");
 }
 
@@ -586,10 +609,8 @@ void TestDlgQVEN::jsonPathTemplateFaults() {
     grid()->SetValueRange(1, 1, QStringLiteral("earlier"));
 
     FakeLibrary::response = response.toStdString();
-    if (templateText.isEmpty())
-        folder.RemoveTemplate();
-    else
-        folder.WriteTemplate(templateText);
+    if (templateText.isEmpty()) folder.RemoveTemplate();
+    else folder.WriteTemplate(templateText);
     m_dlg->OnTestWeb();
     QVERIFY(messages.texts.isEmpty());
     if (rows < 0) {
@@ -609,8 +630,8 @@ void TestDlgQVEN::responseBufferGrowsWithinLimit() {
     FakeLibrary::response = kResponse;
     FakeLibrary::fitsFrom = 3 * kQvenResponseBytes;
     m_dlg->OnTestWeb();
-    QCOMPARE(FakeLibrary::capacities, std::vector<int>({kQvenResponseBytes, 2 * kQvenResponseBytes,
-                                                        4 * kQvenResponseBytes}));
+    QCOMPARE(FakeLibrary::capacities,
+             std::vector<int>({kQvenResponseBytes, 2 * kQvenResponseBytes, 4 * kQvenResponseBytes}));
     QCOMPARE(grid()->GetRowCount(), 3);
     // A response that never fits: the growth stops at the limit and the
     // error shows.
@@ -637,8 +658,8 @@ void TestDlgQVEN::templateWalks() {
     solution.Parse("{\"a\":{\"b\":\"Ø 40\",\"n\":12},\"h\":5,\"x\":9,\"m\":\"late\",\"h2\":[1]}");
     VARIANT row[kQvenSlotCount];
     std::memset(row, 0, sizeof row);
-    FillSlotsFromJson(solution, std::string(),
-                      {{"a-b", -7}, {"a-n", 7}, {"h", 1}, {"m", -7}, {"h2", 2}, {"x", 199}}, row);
+    FillSlotsFromJson(solution, std::string(), {{"a-b", -7}, {"a-n", 7}, {"h", 1}, {"m", -7}, {"h2", 2}, {"x", 199}},
+                      row);
     QCOMPARE(row[7].vt, VARTYPE(VT_BSTR));
     QCOMPARE(QString::fromUtf16(row[7].bstrVal, SysStringLen(row[7].bstrVal)), QStringLiteral("late"));
     QCOMPARE(row[1].vt, VARTYPE(VT_R8));
@@ -704,7 +725,7 @@ void TestDlgQVEN::throughLibrary() {
     for (int r = 1; r <= grid()->GetRowCount(); ++r) {
         QCOMPARE(Cell(grid(), r, 1), solutions[std::size_t(r - 1)].first);
         QCOMPARE(grid()->GetValueRowCol(r, 2).toDouble(), solutions[std::size_t(r - 1)].second);
-        QVERIFY(!Cell(grid(), r, 6).isEmpty());   // steam flow
+        QVERIFY(!Cell(grid(), r, 6).isEmpty());    // steam flow
         QCOMPARE(Cell(grid(), r, 64), QString());  // no prices asked for
     }
 

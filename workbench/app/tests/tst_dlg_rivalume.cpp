@@ -123,9 +123,9 @@ void TestDlgRivalume::controls() {
         int id;
         const char* text;
     } edits[] = {
-        {1000, "35"},   {1001, "20"},   {1002, "27.1"}, {1003, "45"},   {1008, "25"}, {1014, "30"},
-        {1015, "14.8"}, {1017, "85"},   {1004, "30000"}, {1020, "10000"}, {1005, "3600"}, {1006, "3800"},
-        {1007, "1000"}, {1021, "2990"}, {1023, "4100"}, {1024, "700"},  {1018, "1.013"}, {1009, "0"},
+        {1000, "35"},   {1001, "20"},   {1002, "27.1"},  {1003, "45"},    {1008, "25"},    {1014, "30"},
+        {1015, "14.8"}, {1017, "85"},   {1004, "30000"}, {1020, "10000"}, {1005, "3600"},  {1006, "3800"},
+        {1007, "1000"}, {1021, "2990"}, {1023, "4100"},  {1024, "700"},   {1018, "1.013"}, {1009, "0"},
         {1010, "0"},    {1030, "0"},    {1037, "0"},
     };
     for (const auto& e : edits) QCOMPARE(test::EditText(*m_dlg, e.id), QString::fromUtf8(e.text));
@@ -210,12 +210,25 @@ void TestDlgRivalume::recordFromDefaults() {
     QCOMPARE(SelectedIndex(*combo(1026)), 0);
     // Section 1, section 2 (IEC) and the pressure; every other field 0.
     const auto expected = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
-        {RIVALUME_WIDTH, 3600}, {RIVALUME_HEIGHT, 3800}, {RIVALUME_LENGTH, 1000}, {RIVALUME_AIRVOLUME, 30000},
-        {RIVALUME_INTEMPERATURE, 35}, {RIVALUME_INRELHUMIDITY, 20}, {RIVALUME_OUTTEMPERATURE, 27.1},
-        {RIVALUME_OUTRELHUMIDITY, 45}, {RIVALUME_DROPELIMINATOR, -1}, {RIVALUME_VALVETYPE, 2},
-        {RIVALUME_IECWIDTH, 2990}, {RIVALUME_IECHEIGHT, 4100}, {RIVALUME_IECLENGTH, 700},
-        {RIVALUME_IECAIRVOLUME, 10000}, {RIVALUME_IECINTEMPERATURE, 25}, {RIVALUME_IECINRELHUMIDITY, 30},
-        {RIVALUME_IECOUTTEMPERATURE, 14.8}, {RIVALUME_IECOUTRELHUMIDITY, 85}, {RIVALUME_IECDROPELIMINATOR, -1},
+        {RIVALUME_WIDTH, 3600},
+        {RIVALUME_HEIGHT, 3800},
+        {RIVALUME_LENGTH, 1000},
+        {RIVALUME_AIRVOLUME, 30000},
+        {RIVALUME_INTEMPERATURE, 35},
+        {RIVALUME_INRELHUMIDITY, 20},
+        {RIVALUME_OUTTEMPERATURE, 27.1},
+        {RIVALUME_OUTRELHUMIDITY, 45},
+        {RIVALUME_DROPELIMINATOR, -1},
+        {RIVALUME_VALVETYPE, 2},
+        {RIVALUME_IECWIDTH, 2990},
+        {RIVALUME_IECHEIGHT, 4100},
+        {RIVALUME_IECLENGTH, 700},
+        {RIVALUME_IECAIRVOLUME, 10000},
+        {RIVALUME_IECINTEMPERATURE, 25},
+        {RIVALUME_IECINRELHUMIDITY, 30},
+        {RIVALUME_IECOUTTEMPERATURE, 14.8},
+        {RIVALUME_IECOUTRELHUMIDITY, 85},
+        {RIVALUME_IECDROPELIMINATOR, -1},
         {RIVALUME_PRESSURE, 1.013},
     });
     for (std::size_t k = 0; k < expected.size(); ++k) QCOMPARE(g_log.input[k], expected[k]);
@@ -243,10 +256,8 @@ void TestDlgRivalume::recordFromChoices() {
     QFETCH(int, index);
     QFETCH(int, field);
     QFETCH(double, value);
-    if (index >= 0)
-        combo(control)->setCurrentIndex(index);
-    else
-        combo(control)->setEditText(QStringLiteral("something else"));
+    if (index >= 0) combo(control)->setCurrentIndex(index);
+    else combo(control)->setEditText(QStringLiteral("something else"));
     m_dlg->SetEngine({&FakeCompute, &FakeFetch});
     m_dlg->OnBnClickedOk();
     QCOMPARE(g_log.input[std::size_t(field)], value);
@@ -294,10 +305,10 @@ void TestDlgRivalume::exchangeReadsCLocaleAndStopsAtBadField() {
         const char* text;
         QString message;
     } refused[] = {
-        {1000, "", NumberRequiredMessage()},       {1000, "inf", NumberRequiredMessage()},
-        {1000, "nan", NumberRequiredMessage()},    {1000, "0x10", NumberRequiredMessage()},
-        {1000, "1e999", NumberRequiredMessage()},  {1000, "12 kg", NumberRequiredMessage()},
-        {1030, "1.5", IntegerRequiredMessage()},   {1030, "32768", IntegerRequiredMessage()},
+        {1000, "", NumberRequiredMessage()},        {1000, "inf", NumberRequiredMessage()},
+        {1000, "nan", NumberRequiredMessage()},     {1000, "0x10", NumberRequiredMessage()},
+        {1000, "1e999", NumberRequiredMessage()},   {1000, "12 kg", NumberRequiredMessage()},
+        {1030, "1.5", IntegerRequiredMessage()},    {1030, "32768", IntegerRequiredMessage()},
         {1030, "-32769", IntegerRequiredMessage()},
     };
     test::SetEditText(*m_dlg, 1014, QStringLiteral("30"));
@@ -353,9 +364,9 @@ void TestDlgRivalume::solutionsFillTheirColumns() {
         const char* shown;
         CellKind kind;
     } cells[] = {
-        {1, 2, "RVL-C", CellKind::Text}, {1, 3, "RVL-E", CellKind::Text},   {2, 2, "12.5", CellKind::Number},
-        {2, 3, "7.25", CellKind::Number}, {4, 2, "0", CellKind::Number},     {271, 3, "-2", CellKind::Number},
-        {400, 3, "LAST", CellKind::Text}, {3, 2, "", CellKind::Text},        {399, 3, "", CellKind::Text},
+        {1, 2, "RVL-C", CellKind::Text},  {1, 3, "RVL-E", CellKind::Text}, {2, 2, "12.5", CellKind::Number},
+        {2, 3, "7.25", CellKind::Number}, {4, 2, "0", CellKind::Number},   {271, 3, "-2", CellKind::Number},
+        {400, 3, "LAST", CellKind::Text}, {3, 2, "", CellKind::Text},      {399, 3, "", CellKind::Text},
     };
     for (const auto& c : cells) {
         QCOMPARE(grid()->GetValueRowCol(c.row, c.col), QString::fromUtf8(c.shown));

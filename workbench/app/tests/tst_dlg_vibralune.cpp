@@ -103,8 +103,8 @@ void TestDlgVibralune::controls() {
         int id;
         const char* text;
     } edits[] = {
-        {1000, "22"}, {1001, "20"}, {1002, "23.35"}, {1003, "75"},  {1004, "0"},
-        {1005, "700"}, {1006, "800"}, {1007, "1000"}, {1008, "0"}, {1012, "5000"},
+        {1000, "22"},  {1001, "20"},  {1002, "23.35"}, {1003, "75"}, {1004, "0"},
+        {1005, "700"}, {1006, "800"}, {1007, "1000"},  {1008, "0"},  {1012, "5000"},
     };
     for (const auto& e : edits) QCOMPARE(test::EditText(*m_dlg, e.id), QString::fromUtf8(e.text));
     QCOMPARE(DlgItemAs<QCheckBox>(*m_dlg, 1023)->text(), QStringLiteral("Reverse osmosis system"));
@@ -159,8 +159,7 @@ void TestDlgVibralune::resultGrid() {
 void TestDlgVibralune::cutCaptionsShowAsToolTips() {
     m_dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
-    for (int col = 41; col <= 49; ++col)
-        QCOMPARE(test::HeaderToolTipOf(grid(), col), grid()->GetValueRowCol(0, col));
+    for (int col = 41; col <= 49; ++col) QCOMPARE(test::HeaderToolTipOf(grid(), col), grid()->GetValueRowCol(0, col));
     QCOMPARE(test::HeaderToolTipOf(grid(), 45), QStringLiteral("4x4 module qty"));
     // A long caption of a wide column is cut too; short ones are not.
     QCOMPARE(test::HeaderToolTipOf(grid(), 27), QStringLiteral("Master/slave board code = UVCTRLB001"));
@@ -171,9 +170,15 @@ void TestDlgVibralune::recordFromDefaults() {
     m_dlg->OnBnClickedOk();
     QCOMPARE(g_log.computeCalls, 1);
     const auto expected = quorvel_test::MakeRecord<QUORVEL_VIBRALUNE_INPUT_SIZE>({
-        {VIBRALUNE_WIDTH, 700}, {VIBRALUNE_HEIGHT, 800}, {VIBRALUNE_LENGTH, 1000}, {VIBRALUNE_AIRVOLUME, 5000},
-        {VIBRALUNE_INTEMPERATURE, 22}, {VIBRALUNE_INRELHUMIDITY, 20}, {VIBRALUNE_OUTTEMPERATURE, 23.35},
-        {VIBRALUNE_OUTRELHUMIDITY, 75}, {VIBRALUNE_DROPSEPARATOR, -1},
+        {VIBRALUNE_WIDTH, 700},
+        {VIBRALUNE_HEIGHT, 800},
+        {VIBRALUNE_LENGTH, 1000},
+        {VIBRALUNE_AIRVOLUME, 5000},
+        {VIBRALUNE_INTEMPERATURE, 22},
+        {VIBRALUNE_INRELHUMIDITY, 20},
+        {VIBRALUNE_OUTTEMPERATURE, 23.35},
+        {VIBRALUNE_OUTRELHUMIDITY, 75},
+        {VIBRALUNE_DROPSEPARATOR, -1},
     });
     for (std::size_t k = 0; k < expected.size(); ++k) QCOMPARE(g_log.input[k], expected[k]);
 }
@@ -197,12 +202,9 @@ void TestDlgVibralune::recordFromChoices() {
     QFETCH(int, index);
     QFETCH(int, field);
     QFETCH(double, value);
-    if (control == 1023)
-        DlgItemAs<QCheckBox>(*m_dlg, control)->setChecked(true);
-    else if (index >= 0)
-        combo(control)->setCurrentIndex(index);
-    else
-        combo(control)->setEditText(QStringLiteral("something else"));
+    if (control == 1023) DlgItemAs<QCheckBox>(*m_dlg, control)->setChecked(true);
+    else if (index >= 0) combo(control)->setCurrentIndex(index);
+    else combo(control)->setEditText(QStringLiteral("something else"));
     m_dlg->OnBnClickedOk();
     QCOMPARE(g_log.input[std::size_t(field)], value);
     for (int k = 14; k < 20; ++k) QCOMPARE(g_log.input[std::size_t(k)], 0.0);

@@ -111,7 +111,10 @@ void TestDocument::saveNewOpenBringsInputsBack() {
     QCOMPARE(title(), QStringLiteral("duct - Brumora"));
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QVERIFY(saved.read(18).startsWith(QByteArray("\xFF\xFF\x01\x00\x0C\x00" "CGXGridParam", 18)));
+    QVERIFY(
+        saved.read(18).startsWith(QByteArray("\xFF\xFF\x01\x00\x0C\x00"
+                                             "CGXGridParam",
+                                             18)));
     saved.close();
 
     // New keeps what the form shows; only the name goes.
@@ -144,7 +147,10 @@ void TestDocument::brokenFileKeepsOpenDocument_data() {
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << QByteArray() << "al byte 0: il file termina a metà di un valore";
     QTest::newRow("text") << QByteArray("not a document\n") << "oltre gli oggetti letti";
-    QTest::newRow("unknown class") << QByteArray("\xFF\xFF\x01\x00\x05\x00" "CNope", 11)
+    QTest::newRow("unknown class") << QByteArray(
+                                          "\xFF\xFF\x01\x00\x05\x00"
+                                          "CNope",
+                                          11)
                                    << "classe sconosciuta \"CNope\"";
     QTest::newRow("null root") << QByteArray("\0\0", 2) << "al byte 2: il documento non contiene una griglia";
     // Filled in from a saved document.
@@ -224,7 +230,8 @@ void TestDocument::deviceOrFifoIsRefused() {
     bool opened = true;
     QElapsedTimer timer;
     timer.start();
-    QVERIFY2(!test::NeededAWriter(fifo, [&] { opened = m_app->OpenDocumentFile(path); }), "the open waited for a writer");
+    QVERIFY2(!test::NeededAWriter(fifo, [&] { opened = m_app->OpenDocumentFile(path); }),
+             "the open waited for a writer");
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!opened);
     QCOMPARE(messages.texts.size(), 1);
@@ -236,7 +243,8 @@ void TestDocument::deviceOrFifoIsRefused() {
     // Named on the command line, it ends start-up after the same message.
     m_app = std::make_unique<CBrumoraApp>();
     bool started = true;
-    QVERIFY2(!test::NeededAWriter(fifo, [&] { started = m_app->InitInstance({path}); }), "start-up waited for a writer");
+    QVERIFY2(!test::NeededAWriter(fifo, [&] { started = m_app->InitInstance({path}); }),
+             "start-up waited for a writer");
     QVERIFY(!started);
     QCOMPARE(messages.texts.size(), 2);
     QVERIFY2(messages.texts[1].endsWith(QLatin1Char('\n') + reason), qPrintable(messages.texts[1]));
@@ -321,9 +329,8 @@ void TestDocument::saveRefusesWhatIsNotAFile() {
         kind == QStringLiteral("folder")
             ? QStringLiteral("il percorso indica una cartella")
             : QStringLiteral("il percorso non indica un file ordinario (è un dispositivo, una FIFO o un socket)");
-    QCOMPARE(messages.texts,
-             QStringList{QStringLiteral("Impossibile salvare il documento \"%1\".\n%2")
-                             .arg(QDir::toNativeSeparators(path), reason)});
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("Impossibile salvare il documento \"%1\".\n%2")
+                                             .arg(QDir::toNativeSeparators(path), reason)});
     struct stat after {};
     QCOMPARE(::lstat(name.constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);

@@ -53,16 +53,24 @@ void TestMainFrame::toolbar_data() {
     QTest::addColumn<QString>("statusTip");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("new") << 0 << 57600 << "Crea un nuovo documento" << "Nuovo" << true;
-    QTest::newRow("open") << 1 << 57601 << "Apre un documento esistente" << "Apri" << true;
-    QTest::newRow("save") << 2 << 57603 << "Salva il documento attivo" << "Salva" << true;
-    QTest::newRow("compute") << 4 << 32771 << "Calcola sistema BRUMORA" << "" << true;
+    QTest::newRow("new") << 0 << 57600 << "Crea un nuovo documento"
+                         << "Nuovo" << true;
+    QTest::newRow("open") << 1 << 57601 << "Apre un documento esistente"
+                          << "Apri" << true;
+    QTest::newRow("save") << 2 << 57603 << "Salva il documento attivo"
+                          << "Salva" << true;
+    QTest::newRow("compute") << 4 << 32771 << "Calcola sistema BRUMORA"
+                             << "" << true;
     QTest::newRow("about") << 6 << 57664 << QString() << QString() << true;
     // The dialog buttons have no string; each opens its selection dialog.
-    QTest::newRow("distributor") << 7 << 32772 << "" << "" << true;
-    QTest::newRow("steam") << 8 << 32773 << "" << "" << true;
-    QTest::newRow("rack") << 9 << 32776 << "" << "" << true;
-    QTest::newRow("ultrasonic") << 10 << 32777 << "" << "" << true;
+    QTest::newRow("distributor") << 7 << 32772 << ""
+                                 << "" << true;
+    QTest::newRow("steam") << 8 << 32773 << ""
+                           << "" << true;
+    QTest::newRow("rack") << 9 << 32776 << ""
+                          << "" << true;
+    QTest::newRow("ultrasonic") << 10 << 32777 << ""
+                                << "" << true;
 }
 
 void TestMainFrame::toolbar() {

@@ -97,10 +97,8 @@ class TestModified : public QObject {
             m_app->OpenDocumentFile(m_other);
             return doc()->GetPathName() == QFileInfo(m_other).absoluteFilePath();
         }
-        if (command == kExit)
-            frame()->Action(ID_APP_EXIT)->trigger();
-        else
-            frame()->windowHandle()->close();  // as the window system's close box does
+        if (command == kExit) frame()->Action(ID_APP_EXIT)->trigger();
+        else frame()->windowHandle()->close();  // as the window system's close box does
         return !frame()->isVisible();
     }
     // The command did not go on: the document, its file and what it shows
@@ -163,8 +161,8 @@ void TestModified::asksOnlyAfterAnEdit_data() {
     for (const QString& command : {kNew, kOpen, kExit, kCloseBox}) {
         QTest::addRow("%s, nothing typed", qPrintable(command)) << command << QString() << false;
         QTest::addRow("%s, a value typed", qPrintable(command)) << command << QStringLiteral("2100") << true;
-        QTest::addRow("%s, the same value typed again", qPrintable(command)) << command << QStringLiteral("2000")
-                                                                            << false;
+        QTest::addRow("%s, the same value typed again", qPrintable(command))
+            << command << QStringLiteral("2000") << false;
     }
 }
 
@@ -246,10 +244,8 @@ void TestModified::yesWithoutAFileAsksForAName() {
     QCOMPARE(questions.texts, QStringList{QStringLiteral("Salvare le modifiche apportate a Senza nome?")});
     QCOMPARE(frame()->isVisible(), !named);
     QCOMPARE(doc()->IsModified(), !named);
-    if (named)
-        QCOMPARE(SavedValue(path, 1), QStringLiteral("2500"));
-    else
-        QVERIFY(!QFileInfo::exists(path));
+    if (named) QCOMPARE(SavedValue(path, 1), QStringLiteral("2500"));
+    else QVERIFY(!QFileInfo::exists(path));
 }
 
 // The walk that lost a value: 7 typed into row 22 and still in the cell's

@@ -93,12 +93,11 @@ void TestStartup::bothInputColumnsInView() {
     QCOMPARE(input()->GetColWidth(2), gridkit::CGXGridParam().GetColWidthPixels(2));
     QCOMPARE(input()->GetColWidth(0), 20);
     QCOMPARE(input()->columnWidth(1), input()->GetColWidth(2));
-    QVERIFY2(AllColumnsInView(input()),
-             qPrintable(QStringLiteral("grid %1 wide, columns %2 + %3 + %4")
-                            .arg(w)
-                            .arg(input()->verticalHeader()->width())
-                            .arg(input()->columnWidth(0))
-                            .arg(input()->columnWidth(1))));
+    QVERIFY2(AllColumnsInView(input()), qPrintable(QStringLiteral("grid %1 wide, columns %2 + %3 + %4")
+                                                       .arg(w)
+                                                       .arg(input()->verticalHeader()->width())
+                                                       .arg(input()->columnWidth(0))
+                                                       .arg(input()->columnWidth(1))));
     QVERIFY(AllColumnsInView(result()));
 }
 

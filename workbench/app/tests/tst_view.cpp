@@ -1,8 +1,8 @@
 // The form view: captions, reading the inputs, the display rule, the
 // atomiser job through the library, the error message and the layout.
 #include <QLineEdit>
-#include <QPointer>
 #include <QLocale>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,7 +19,6 @@
 #include "workbench/app/grid_wnd.h"
 
 using namespace brumora;
-
 
 namespace {
 
