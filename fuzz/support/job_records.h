@@ -1,121 +1,25 @@
-// Realistic input records of the five record jobs, and the checks of their
+// The sample input records of the five record jobs, and the checks of their
 // result arrays, shared by the engine fuzz targets.
 #pragma once
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <span>
 #include <vector>
 
 #include "quorvel.h"
-#include "tests/support/records.h"
+#include "tests/support/sample_records.h"
 
 namespace quorvel_fuzz {
-
-// 1200 x 900 mm duct, 10000 m3/h, 30 degC / 30 % to 20 degC / 80 %, with a
-// reverse-osmosis set.
-inline constexpr auto kJobHumRecord = quorvel_test::MakeRecord<QUORVEL_JOBHUM_INPUT_SIZE>({
-    {JOBHUM_DUCTWIDTH, 1200},
-    {JOBHUM_DUCTHEIGHT, 900},
-    {JOBHUM_AIRFLOW, 10000},
-    {JOBHUM_DUCTLENGTH, 2500},
-    {JOBHUM_PRESSURE, 1.013},
-    {JOBHUM_NOZZLETYPE, 1},
-    {JOBHUM_CIRCUITS, 2},
-    {JOBHUM_FRAMETYPE, 6},
-    {JOBHUM_PUMPTYPE, 401},
-    {JOBHUM_CONNECTIONSIDE, 1},
-    {JOBHUM_INTEMPERATURE, 30},
-    {JOBHUM_INRELHUMIDITY, 30},
-    {JOBHUM_OUTTEMPERATURE, 20},
-    {JOBHUM_OUTRELHUMIDITY, 80},
-    {JOBHUM_DROPELIMINATORTYPE, 2},
-    {JOBHUM_REVERSEOSMOSIS, 1},
-});
-// A vertical distributor for 40 kg/h in a 600 x 900 mm chamber.
-inline constexpr auto kQvenRecord = quorvel_test::MakeRecord<QUORVEL_QVEN_INPUT_SIZE>({
-    {QVEN_DEPTH, 600},
-    {QVEN_HEIGHT, 900},
-    {QVEN_LENGTH, 5000},
-    {QVEN_AIRVOLUME, 3888},
-    {QVEN_TUBESORIENTATION, 3},
-    {QVEN_INSULATION, 1},
-    {QVEN_STEAMHOSELENGTH, 2},
-    {QVEN_INTEMPERATURE, 20},
-    {QVEN_INRELHUMIDITY, 30},
-    {QVEN_OUTTEMPERATURE, 20},
-    {QVEN_OUTRELHUMIDITY, 60},
-    {QVEN_OPTIMIZE, 1},
-    {QVEN_STEAMLOAD, 40},
-    {QVEN_HUMIDIFIERDISTANCE, 2},
-    {QVEN_SEISMICKIT, 2},
-    {QVEN_HUMIDIFIERPRODUCER, 1},
-});
-inline constexpr auto kIsothermRecord = quorvel_test::MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
-    {ISOTHERM_WIDTH, 1200},
-    {ISOTHERM_HEIGHT, 900},
-    {ISOTHERM_PRESSURE, 1.013},
-    {ISOTHERM_AIRVOLUME, 7500},
-    {ISOTHERM_VOLTAGE, 6},
-    {ISOTHERM_STEAMCONTROL, 1},
-    {ISOTHERM_STEAMTUBELENGTH, 2},
-    {ISOTHERM_INTEMPERATURE, 20},
-    {ISOTHERM_INRELHUMIDITY, 30},
-    {ISOTHERM_OUTTEMPERATURE, 22},
-    {ISOTHERM_OUTRELHUMIDITY, 55},
-});
-inline constexpr auto kRivalumeRecord = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
-    {RIVALUME_WIDTH, 4200},
-    {RIVALUME_HEIGHT, 2100},
-    {RIVALUME_LENGTH, 2000},
-    {RIVALUME_AIRVOLUME, 50000},
-    {RIVALUME_INTEMPERATURE, 30},
-    {RIVALUME_INRELHUMIDITY, 25},
-    {RIVALUME_OUTTEMPERATURE, 22},
-    {RIVALUME_OUTRELHUMIDITY, 60},
-    {RIVALUME_VALVETYPE, 1},
-    {RIVALUME_IECWIDTH, 1500},
-    {RIVALUME_IECHEIGHT, 1200},
-    {RIVALUME_IECLENGTH, 1500},
-    {RIVALUME_IECAIRVOLUME, 12000},
-    {RIVALUME_IECINTEMPERATURE, 35},
-    {RIVALUME_IECINRELHUMIDITY, 20},
-    {RIVALUME_IECOUTTEMPERATURE, 24},
-    {RIVALUME_IECOUTRELHUMIDITY, 65},
-    {RIVALUME_IECDROPELIMINATOR, -1},
-    {RIVALUME_IECVALVETYPE, 1},
-    {RIVALUME_PRESSURE, 1.013},
-    {RIVALUME_RACKTYPE, 2},
-    {RIVALUME_PRESSUREMETER, 1},
-    {RIVALUME_FLEXTUBE5M, 2},
-    {RIVALUME_FLEXTUBE10M, 5},
-    {RIVALUME_NIPPLE, 3},
-    {RIVALUME_INOXTUBE2M, 4},
-    {RIVALUME_INOXTUBE10M, 1},
-    {RIVALUME_GASKETKIT, 1},
-    {RIVALUME_REVERSEOSMOSIS, 1},
-});
-inline constexpr auto kVibraluneRecord = quorvel_test::MakeRecord<QUORVEL_VIBRALUNE_INPUT_SIZE>({
-    {VIBRALUNE_WIDTH, 1500},
-    {VIBRALUNE_HEIGHT, 1500},
-    {VIBRALUNE_LENGTH, 1500},
-    {VIBRALUNE_AIRVOLUME, 6000},
-    {VIBRALUNE_INTEMPERATURE, 24},
-    {VIBRALUNE_INRELHUMIDITY, 20},
-    {VIBRALUNE_OUTTEMPERATURE, 17},
-    {VIBRALUNE_OUTRELHUMIDITY, 60},
-    {VIBRALUNE_DROPSEPARATOR, -1},
-});
 
 // The record of job 0..4, numbered as RunJob numbers the jobs.
 inline std::span<const double> JobRecord(int job) {
     switch (job) {
-    case 0: return kJobHumRecord;
-    case 1: return kQvenRecord;
-    case 2: return kIsothermRecord;
-    case 3: return kRivalumeRecord;
-    default: return kVibraluneRecord;
+    case 0: return quorvel_test::kSampleAtomiserRecord;
+    case 1: return quorvel_test::kSampleDistributorRecord;
+    case 2: return quorvel_test::kSampleSteamHumidifierRecord;
+    case 3: return quorvel_test::kSampleRackRecord;
+    default: return quorvel_test::kSampleUltrasonicRecord;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "quorvel.h"
 #include "support/records.h"
 #include "support/sample_catalogue.h"
+#include "support/sample_records.h"
 
 namespace fs = std::filesystem;
 
@@ -56,26 +57,7 @@ public:
 // frame, reverse osmosis.
 struct Form {
     double v[QUORVEL_JOBHUM_INPUT_SIZE] = {};
-    Form() {
-        quorvel_test::SetFields(v, {
-                                       {JOBHUM_DUCTWIDTH, 1200},
-                                       {JOBHUM_DUCTHEIGHT, 900},
-                                       {JOBHUM_AIRFLOW, 10000},
-                                       {JOBHUM_DUCTLENGTH, 2500},
-                                       {JOBHUM_PRESSURE, 1.013},
-                                       {JOBHUM_NOZZLETYPE, 1},
-                                       {JOBHUM_CIRCUITS, 2},
-                                       {JOBHUM_FRAMETYPE, 6},
-                                       {JOBHUM_PUMPTYPE, 401},
-                                       {JOBHUM_CONNECTIONSIDE, 1},
-                                       {JOBHUM_INTEMPERATURE, 30},
-                                       {JOBHUM_INRELHUMIDITY, 30},
-                                       {JOBHUM_OUTTEMPERATURE, 20},
-                                       {JOBHUM_OUTRELHUMIDITY, 80},
-                                       {JOBHUM_DROPELIMINATORTYPE, 2},
-                                       {JOBHUM_REVERSEOSMOSIS, 1},
-                                   });
-    }
+    Form() { std::ranges::copy(quorvel_test::kSampleAtomiserRecord, v); }
     Form(quorvel_test::Fields changes) : Form() { quorvel_test::SetFields(v, changes); }
 };
 

@@ -15,6 +15,7 @@
 #include "quorvel.h"
 #include "support/records.h"
 #include "support/sample_catalogue.h"
+#include "support/sample_records.h"
 
 namespace fs = std::filesystem;
 
@@ -35,39 +36,10 @@ public:
     }
 };
 
-// Two sections (see rack_job_test.cpp), section 1 width w and air flow.
+// The sample rack job of two sections, with section 1 width w and air flow.
 int RunRack(double w, double flow = 50000) {
-    auto in = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
-        {RIVALUME_WIDTH, w},
-        {RIVALUME_HEIGHT, 2100},
-        {RIVALUME_LENGTH, 2000},
-        {RIVALUME_AIRVOLUME, flow},
-        {RIVALUME_INTEMPERATURE, 30},
-        {RIVALUME_INRELHUMIDITY, 25},
-        {RIVALUME_OUTTEMPERATURE, 22},
-        {RIVALUME_OUTRELHUMIDITY, 60},
-        {RIVALUME_VALVETYPE, 1},
-        {RIVALUME_IECWIDTH, 1500},
-        {RIVALUME_IECHEIGHT, 1200},
-        {RIVALUME_IECLENGTH, 1500},
-        {RIVALUME_IECAIRVOLUME, 12000},
-        {RIVALUME_IECINTEMPERATURE, 35},
-        {RIVALUME_IECINRELHUMIDITY, 20},
-        {RIVALUME_IECOUTTEMPERATURE, 24},
-        {RIVALUME_IECOUTRELHUMIDITY, 65},
-        {RIVALUME_IECDROPELIMINATOR, -1},
-        {RIVALUME_IECVALVETYPE, 1},
-        {RIVALUME_PRESSURE, 1.013},
-        {RIVALUME_RACKTYPE, 2},
-        {RIVALUME_PRESSUREMETER, 1},
-        {RIVALUME_FLEXTUBE5M, 2},
-        {RIVALUME_FLEXTUBE10M, 5},
-        {RIVALUME_NIPPLE, 3},
-        {RIVALUME_INOXTUBE2M, 4},
-        {RIVALUME_INOXTUBE10M, 1},
-        {RIVALUME_GASKETKIT, 1},
-        {RIVALUME_REVERSEOSMOSIS, 1},
-    });
+    auto in = quorvel_test::kSampleRackRecord;
+    quorvel_test::SetFields(in.data(), {{RIVALUME_WIDTH, w}, {RIVALUME_AIRVOLUME, flow}});
     VARIANT results[400];
     return ClRivalume(in.data(), results);
 }

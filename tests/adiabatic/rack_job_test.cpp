@@ -25,6 +25,7 @@
 #include "quorvel.h"
 #include "support/records.h"
 #include "support/sample_catalogue.h"
+#include "support/sample_records.h"
 
 namespace fs = std::filesystem;
 
@@ -51,39 +52,7 @@ public:
 // accessories 1, 2, 5, 3, 0, 4, 1, 1 and a reverse-osmosis set.
 struct RackInput {
     double v[QUORVEL_RIVALUME_INPUT_SIZE] = {};
-    RackInput() {
-        quorvel_test::SetFields(v, {
-                                       {RIVALUME_WIDTH, 4200},
-                                       {RIVALUME_HEIGHT, 2100},
-                                       {RIVALUME_LENGTH, 2000},
-                                       {RIVALUME_AIRVOLUME, 50000},
-                                       {RIVALUME_INTEMPERATURE, 30},
-                                       {RIVALUME_INRELHUMIDITY, 25},
-                                       {RIVALUME_OUTTEMPERATURE, 22},
-                                       {RIVALUME_OUTRELHUMIDITY, 60},
-                                       {RIVALUME_VALVETYPE, 1},
-                                       {RIVALUME_IECWIDTH, 1500},
-                                       {RIVALUME_IECHEIGHT, 1200},
-                                       {RIVALUME_IECLENGTH, 1500},
-                                       {RIVALUME_IECAIRVOLUME, 12000},
-                                       {RIVALUME_IECINTEMPERATURE, 35},
-                                       {RIVALUME_IECINRELHUMIDITY, 20},
-                                       {RIVALUME_IECOUTTEMPERATURE, 24},
-                                       {RIVALUME_IECOUTRELHUMIDITY, 65},
-                                       {RIVALUME_IECDROPELIMINATOR, -1},
-                                       {RIVALUME_IECVALVETYPE, 1},
-                                       {RIVALUME_PRESSURE, 1.013},
-                                       {RIVALUME_RACKTYPE, 2},
-                                       {RIVALUME_PRESSUREMETER, 1},
-                                       {RIVALUME_FLEXTUBE5M, 2},
-                                       {RIVALUME_FLEXTUBE10M, 5},
-                                       {RIVALUME_NIPPLE, 3},
-                                       {RIVALUME_INOXTUBE2M, 4},
-                                       {RIVALUME_INOXTUBE10M, 1},
-                                       {RIVALUME_GASKETKIT, 1},
-                                       {RIVALUME_REVERSEOSMOSIS, 1},
-                                   });
-    }
+    RackInput() { std::ranges::copy(quorvel_test::kSampleRackRecord, v); }
     RackInput(quorvel_test::Fields changes) : RackInput() { quorvel_test::SetFields(v, changes); }
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +18,8 @@
 #include "engine/core/price_list.h"
 #include "platform/variant.h"
 #include "quorvel.h"
-#include "support/records.h"
 #include "support/sample_catalogue.h"
+#include "support/sample_records.h"
 
 namespace ultrasonic_test {
 
@@ -51,19 +52,7 @@ public:
 // 17 C 60 %, 230 V, no structure, no separator, load computed.
 struct Input {
     double v[QUORVEL_VIBRALUNE_INPUT_SIZE] = {};
-    Input() {
-        quorvel_test::SetFields(v, {
-                                       {VIBRALUNE_WIDTH, 1500},
-                                       {VIBRALUNE_HEIGHT, 1500},
-                                       {VIBRALUNE_LENGTH, 1500},
-                                       {VIBRALUNE_AIRVOLUME, 6000},
-                                       {VIBRALUNE_INTEMPERATURE, 24},
-                                       {VIBRALUNE_INRELHUMIDITY, 20},
-                                       {VIBRALUNE_OUTTEMPERATURE, 17},
-                                       {VIBRALUNE_OUTRELHUMIDITY, 60},
-                                       {VIBRALUNE_DROPSEPARATOR, -1},
-                                   });
-    }
+    Input() { std::ranges::copy(quorvel_test::kSampleUltrasonicRecord, v); }
     Input& Set(int field, double value) {
         v[field] = value;
         return *this;

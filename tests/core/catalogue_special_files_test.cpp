@@ -22,8 +22,8 @@
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/fifo_writer.h"
-#include "support/records.h"
 #include "support/sample_catalogue.h"
+#include "support/sample_records.h"
 #include "support/work_measures.h"
 
 namespace fs = std::filesystem;
@@ -35,26 +35,8 @@ void IgnoreBox(const std::string&, const std::string&) {}
 // The atomiser job of a 1200 x 900 mm duct, 10000 m3/h, reverse osmosis;
 // 1 when it succeeds, else 1000 + its error number.
 int AtomiserJob() {
-    const auto input = quorvel_test::MakeRecord<QUORVEL_JOBHUM_INPUT_SIZE>({
-        {JOBHUM_DUCTWIDTH, 1200},
-        {JOBHUM_DUCTHEIGHT, 900},
-        {JOBHUM_AIRFLOW, 10000},
-        {JOBHUM_DUCTLENGTH, 2500},
-        {JOBHUM_PRESSURE, 1.013},
-        {JOBHUM_NOZZLETYPE, 1},
-        {JOBHUM_CIRCUITS, 2},
-        {JOBHUM_FRAMETYPE, 6},
-        {JOBHUM_PUMPTYPE, 401},
-        {JOBHUM_CONNECTIONSIDE, 1},
-        {JOBHUM_INTEMPERATURE, 30},
-        {JOBHUM_INRELHUMIDITY, 30},
-        {JOBHUM_OUTTEMPERATURE, 20},
-        {JOBHUM_OUTRELHUMIDITY, 80},
-        {JOBHUM_DROPELIMINATORTYPE, 2},
-        {JOBHUM_REVERSEOSMOSIS, 1},
-    });
     std::array<VARIANT, 400> sheet{};
-    const int rc = StartJobHum(input.data(), sheet.data(), nullptr);
+    const int rc = StartJobHum(quorvel_test::kSampleAtomiserRecord.data(), sheet.data(), nullptr);
     const int error = sheet[25].vt == VT_R8 ? static_cast<int>(sheet[25].dblVal) : -1;
     for (VARIANT& v : sheet) VariantClear(&v);
     return rc == 1 ? 1 : 1000 + error;
@@ -62,57 +44,15 @@ int AtomiserJob() {
 
 // The ultrasonic job of a 1500 x 1500 mm chamber, 6000 m3/h; its error number.
 int UltrasonicJob() {
-    const auto input = quorvel_test::MakeRecord<QUORVEL_VIBRALUNE_INPUT_SIZE>({
-        {VIBRALUNE_WIDTH, 1500},
-        {VIBRALUNE_HEIGHT, 1500},
-        {VIBRALUNE_LENGTH, 1500},
-        {VIBRALUNE_AIRVOLUME, 6000},
-        {VIBRALUNE_INTEMPERATURE, 24},
-        {VIBRALUNE_INRELHUMIDITY, 20},
-        {VIBRALUNE_OUTTEMPERATURE, 17},
-        {VIBRALUNE_OUTRELHUMIDITY, 60},
-        {VIBRALUNE_DROPSEPARATOR, -1},
-    });
     theEngine.m_nError = -1;
-    ClVibralune(input.data());
+    ClVibralune(quorvel_test::kSampleUltrasonicRecord.data());
     return theEngine.m_nError;
 }
 
 // The rack job of two sections with a reverse-osmosis set; its result.
 int RackJob() {
-    const auto input = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
-        {RIVALUME_WIDTH, 4200},
-        {RIVALUME_HEIGHT, 2100},
-        {RIVALUME_LENGTH, 2000},
-        {RIVALUME_AIRVOLUME, 50000},
-        {RIVALUME_INTEMPERATURE, 30},
-        {RIVALUME_INRELHUMIDITY, 25},
-        {RIVALUME_OUTTEMPERATURE, 22},
-        {RIVALUME_OUTRELHUMIDITY, 60},
-        {RIVALUME_VALVETYPE, 1},
-        {RIVALUME_IECWIDTH, 1500},
-        {RIVALUME_IECHEIGHT, 1200},
-        {RIVALUME_IECLENGTH, 1500},
-        {RIVALUME_IECAIRVOLUME, 12000},
-        {RIVALUME_IECINTEMPERATURE, 35},
-        {RIVALUME_IECINRELHUMIDITY, 20},
-        {RIVALUME_IECOUTTEMPERATURE, 24},
-        {RIVALUME_IECOUTRELHUMIDITY, 65},
-        {RIVALUME_IECDROPELIMINATOR, -1},
-        {RIVALUME_IECVALVETYPE, 1},
-        {RIVALUME_PRESSURE, 1.013},
-        {RIVALUME_RACKTYPE, 2},
-        {RIVALUME_PRESSUREMETER, 1},
-        {RIVALUME_FLEXTUBE5M, 2},
-        {RIVALUME_FLEXTUBE10M, 5},
-        {RIVALUME_NIPPLE, 3},
-        {RIVALUME_INOXTUBE2M, 4},
-        {RIVALUME_INOXTUBE10M, 1},
-        {RIVALUME_GASKETKIT, 1},
-        {RIVALUME_REVERSEOSMOSIS, 1},
-    });
     std::array<VARIANT, 400> results{};
-    return ClRivalume(input.data(), results.data());
+    return ClRivalume(quorvel_test::kSampleRackRecord.data(), results.data());
 }
 
 // The distributor record job for pressurised steam, 30 kg/h, with valves;

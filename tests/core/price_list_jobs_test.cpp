@@ -25,6 +25,7 @@
 #include "quorvel.h"
 #include "support/records.h"
 #include "support/sample_catalogue.h"
+#include "support/sample_records.h"
 
 namespace {
 
@@ -98,58 +99,6 @@ struct Values {
     }
 };
 
-// A 1200 x 900 mm duct, 10000 m3/h, 2.8 kg/h nozzles on 2 circuits, frame
-// type 6, pump 401, 30 degC / 30 % to 20 degC / 80 %, separator, osmosis.
-constexpr auto kAtomiser = quorvel_test::MakeRecord<QUORVEL_JOBHUM_INPUT_SIZE>({
-    {JOBHUM_DUCTWIDTH, 1200},
-    {JOBHUM_DUCTHEIGHT, 900},
-    {JOBHUM_AIRFLOW, 10000},
-    {JOBHUM_DUCTLENGTH, 2500},
-    {JOBHUM_PRESSURE, 1.013},
-    {JOBHUM_NOZZLETYPE, 1},
-    {JOBHUM_CIRCUITS, 2},
-    {JOBHUM_FRAMETYPE, 6},
-    {JOBHUM_PUMPTYPE, 401},
-    {JOBHUM_CONNECTIONSIDE, 1},
-    {JOBHUM_INTEMPERATURE, 30},
-    {JOBHUM_INRELHUMIDITY, 30},
-    {JOBHUM_OUTTEMPERATURE, 20},
-    {JOBHUM_OUTRELHUMIDITY, 80},
-    {JOBHUM_DROPELIMINATORTYPE, 2},
-    {JOBHUM_REVERSEOSMOSIS, 1},
-});
-// Both rack sections, with accessories and osmosis.
-constexpr auto kRack = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
-    {RIVALUME_WIDTH, 4200},
-    {RIVALUME_HEIGHT, 2100},
-    {RIVALUME_LENGTH, 2000},
-    {RIVALUME_AIRVOLUME, 50000},
-    {RIVALUME_INTEMPERATURE, 30},
-    {RIVALUME_INRELHUMIDITY, 25},
-    {RIVALUME_OUTTEMPERATURE, 22},
-    {RIVALUME_OUTRELHUMIDITY, 60},
-    {RIVALUME_VALVETYPE, 1},
-    {RIVALUME_IECWIDTH, 1500},
-    {RIVALUME_IECHEIGHT, 1200},
-    {RIVALUME_IECLENGTH, 1500},
-    {RIVALUME_IECAIRVOLUME, 12000},
-    {RIVALUME_IECINTEMPERATURE, 35},
-    {RIVALUME_IECINRELHUMIDITY, 20},
-    {RIVALUME_IECOUTTEMPERATURE, 24},
-    {RIVALUME_IECOUTRELHUMIDITY, 65},
-    {RIVALUME_IECDROPELIMINATOR, -1},
-    {RIVALUME_IECVALVETYPE, 1},
-    {RIVALUME_PRESSURE, 1.013},
-    {RIVALUME_RACKTYPE, 2},
-    {RIVALUME_PRESSUREMETER, 1},
-    {RIVALUME_FLEXTUBE5M, 2},
-    {RIVALUME_FLEXTUBE10M, 5},
-    {RIVALUME_NIPPLE, 3},
-    {RIVALUME_INOXTUBE2M, 4},
-    {RIVALUME_INOXTUBE10M, 1},
-    {RIVALUME_GASKETKIT, 1},
-    {RIVALUME_REVERSEOSMOSIS, 1},
-});
 // A 2000 x 1600 mm chamber for ultrasonic units with support structure.
 constexpr auto kUltrasonic = quorvel_test::MakeRecord<QUORVEL_VIBRALUNE_INPUT_SIZE>({
     {VIBRALUNE_WIDTH, 2000},
@@ -163,20 +112,6 @@ constexpr auto kUltrasonic = quorvel_test::MakeRecord<QUORVEL_VIBRALUNE_INPUT_SI
     {VIBRALUNE_OUTRELHUMIDITY, 55},
     {VIBRALUNE_SUPPORTSTRUCTURE, 1},
 });
-// A 1200 x 900 mm duct for an electric steam humidifier.
-constexpr auto kSteam = quorvel_test::MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
-    {ISOTHERM_WIDTH, 1200},
-    {ISOTHERM_HEIGHT, 900},
-    {ISOTHERM_PRESSURE, 1.013},
-    {ISOTHERM_AIRVOLUME, 7500},
-    {ISOTHERM_VOLTAGE, 6},
-    {ISOTHERM_STEAMCONTROL, 1},
-    {ISOTHERM_STEAMTUBELENGTH, 2},
-    {ISOTHERM_INTEMPERATURE, 20},
-    {ISOTHERM_INRELHUMIDITY, 30},
-    {ISOTHERM_OUTTEMPERATURE, 22},
-    {ISOTHERM_OUTRELHUMIDITY, 55},
-});
 // One distributor item whose only candidate is written whatever its price.
 constexpr char kDistributor[] =
     "{\"inputdata\":[{\"input1\":{\"steamload\":95,\"depth\":600,\"height\":900,\"length\":5000,\"pressure\":0,"
@@ -188,9 +123,12 @@ constexpr char kDistributor[] =
     "\"humidifierdistance\":2,\"seismickit\":2,\"steamtrap\":0,\"draintemperingkit\":0,"
     "\"humidifierproducer\":1,\"airprovingswitch\":0,\"inletkittype3\":0,\"getprices\":1}}]}";
 
+// The sample atomiser job (a 1200 x 900 mm duct, 10000 m3/h, 2.8 kg/h
+// nozzles on 2 circuits, frame type 6, pump 401, 30 degC / 30 % to
+// 20 degC / 80 %, separator, osmosis) and its sheet.
 struct AtomiserSheet : Values {
     int rc;
-    AtomiserSheet() : Values(400) { rc = StartJobHum(kAtomiser.data(), v.data(), nullptr); }
+    AtomiserSheet() : Values(400) { rc = StartJobHum(quorvel_test::kSampleAtomiserRecord.data(), v.data(), nullptr); }
 };
 
 std::string Distributor(int& rc) {
@@ -209,8 +147,9 @@ std::vector<double> EveryJobsPrices() {
         sheet.ExpectFinite("atomiser");
         prices.push_back(sheet.v[224].dblVal);
     }
+    // Both rack sections, with accessories and osmosis.
     VARIANT ignored[400];
-    EXPECT_EQ(ClRivalume(kRack.data(), ignored), 2);
+    EXPECT_EQ(ClRivalume(quorvel_test::kSampleRackRecord.data(), ignored), 2);
     for (short k = 0; k < 2; ++k) {
         Values row(400);
         row.owned = false;  // the rack fetch hands out the engine's texts
@@ -225,7 +164,8 @@ std::vector<double> EveryJobsPrices() {
         if (GetRisVibralune(row.v.data()) != 1) break;
         row.ExpectFinite("ultrasonic " + std::to_string(k));
     }
-    EXPECT_GT(ClIsotherm(kSteam.data()), 0);
+    // A 1200 x 900 mm duct for an electric steam humidifier.
+    EXPECT_GT(ClIsotherm(quorvel_test::kSampleSteamHumidifierRecord.data()), 0);
     for (short k = 0;; ++k) {
         Values row(200);
         platform::SetShort(row.v[0], k);
@@ -353,7 +293,7 @@ TEST(PriceListForJobs, TheDistributorCalculationShowsNoTraceBoxes) {
     unsetenv("QUORVEL_PRICE_PASSWORD_FILE");
     using qven_record_test::Boxes;
     platform::SetMessageBoxHandler(qven_record_test::RecordBox);
-    const auto record = qven_record_test::RealisticRecord();
+    const auto record = quorvel_test::kSampleDistributorRecord;
     const std::pair<const char*, std::function<void()>> calls[] = {
         {"COMPUTE_QVEN",
          [] {
@@ -369,7 +309,7 @@ TEST(PriceListForJobs, TheDistributorCalculationShowsNoTraceBoxes) {
         else unsetenv("QUORVEL_PRICE_PASSWORD");
         // An atomiser job with its trace on (JOBHUM_EDITION 11) leaves it on;
         // the engine's own load shows why there is no price list.
-        auto atomiser = kAtomiser;
+        auto atomiser = quorvel_test::kSampleAtomiserRecord;
         atomiser[JOBHUM_EDITION] = 11;
         theEngine.m_mapPrice.clear();
         Boxes().clear();

@@ -28,6 +28,7 @@
 #include "quorvel.h"
 #include "support/records.h"
 #include "support/sample_catalogue.h"
+#include "support/sample_records.h"
 
 namespace {
 
@@ -622,44 +623,20 @@ void FetchRows(int (*fetch)(VARIANT*), int count, int size, bool ownsTexts, std:
 TEST_F(ReferenceDocSlots, GetRisRivalume) {
     // Both sections wider than 3600 mm with eliminators, accessories and
     // reverse osmosis; then section 1 alone at 60 Hz.
+    auto wide = quorvel_test::kSampleRackRecord;
+    quorvel_test::SetFields(wide.data(), {
+                                             {RIVALUME_IECWIDTH, 4000},
+                                             {RIVALUME_IECAIRVOLUME, 40000},
+                                             {RIVALUME_IECDROPELIMINATOR, 1},
+                                             {RIVALUME_INOXTUBE1M, 1},
+                                         });
     const std::vector<std::vector<std::pair<int, double>>> jobs = {
         {},
         {{RIVALUME_RACKTYPE, 0}, {RIVALUME_FREQUENCY, 1}},
     };
     std::vector<SlotKinds> runs;
     for (const auto& changes : jobs) {
-        auto input = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
-            {RIVALUME_WIDTH, 4200},
-            {RIVALUME_HEIGHT, 2100},
-            {RIVALUME_LENGTH, 2000},
-            {RIVALUME_AIRVOLUME, 50000},
-            {RIVALUME_INTEMPERATURE, 30},
-            {RIVALUME_INRELHUMIDITY, 25},
-            {RIVALUME_OUTTEMPERATURE, 22},
-            {RIVALUME_OUTRELHUMIDITY, 60},
-            {RIVALUME_VALVETYPE, 1},
-            {RIVALUME_IECWIDTH, 4000},
-            {RIVALUME_IECHEIGHT, 1200},
-            {RIVALUME_IECLENGTH, 1500},
-            {RIVALUME_IECAIRVOLUME, 40000},
-            {RIVALUME_IECINTEMPERATURE, 35},
-            {RIVALUME_IECINRELHUMIDITY, 20},
-            {RIVALUME_IECOUTTEMPERATURE, 24},
-            {RIVALUME_IECOUTRELHUMIDITY, 65},
-            {RIVALUME_IECDROPELIMINATOR, 1},
-            {RIVALUME_IECVALVETYPE, 1},
-            {RIVALUME_PRESSURE, 1.013},
-            {RIVALUME_RACKTYPE, 2},
-            {RIVALUME_PRESSUREMETER, 1},
-            {RIVALUME_FLEXTUBE5M, 2},
-            {RIVALUME_FLEXTUBE10M, 5},
-            {RIVALUME_NIPPLE, 3},
-            {RIVALUME_INOXTUBE1M, 1},
-            {RIVALUME_INOXTUBE2M, 4},
-            {RIVALUME_INOXTUBE10M, 1},
-            {RIVALUME_GASKETKIT, 1},
-            {RIVALUME_REVERSEOSMOSIS, 1},
-        });
+        auto input = wide;
         for (const auto& [field, value] : changes) input[static_cast<std::size_t>(field)] = value;
         VARIANT unused[QUORVEL_RIVALUME_RESULT_SIZE];
         ASSERT_EQ(ClRivalume(input.data(), unused), 2) << runs.size();
@@ -693,43 +670,14 @@ TEST_F(ReferenceDocSlots, GetRisVibralune) {
 }
 
 TEST_F(ReferenceDocSlots, GetRisIsotherm) {
-    const auto input = quorvel_test::MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
-        {ISOTHERM_WIDTH, 1200},
-        {ISOTHERM_HEIGHT, 900},
-        {ISOTHERM_PRESSURE, 1.013},
-        {ISOTHERM_AIRVOLUME, 7500},
-        {ISOTHERM_VOLTAGE, 6},
-        {ISOTHERM_STEAMCONTROL, 1},
-        {ISOTHERM_STEAMTUBELENGTH, 2},
-        {ISOTHERM_REVERSEOSMOSIS, 1},
-        {ISOTHERM_INTEMPERATURE, 20},
-        {ISOTHERM_INRELHUMIDITY, 30},
-        {ISOTHERM_OUTTEMPERATURE, 22},
-        {ISOTHERM_OUTRELHUMIDITY, 55},
-    });
+    // The sample steam humidifier job with reverse osmosis.
+    auto input = quorvel_test::kSampleSteamHumidifierRecord;
+    quorvel_test::SetFields(input.data(), {{ISOTHERM_REVERSEOSMOSIS, 1}});
     ExpectFetchedRowsMatch("GetRisIsotherm", ClIsotherm(input.data()), GetRisIsotherm);
 }
 
 TEST_F(ReferenceDocSlots, GetRisQVEN) {
-    const auto input = quorvel_test::MakeRecord<QUORVEL_QVEN_INPUT_SIZE>({
-        {QVEN_DEPTH, 600},
-        {QVEN_HEIGHT, 900},
-        {QVEN_LENGTH, 5000},
-        {QVEN_AIRVOLUME, 3888},
-        {QVEN_TUBESORIENTATION, 3},
-        {QVEN_INSULATION, 1},
-        {QVEN_STEAMHOSELENGTH, 2},
-        {QVEN_INTEMPERATURE, 20},
-        {QVEN_INRELHUMIDITY, 30},
-        {QVEN_OUTTEMPERATURE, 20},
-        {QVEN_OUTRELHUMIDITY, 60},
-        {QVEN_OPTIMIZE, 1},
-        {QVEN_STEAMLOAD, 40},
-        {QVEN_HUMIDIFIERDISTANCE, 2},
-        {QVEN_SEISMICKIT, 2},
-        {QVEN_HUMIDIFIERPRODUCER, 1},
-    });
-    ExpectFetchedRowsMatch("GetRisQVEN", ClQVEN(input.data()), GetRisQVEN);
+    ExpectFetchedRowsMatch("GetRisQVEN", ClQVEN(quorvel_test::kSampleDistributorRecord.data()), GetRisQVEN);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/core/fixed_text.h"
 #include "engine/core/globals.h"
 #include "engine/distributor/distributor_bridge.h"
+#include "support/sample_records.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ using qven_record_test::Boxes;
 using qven_record_test::ClearRow;
 using qven_record_test::Fetch;
 using qven_record_test::QvenRecordTest;
-using qven_record_test::RealisticRecord;
 using qven_record_test::TextOf;
 using Row = std::array<VARIANT, QUORVEL_ROW_RESULT_SIZE>;
 
@@ -359,7 +359,7 @@ TEST(QvenSlots, WideToUtf8) {
 TEST_F(QvenRecordTest, RealisticRecordMatchesTheJsonResponse) {
     // Pressurised steam, 30 kg/h, 1200 x 700 mm: three distinct QVD
     // solutions with valves.
-    auto record = RealisticRecord();
+    auto record = quorvel_test::kSampleDistributorRecord;
     record[QVEN_DEPTH] = 1200;
     record[QVEN_HEIGHT] = 700;
     record[QVEN_LENGTH] = 3000;
@@ -421,7 +421,7 @@ TEST_F(QvenRecordTest, RealisticRecordMatchesTheJsonResponse) {
 }
 
 TEST_F(QvenRecordTest, TraceOnlyAtExactlyOne) {
-    auto record = RealisticRecord();
+    auto record = quorvel_test::kSampleDistributorRecord;
     for (const double log : {0.0, 0.5, 2.0}) {
         record[QVEN_LOG] = log;
         EXPECT_GT(ClQVEN(record.data()), 0);
@@ -432,7 +432,7 @@ TEST_F(QvenRecordTest, TraceOnlyAtExactlyOne) {
 // Failures before the stored solutions are replaced keep them, with the
 // error number of each check.
 TEST_F(QvenRecordTest, ErrorsKeepEarlierSolutions) {
-    auto record = RealisticRecord();
+    auto record = quorvel_test::kSampleDistributorRecord;
     record[QVEN_LOG] = 1.0;
     record[QVEN_DEPTH] = 300;  // chamber too narrow for the vertical types
     StoreEarlierSolution();
@@ -441,7 +441,7 @@ TEST_F(QvenRecordTest, ErrorsKeepEarlierSolutions) {
     ExpectEarlierSolutionKept();
 
     // A field without a number form gives no request.
-    record = RealisticRecord();
+    record = quorvel_test::kSampleDistributorRecord;
     for (const auto& [field, value] : std::vector<std::pair<int, double>>{{QVEN_DEPTH, NAN},
                                                                           {QVEN_STEAMLOAD, INFINITY},
                                                                           {QVEN_TUBESORIENTATION, 1e10},
@@ -480,7 +480,7 @@ TEST_F(QvenRecordTest, ErrorsKeepEarlierSolutions) {
 
 // A search without solutions empties the stored array and gives 0.
 TEST_F(QvenRecordTest, NoSolutionEmptiesTheStore) {
-    auto record = RealisticRecord();
+    auto record = quorvel_test::kSampleDistributorRecord;
     record[QVEN_LENGTH] = 100;  // chamber too short for any absorption distance
     StoreEarlierSolution();
     EXPECT_EQ(ClQVEN(record.data()), 0);
@@ -535,7 +535,7 @@ TEST_F(QvenRecordTest, NoPriceListStillStoresSolutions) {
 // every call; its solutions are stored empty.
 TEST_F(QvenRecordTest, TemplateWithoutSlots) {
     WriteTemplate("{\"results\":{\"solution\":{\"commoninfo\":{\"code\":\"x\"}}}}");
-    const auto record = RealisticRecord();
+    const auto record = quorvel_test::kSampleDistributorRecord;
     const int count = ClQVEN(record.data());
     ASSERT_GT(count, 0);
     EXPECT_TRUE(g_mapJsonTemplate.empty());

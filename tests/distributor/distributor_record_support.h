@@ -1,5 +1,5 @@
 // Helpers of the distributor record tests: a copy of the sample catalogue as
-// the current directory, a realistic QVENInput record, fetch helpers.
+// the current directory, fetch helpers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -55,28 +55,6 @@ protected:
     std::optional<quorvel_test::SampleCatalogueDir> catalogue_;
     fs::path dir_;
 };
-
-// A vertical distributor for 40 kg/h in a 600 x 900 mm chamber.
-inline std::array<double, QUORVEL_QVEN_INPUT_SIZE> RealisticRecord() {
-    std::array<double, QUORVEL_QVEN_INPUT_SIZE> r{};
-    r[QVEN_DEPTH] = 600;
-    r[QVEN_HEIGHT] = 900;
-    r[QVEN_LENGTH] = 5000;
-    r[QVEN_AIRVOLUME] = 3888;
-    r[QVEN_TUBESORIENTATION] = 3;
-    r[QVEN_INSULATION] = 1;
-    r[QVEN_STEAMHOSELENGTH] = 2;
-    r[QVEN_INTEMPERATURE] = 20;
-    r[QVEN_INRELHUMIDITY] = 30;
-    r[QVEN_OUTTEMPERATURE] = 20;
-    r[QVEN_OUTRELHUMIDITY] = 60;
-    r[QVEN_OPTIMIZE] = 1;
-    r[QVEN_STEAMLOAD] = 40;
-    r[QVEN_HUMIDIFIERDISTANCE] = 2;
-    r[QVEN_SEISMICKIT] = 2;  // no seismic kit
-    r[QVEN_HUMIDIFIERPRODUCER] = 1;
-    return r;
-}
 
 // Fetches solution index into row (200 values); the caller clears it.
 inline int Fetch(short index, std::array<VARIANT, QUORVEL_ROW_RESULT_SIZE>& row) {

@@ -26,6 +26,7 @@
 #include "quorvel.h"
 #include "support/records.h"
 #include "support/sample_catalogue.h"
+#include "support/sample_records.h"
 
 namespace fs = std::filesystem;
 
@@ -51,19 +52,7 @@ public:
 // (400 V 3-phase EU), average precision, mains water, 2 m steam tubes,
 // 20 degC / 30 % to 22 degC / 55 %, load computed.
 struct Input {
-    std::array<double, QUORVEL_ISOTHERM_INPUT_SIZE> v = quorvel_test::MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
-        {ISOTHERM_WIDTH, 1200},
-        {ISOTHERM_HEIGHT, 900},
-        {ISOTHERM_PRESSURE, 1.013},
-        {ISOTHERM_AIRVOLUME, 7500},
-        {ISOTHERM_VOLTAGE, 6},
-        {ISOTHERM_STEAMCONTROL, 1},
-        {ISOTHERM_STEAMTUBELENGTH, 2},
-        {ISOTHERM_INTEMPERATURE, 20},
-        {ISOTHERM_INRELHUMIDITY, 30},
-        {ISOTHERM_OUTTEMPERATURE, 22},
-        {ISOTHERM_OUTRELHUMIDITY, 55},
-    });
+    std::array<double, QUORVEL_ISOTHERM_INPUT_SIZE> v = quorvel_test::kSampleSteamHumidifierRecord;
     Input() = default;
     Input(quorvel_test::Fields changes) { quorvel_test::SetFields(v.data(), changes); }
 };

@@ -9,8 +9,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
 #include "quorvel.h"
-#include "support/records.h"
 #include "support/sample_catalogue.h"
+#include "support/sample_records.h"
 
 namespace quorvel_test {
 
@@ -20,20 +20,7 @@ public:
     explicit SampleSteamJob(const std::string& stem)
         : SampleCatalogueDir({.stem = stem, .files = {"DimOsmosi.csv", "OsmosiInversa.csv"}}) {
         theEngine.m_arSteamResults.clear();
-        static constexpr auto input = MakeRecord<QUORVEL_ISOTHERM_INPUT_SIZE>({
-            {ISOTHERM_WIDTH, 1200},
-            {ISOTHERM_HEIGHT, 900},
-            {ISOTHERM_PRESSURE, 1.013},
-            {ISOTHERM_AIRVOLUME, 7500},
-            {ISOTHERM_VOLTAGE, 6},
-            {ISOTHERM_STEAMCONTROL, 1},
-            {ISOTHERM_STEAMTUBELENGTH, 2},
-            {ISOTHERM_INTEMPERATURE, 20},
-            {ISOTHERM_INRELHUMIDITY, 30},
-            {ISOTHERM_OUTTEMPERATURE, 22},
-            {ISOTHERM_OUTRELHUMIDITY, 55},
-        });
-        result = ClIsotherm(input.data());
+        result = ClIsotherm(kSampleSteamHumidifierRecord.data());
     }
 
     int result;  // ClIsotherm's: the number of solutions
