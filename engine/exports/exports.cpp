@@ -77,6 +77,29 @@ SharedTextPool& RackTexts() {
     return pool;
 }
 
+// The road of the record jobs that store their solutions: the record's log
+// field asks for trace boxes, the converter refuses a field with its error
+// number, the job runs, and finish() gives what the call returns.
+template <class Finish>
+int RunRecordJob(const double* input, int logField, int (CSelectionEngine::*convert)(const double*),
+                 void (CSelectionEngine::*calc)(), Finish&& finish) {
+    RequireRecord(input);
+    const RecordTrace trace(input[logField]);
+    trace.Box("INIT VAR");
+    const int status = (theEngine.*convert)(input);
+    if (status != 0) return -status;
+    trace.Box("INIT CALC");
+    (theEngine.*calc)();
+    trace.Box("END CALC");
+    return finish();
+}
+
+// The job's error number, negated, or the number of solutions it stored.
+int ErrorOrCount(std::size_t stored) {
+    if (theEngine.m_nError != 0) return -static_cast<int>(theEngine.m_nError);
+    return static_cast<int>(stored);
+}
+
 }  // namespace
 
 extern "C" {
@@ -124,16 +147,8 @@ QUORVEL_API int ClQVEN(const double* input) {
 
 QUORVEL_API int ClIsotherm(const double* input) {
     return Framed([&] {
-        RequireRecord(input);
-        const RecordTrace trace(input[ISOTHERM_LOG]);
-        trace.Box("INIT VAR");
-        const int status = theEngine.InitVarIsotherm(input);
-        if (status != 0) return -status;
-        trace.Box("INIT CALC");
-        theEngine.CalcIsotherm();
-        trace.Box("END CALC");
-        if (theEngine.m_nError != 0) return -static_cast<int>(theEngine.m_nError);
-        return static_cast<int>(theEngine.m_arSteamResults.size());
+        return RunRecordJob(input, ISOTHERM_LOG, &CSelectionEngine::InitVarIsotherm, &CSelectionEngine::CalcIsotherm,
+                            [] { return ErrorOrCount(theEngine.m_arSteamResults.size()); });
     });
 }
 
@@ -141,32 +156,20 @@ QUORVEL_API int ClRivalume(const double* input, VARIANT* results) {
     return Framed([&] {
         RequireRecord(results);
         InitSlots(results, QUORVEL_RIVALUME_RESULT_SIZE);
-        RequireRecord(input);
-        const RecordTrace trace(input[RIVALUME_LOG]);
-        trace.Box("INIT VAR");
-        const int status = theEngine.InitVarRivalume(input);
-        if (status != 0) return -status;
-        trace.Box("INIT CALC");
-        theEngine.CalcRivalume();
-        trace.Box("END CALC");
-        if (theEngine.m_nError != 0) return -static_cast<int>(theEngine.m_nError);
-        return static_cast<int>(theEngine.m_arRivalumeResults.size());
+        return RunRecordJob(input, RIVALUME_LOG, &CSelectionEngine::InitVarRivalume, &CSelectionEngine::CalcRivalume,
+                            [] { return ErrorOrCount(theEngine.m_arRivalumeResults.size()); });
     });
 }
 
 QUORVEL_API int ClVibralune(const double* input) {
     return Framed([&] {
-        RequireRecord(input);
-        const RecordTrace trace(input[VIBRALUNE_LOG]);
-        trace.Box("INIT VAR");
-        const int status = theEngine.InitVarVibralune(input);
-        if (status != 0) return -status;
-        trace.Box("INIT CALC");
-        theEngine.CalcVibralune();
-        trace.Box("END CALC");
-        if (theEngine.m_arVibraluneResult.empty()) return QUORVEL_ERR_EXCEPTION;
-        if (theEngine.m_nError != 0) return -static_cast<int>(theEngine.m_nError);
-        return static_cast<int>(theEngine.m_arVibraluneResult[0].combinations.size());
+        return RunRecordJob(input, VIBRALUNE_LOG, &CSelectionEngine::InitVarVibralune, &CSelectionEngine::CalcVibralune,
+                            [] {
+                                // No result stored after the job: nothing to count.
+                                const std::vector<resultVibralune>& chosen = theEngine.m_arVibraluneResult;
+                                if (chosen.empty()) return QUORVEL_ERR_EXCEPTION;
+                                return ErrorOrCount(chosen[0].combinations.size());
+                            });
     });
 }
 
@@ -187,25 +190,21 @@ QUORVEL_API int FreeString(void* /*p*/) { return 0; }
 
 QUORVEL_API int GetRisQVEN(VARIANT* row) {
     return FetchRow<QUORVEL_ROW_RESULT_SIZE>(row, theEngine.m_arSteamResults.size(), [](std::size_t index) {
-        const QVENModels record = theEngine.m_arSteamResults[index];
-        return LayOutQVENRow(record, g_dQvenDiscount);
+        return LayOutQVENRow(theEngine.m_arSteamResults[index], g_dQvenDiscount);
     });
 }
 
 QUORVEL_API int GetRisIsotherm(VARIANT* row) {
     return FetchRow<QUORVEL_ROW_RESULT_SIZE>(row, theEngine.m_arSteamResults.size(), [](std::size_t index) {
-        const QVENModels record = theEngine.m_arSteamResults[index];
-        return LayOutIsothermRow(theEngine, record);
+        return LayOutIsothermRow(theEngine, theEngine.m_arSteamResults[index]);
     });
 }
 
 QUORVEL_API int GetRisVibralune(VARIANT* row) {
     const std::vector<resultVibralune>& chosen = theEngine.m_arVibraluneResult;
     const std::size_t rows = chosen.empty() ? 0 : chosen[0].combinations.size();
-    return FetchRow<QUORVEL_ROW_RESULT_SIZE>(row, rows, [&](std::size_t index) {
-        const resultVibralune result = chosen[0];
-        return LayOutVibraluneRow(result, index, theEngine.m_dDiscount);
-    });
+    return FetchRow<QUORVEL_ROW_RESULT_SIZE>(
+        row, rows, [&](std::size_t index) { return LayOutVibraluneRow(chosen[0], index, theEngine.m_dDiscount); });
 }
 
 // The stored solution's slots as they are; its texts are the pool's shared
