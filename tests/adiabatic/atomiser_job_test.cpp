@@ -25,6 +25,7 @@
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/records.h"
+#include "support/result_slots.h"
 #include "support/sample_catalogue.h"
 #include "support/sample_records.h"
 
@@ -70,8 +71,7 @@ Form Record(quorvel_test::Fields fields) {
 }
 
 // The result array of one StartJobHum call.
-struct Sheet {
-    VARIANT v[400];
+struct Sheet : quorvel_test::ResultSlots<400> {
     int rc;
     explicit Sheet(const Form& form) { rc = StartJobHum(form.v, v, nullptr); }
     ~Sheet() {
@@ -79,8 +79,6 @@ struct Sheet {
     }
     Sheet(const Sheet&) = delete;
     Sheet& operator=(const Sheet&) = delete;
-    double Num(int k) const { return v[k].vt == VT_R8 ? v[k].dblVal : std::numeric_limits<double>::quiet_NaN(); }
-    std::string Text(int k) const { return v[k].vt == VT_BSTR ? platform::BstrToAnsi(v[k].bstrVal) : "<not a text>"; }
     int Error() const { return static_cast<int>(Num(25)); }
 };
 

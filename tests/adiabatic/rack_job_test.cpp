@@ -24,6 +24,7 @@
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/records.h"
+#include "support/result_slots.h"
 #include "support/sample_catalogue.h"
 #include "support/sample_records.h"
 
@@ -62,17 +63,13 @@ int RunRack(const RackInput& input) {
 }
 
 // One fetched rack solution.  Its texts belong to the engine: not freed.
-struct Solution {
-    VARIANT v[400];
+struct Solution : quorvel_test::ResultSlots<400> {
     int rc;
     explicit Solution(short index) {
         v[0].vt = VT_I2;
         v[0].iVal = index;
         rc = GetRisRivalume(v);
     }
-    double Num(int k) const { return v[k].vt == VT_R8 ? v[k].dblVal : std::numeric_limits<double>::quiet_NaN(); }
-    std::string Text(int k) const { return v[k].vt == VT_BSTR ? platform::BstrToAnsi(v[k].bstrVal) : "<not a text>"; }
-    bool Empty(int k) const { return v[k].vt == VT_EMPTY; }
 };
 
 // Every number slot of a solution holds a finite value.

@@ -18,6 +18,7 @@
 #include "engine/core/fixed_text.h"
 #include "engine/core/globals.h"
 #include "engine/distributor/distributor_bridge.h"
+#include "support/records.h"
 #include "support/sample_records.h"
 
 namespace {
@@ -494,18 +495,19 @@ TEST_F(QvenRecordTest, NoSolutionEmptiesTheStore) {
 // as with the list for this request, with the prices -3 in the rows.
 TEST_F(QvenRecordTest, NoPriceListStillStoresSolutions) {
     // Pressurised steam, 18 kg/h, QV7 in a 1200 x 600 mm chamber.
-    std::array<double, QUORVEL_QVEN_INPUT_SIZE> record{};
-    record[0] = 1200;
-    record[1] = 600;
-    record[2] = 5000;
-    record[3] = 2;
-    record[4] = 3600;
-    record[8] = 1;
-    record[17] = 20;
-    record[18] = 30;
-    record[19] = 20;
-    record[20] = 60;
-    record[25] = 18;
+    const auto record = quorvel_test::MakeRecord<QUORVEL_QVEN_INPUT_SIZE>({
+        {QVEN_DEPTH, 1200},
+        {QVEN_HEIGHT, 600},
+        {QVEN_LENGTH, 5000},
+        {QVEN_PRESSURE, 2},
+        {QVEN_AIRVOLUME, 3600},
+        {QVEN_INSULATION, 1},
+        {QVEN_INTEMPERATURE, 20},
+        {QVEN_INRELHUMIDITY, 30},
+        {QVEN_OUTTEMPERATURE, 20},
+        {QVEN_OUTRELHUMIDITY, 60},
+        {QVEN_STEAMLOAD, 18},
+    });
     const char* const codes[] = {"QV7BAAI0EU", "QV7FAAI0EU", "QV7FAAI0EU"};
     for (const bool listed : {true, false}) {
         SCOPED_TRACE(listed);

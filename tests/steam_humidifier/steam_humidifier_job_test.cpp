@@ -25,6 +25,7 @@
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/records.h"
+#include "support/result_slots.h"
 #include "support/sample_catalogue.h"
 #include "support/sample_records.h"
 
@@ -58,8 +59,7 @@ struct Input {
 };
 
 // One fetched row.
-struct Row {
-    VARIANT v[200];
+struct Row : quorvel_test::ResultSlots<200> {
     int rc;
     explicit Row(int index) {
         for (VARIANT& s : v) VariantInit(&s);
@@ -71,8 +71,6 @@ struct Row {
     }
     Row(const Row&) = delete;
     Row& operator=(const Row&) = delete;
-    double Num(int k) const { return v[k].vt == VT_R8 ? v[k].dblVal : kNaN; }
-    std::string Text(int k) const { return v[k].vt == VT_BSTR ? platform::BstrToAnsi(v[k].bstrVal) : "<not a text>"; }
 };
 
 int RunJob(const Input& in) { return ClIsotherm(in.v.data()); }

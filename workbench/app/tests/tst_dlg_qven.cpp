@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "tests/support/records.h"
 #include "workbench/app/dialogs/dlg_qven.h"
 #include "workbench/app/dialogs/qven_json.h"
 #include "workbench/app/grid_wnd.h"
@@ -333,9 +334,24 @@ void TestDlgQVEN::cutCaptionsShowAsToolTips() {
 void TestDlgQVEN::defaultRecordAndRequest() {
     FakeLibrary fake;
     m_dlg->OnOK();
-    // Fields 0 to 38 as the defaults give them.
-    const QVENInput want = {700, 800, 1000, 0, 5000, 1, 0, 0, 1, 2, 0, -1, 0, 0, 4, 0, 0, 22, 20, 23.35,
-                            75,  0,   4,    0, 0,    0, 0, 0, 0, 0, 0, 0,  0, 2, 0, 0, 0, 0,  0};
+    // The record as the defaults give it; every other field 0.
+    const QVENInput want = quorvel_test::MakeRecord<QUORVEL_QVEN_INPUT_SIZE>({
+        {QVEN_DEPTH, 700},
+        {QVEN_HEIGHT, 800},
+        {QVEN_LENGTH, 1000},
+        {QVEN_AIRVOLUME, 5000},
+        {QVEN_TUBESORIENTATION, 1},
+        {QVEN_INSULATION, 1},
+        {QVEN_ASSEMBLYTYPE, 2},
+        {QVEN_INLETKITTYPE, -1},
+        {QVEN_STEAMHOSELENGTH, 4},
+        {QVEN_INTEMPERATURE, 22},
+        {QVEN_INRELHUMIDITY, 20},
+        {QVEN_OUTTEMPERATURE, 23.35},
+        {QVEN_OUTRELHUMIDITY, 75},
+        {QVEN_STEAMHOSELENGTH80, 4},
+        {QVEN_SEISMICKIT, 2},
+    });
     QCOMPARE(FakeLibrary::lastInput, want);
     QCOMPARE(QString::fromStdString(m_dlg->BuildJsonRequest()),
              QStringLiteral(
