@@ -54,8 +54,11 @@ bool FailWithErrno() {
 }
 
 // Opens name (relative to folder) without following a symbolic link and
-// accepts only a regular file, so a link never sends an entry or a
-// truncation elsewhere and a pipe or device cannot block the caller.
+// accepts only a regular file that has no other name, so neither a symbolic
+// link nor a hard link (a snapshot's, say) ever sends an entry or a
+// truncation into a file that is not the log's own, and a pipe or device
+// cannot block the caller.  The count of names is read from the open file,
+// so it is the file that is written.
 int OpenRegularFile(int folder, const char* name, int flags) {
     const int fd = ::openat(folder, name, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -69,7 +72,7 @@ int OpenRegularFile(int folder, const char* name, int flags) {
         platform::SetLastSystemErrorFromErrno(error);
         return -1;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) {
         ::close(fd);
         platform::SetLastSystemError(platform::kErrorAccessDenied);
         return -1;

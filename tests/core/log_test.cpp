@@ -27,6 +27,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The rotated names of the seconds from now - 1 to last.
+std::vector<std::string> RotatedNamesUntil(std::time_t now, std::time_t last) {
+    std::vector<std::string> names;
+    for (std::time_t t = now - 1; t <= last; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%d%m%Y-%H%M%S", &local);
+        names.push_back(std::string("TavexHumDll") + stamp + ".LOG");
+    }
+    return names;
+}
+
 class LogFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,6 +70,27 @@ protected:
             ++n;
         }
         return n;
+    }
+    // Fills the log past the job log's limit, makes every name the rotated
+    // copy may take with link(name), and writes one job entry; returns
+    // whether it was written.  The name comes from the clock: links stand
+    // for the next few seconds, and a write that ends after the last of
+    // them (on a very busy machine) proves nothing and is made again from
+    // the start.
+    template <class Link>
+    static bool WriteJobLogOverRotatedNames(Link link) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            fs::remove_all("LOGFILE");
+            fs::create_directory("LOGFILE");
+            WriteSized(15001);
+            const std::time_t now = std::time(nullptr);
+            const std::time_t last = now + 5;
+            for (const std::string& name : RotatedNamesUntil(now, last)) link(fs::path("LOGFILE") / name);
+            const bool written = WriteJobLog("Init");
+            if (std::time(nullptr) <= last) return written;
+        }
+        ADD_FAILURE() << "no write ended within the seconds prepared";
+        return false;
     }
     std::optional<quorvel_test::ScratchDir> scratch_;
 };
@@ -240,21 +274,6 @@ TEST_F(LogFiles, RotationNeverTouchesALogThatAnotherWriterHolds) {
     EXPECT_GE(RotatedCount(), 1);
 }
 
-namespace {
-// The rotated names of the seconds from now - 1 to last.
-std::vector<std::string> RotatedNamesUntil(std::time_t now, std::time_t last) {
-    std::vector<std::string> names;
-    for (std::time_t t = now - 1; t <= last; ++t) {
-        std::tm local{};
-        localtime_r(&t, &local);
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%d%m%Y-%H%M%S", &local);
-        names.push_back(std::string("TavexHumDll") + stamp + ".LOG");
-    }
-    return names;
-}
-}  // namespace
-
 TEST_F(LogFiles, LinksAreNeverWrittenThrough) {
     const std::string kept(15001, 'k');
     CSelectionEngine e;
@@ -283,25 +302,33 @@ TEST_F(LogFiles, LinksAreNeverWrittenThrough) {
     EXPECT_EQ(fs::file_size("TavexHumDll.log"), 15001u);
     fs::remove("LOGFILE");
 
-    // The rotated copy's name is a link.  The name comes from the clock:
-    // links stand for the next few seconds, and a write that ends after the
-    // last of them (on a very busy machine) proves nothing and is made
-    // again from the start.
-    for (int attempt = 0;; ++attempt) {
-        ASSERT_LT(attempt, 10) << "no write ended within the seconds prepared";
-        fs::remove_all("LOGFILE");
-        fs::create_directory("LOGFILE");
-        WriteSized(15001);
-        const std::time_t now = std::time(nullptr);
-        const std::time_t last = now + 5;
-        for (const std::string& name : RotatedNamesUntil(now, last))
-            fs::create_symlink("../target.txt", fs::path("LOGFILE") / name);
-        const bool written = WriteJobLog("Init");
-        if (std::time(nullptr) > last) continue;
-        EXPECT_FALSE(written);
-        break;
-    }
+    // The rotated copy's name is a link.
+    EXPECT_FALSE(WriteJobLogOverRotatedNames([](const fs::path& name) { fs::create_symlink("../target.txt", name); }));
     EXPECT_TRUE(Read("target.txt") == kept) << "the link's target changed";
+    EXPECT_EQ(fs::file_size("TavexHumDll.log"), 15001u);
+}
+
+// A name with another link to its file (as a snapshot by hard links leaves
+// it) is not the log's own: the file is neither appended to, nor rotated,
+// nor truncated, whether it is the log or a rotated copy's name.
+TEST_F(LogFiles, FilesWithAnotherNameAreNeverWritten) {
+    CSelectionEngine e;
+    for (const std::size_t size : {100u, 16000u}) {  // below and above the job log's limit
+        const std::string kept(size, 'k');
+        std::ofstream("other.txt", std::ios::binary) << kept;
+        fs::create_hard_link("other.txt", "TavexHumDll.log");
+        EXPECT_FALSE(WriteJobLog("Init")) << size;
+        EXPECT_FALSE(e.WriteTraceLog("t")) << size;
+        EXPECT_TRUE(Read("other.txt") == kept) << size << ": the other name's content changed";
+        EXPECT_EQ(fs::hard_link_count("TavexHumDll.log"), 2u);
+        EXPECT_EQ(RotatedCount(), 0) << size;
+        fs::remove("TavexHumDll.log");
+    }
+
+    const std::string kept(500, 'k');
+    std::ofstream("other.txt", std::ios::binary) << kept;
+    EXPECT_FALSE(WriteJobLogOverRotatedNames([](const fs::path& name) { fs::create_hard_link("other.txt", name); }));
+    EXPECT_TRUE(Read("other.txt") == kept) << "the rotated copy's other name changed";
     EXPECT_EQ(fs::file_size("TavexHumDll.log"), 15001u);
 }
 

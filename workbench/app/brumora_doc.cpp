@@ -140,7 +140,12 @@ bool CBrumoraDoc::OnSaveDocument(const QString& path, QString& error) {
         error = why;
         return false;
     }
-    if (!file.commit()) {
+    // The replacement takes the permissions of the file it replaces exactly;
+    // QSaveFile alone counts the saver's own rights among them, which adds
+    // the owner's write bit to a read-only document that root saves over.
+    const QFileInfo existing(path);
+    const QFileDevice::Permissions saversOwn = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    if ((existing.exists() && !file.setPermissions(existing.permissions() & ~saversOwn)) || !file.commit()) {
         error = QStringLiteral("il file non si può sostituire");
         return false;
     }

@@ -1,6 +1,7 @@
 // The document: Save, New and Open bring the inputs back; a broken file is
 // reported and leaves the open document as it was; a failed save keeps the
-// document's name; Save never replaces what is not a regular file.
+// document's name; Save never replaces what is not a regular file and keeps
+// the permissions of the file it replaces.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -95,6 +96,8 @@ private slots:
     void failedSaveKeepsNameAndFile();
     void saveRefusesWhatIsNotAFile_data();
     void saveRefusesWhatIsNotAFile();
+    void saveKeepsThePermissions_data();
+    void saveKeepsThePermissions();
     void commandLineFile();
     void newRestoresFormGrids();
     void newShowsTheValueColumnAgain();
@@ -338,6 +341,39 @@ void TestDocument::saveRefusesWhatIsNotAFile() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), entries);
     QCOMPARE(this->title(), title);
     QVERIFY(m_app->Document()->IsModified());
+}
+
+// Save replaces the document's file with one of exactly its permissions: a
+// document made read-only stays read-only, also when root (who may write
+// it) saves over it.
+void TestDocument::saveKeepsThePermissions_data() {
+    QTest::addColumn<uint>("mode");
+    QTest::addRow("read-only") << 0444u;
+    QTest::addRow("read-only, for owner and group alone") << 0440u;
+    QTest::addRow("owner writes, group reads") << 0640u;
+    QTest::addRow("others read, group not") << 0604u;
+}
+
+void TestDocument::saveKeepsThePermissions() {
+    QFETCH(uint, mode);
+    if (!(mode & S_IWUSR) && ::geteuid() != 0) QSKIP("only root may save over a document its owner cannot write");
+    test::MessageRecorder messages;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("kept"));
+    const QByteArray name = QFile::encodeName(path);
+    TypeValues({"2000"});
+    QVERIFY(m_app->DoSave(path));
+    QCOMPARE(::chmod(name.constData(), mode), 0);
+
+    TypeValues({"3000"});
+    QVERIFY(m_app->OnFileSave());
+    struct stat after {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(QString::number(after.st_mode & 07777, 8), QString::number(mode, 8));
+    QVERIFY(m_app->OpenDocumentFile(path));  // the file was replaced
+    QCOMPARE(Values(1), QStringList{QStringLiteral("3000")});
+    QVERIFY(messages.texts.isEmpty());
 }
 
 void TestDocument::commandLineFile() {
