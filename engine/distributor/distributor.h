@@ -96,8 +96,9 @@ void FixCandidateItems(const QVENRequestItem& item, double load, QVENCandidate& 
 int AssembleCandidate(const QVENRequestItem& item, double load, short warning1, short warning2,
                       QVENCandidate& candidate);
 // Price total by the sentinel rule: -3 without a price list, -2 when any
-// price is -2, else the sum, over the 21 prices in response order.
-double PriceTotal(const QVENModels& m);
+// price is -2, else the sum, over the 21 prices in response order, each net
+// of a discount of the given per cent.
+double PriceTotal(const QVENModels& m, double discount = 0);
 
 // ---- Response (distributor_response.cpp) -----------------------------------
 using QvenJsonWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<char>, rapidjson::UTF8<char>,

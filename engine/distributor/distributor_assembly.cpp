@@ -8,6 +8,7 @@
 #include "engine/core/fixed_text.h"
 #include "engine/core/globals.h"
 #include "engine/core/price_list.h"
+#include "engine/core/record_field.h"
 #include "engine/core/rounding.h"
 #include "engine/distributor/distributor.h"
 
@@ -282,145 +283,111 @@ void AddCondensateTubes(const QVENRequestItem& q, double load, QVENCandidate& c)
     }
 }
 
-// Price of an item: -2 stays -2 whatever the quantity.
-double ItemPrice(const char* code, double qty) {
-    const double p = GetGlobalPrice(code);
-    return p == kPriceNotListed ? kPriceNotListed : p * qty;
+// How many of a part a candidate takes.
+enum class Count : unsigned char {
+    Units,  // the distributor itself: QV7 its tubes, else 1
+    One,    // the main inlet kit: one, whatever its quantity
+    Qty,    // the part's quantity field; a part of quantity 0 keeps its start price and weight
+};
+
+// One part of a candidate: its code, how many, its price, and its weight
+// where the part is weighed.
+struct Part {
+    RecordField<QVENModels> code;
+    Count count;
+    short QVENModels::*qty;  // with Count::Qty
+    double QVENModels::*price;
+    double QVENCandidate::*weight;  // nullptr: not weighed
+};
+
+using M = QVENModels;
+using C = QVENCandidate;
+
+// The parts in the order of the response's prices, which the total adds
+// them in; weighttotal adds the weights in the same order.
+constexpr Part kParts[] = {
+    {Field<&M::code>, Count::Units, nullptr, &M::humidifierPrice, &C::distributorWeight},
+    {Field<&M::inletkitCode>, Count::One, nullptr, &M::inletkitPrice, &C::inletkitWeight},
+    {Field<&M::valveCode>, Count::Qty, &M::valveQty, &M::valvePrice, &C::valveWeight},
+    {Field<&M::electricactuatorCode>, Count::Qty, &M::electricactuatorQty, &M::electricactuatorPrice,
+     &C::electricactuatorWeight},
+    {Field<&M::yfilterftCode>, Count::Qty, &M::yfilterftQty, &M::yfilterftPrice, &C::yfilterftWeight},
+    {Field<&M::yfilterdropftCode>, Count::Qty, &M::yfilterdropftQty, &M::yfilterdropftPrice, &C::yfilterdropftWeight},
+    {Field<&M::condensatetubeCode>, Count::Qty, &M::condensatetubeQty, &M::condensatekitPrice,
+     &C::condensatetubeWeight},
+    {Field<&M::dischargetubeCode>, Count::Qty, &M::dischargetubeQty, &M::dischargetubePrice, &C::dischargetubeWeight},
+    {Field<&M::coverkitCode>, Count::Qty, &M::coverkitQty, &M::coverkitPrice, &C::coverkitWeight},
+    {Field<&M::tjunctionCode>, Count::Qty, &M::tjunctionQty, &M::tjunctionPrice, &C::tjunctionWeight},
+    {Field<&M::twotubeconnectionCode>, Count::Qty, &M::twotubeconnectionQty, &M::twotubeconnectionPrice,
+     &C::twotubeconnectionWeight},
+    {Field<&M::multipipekitCode>, Count::Qty, &M::multipipekitQty, &M::condensatekit2Price, &C::multipipekitWeight},
+    {Field<&M::connectionwithvalveCode>, Count::Qty, &M::connectionwithvalveQty, &M::distributorvalvePrice,
+     &C::connectionwithvalveWeight},
+    {Field<&M::seismickitCode>, Count::Qty, &M::seismickitQty, &M::seismickitPrice, nullptr},
+    {Field<&M::condensatepipe15Code>, Count::Qty, &M::condensatepipe15Qty, &M::condensatepipe15Price, nullptr},
+    {Field<&M::condensatepipe20Code>, Count::Qty, &M::condensatepipe20Qty, &M::condensatepipe20Price, nullptr},
+    {Field<&M::condensatefastjointpipeCode>, Count::Qty, &M::condensatefastjointpipeQty,
+     &M::condensatefastjointpipePrice, nullptr},
+    {Field<&M::draintemperingkitCode>, Count::Qty, &M::draintemperingkitQty, &M::draintemperingkitPrice, nullptr},
+    {Field<&M::strainervalveconnectionkitCode>, Count::Qty, &M::strainervalveconnectionkitQty,
+     &M::strainervalveconnectionkitPrice, nullptr},
+    {Field<&M::airprovingswitchCode>, Count::Qty, &M::airprovingswitchQty, &M::airprovingswitchPrice, nullptr},
+    {Field<&M::inletkittypeCode>, Count::Qty, &M::inletkittypeQty, &M::inletkittypePrice, nullptr},
+};
+
+constexpr bool PartsAreSound() {
+    for (const Part& part : kParts)
+        if (!part.code.isText || (part.count == Count::Qty) != (part.qty != nullptr) || !part.price) return false;
+    return true;
+}
+static_assert(PartsAreSound());
+
+// The quantity that prices and weighs a part.
+double Quantity(const Part& part, const QVENCandidate& c) {
+    switch (part.count) {
+    case Count::Units: return c.type == kTypeQV7 ? c.tubenumbers : 1;
+    case Count::One: return 1;
+    case Count::Qty: return c.*part.qty;
+    }
+    return 0;
+}
+bool Taken(const Part& part, const QVENCandidate& c) { return part.count != Count::Qty || c.*part.qty != 0; }
+
+// Price of a part: -2 stays -2 whatever the quantity.
+double PartPrice(const Part& part, const QVENCandidate& c) {
+    const double p = GetGlobalPrice(FieldText(part.code.in(c)));
+    return p == kPriceNotListed ? kPriceNotListed : p * Quantity(part, c);
+}
+double PartWeight(const Part& part, const QVENCandidate& c) {
+    return GetGlobalWeight(FieldText(part.code.in(c))) * Quantity(part, c);
 }
 
 void Price(QVENCandidate& c) {
     if (g_mapPrice.empty()) LoadGlobalPriceList();
     const bool listed = !g_mapPrice.empty();
-    const double V = listed ? 0 : kNoPriceList;
-    double* const components[] = {
-        &c.valvePrice,
-        &c.electricactuatorPrice,
-        &c.yfilterftPrice,
-        &c.yfilterdropftPrice,
-        &c.condensatekitPrice,
-        &c.dischargetubePrice,
-        &c.coverkitPrice,
-        &c.tjunctionPrice,
-        &c.twotubeconnectionPrice,
-        &c.condensatekit2Price,
-        &c.distributorvalvePrice,
-        &c.seismickitPrice,
-        &c.condensatepipe15Price,
-        &c.condensatepipe20Price,
-        &c.condensatefastjointpipePrice,
-        &c.draintemperingkitPrice,
-        &c.strainervalveconnectionkitPrice,
-        &c.airprovingswitchPrice,
-        &c.inletkittypePrice,
-    };
-    c.humidifierPrice = V;
-    c.inletkitPrice = V;
-    for (double* p : components) *p = V;
-    c.totalPrice = 0;
-    if (listed) {
-        c.humidifierPrice = ItemPrice(c.code, c.type == kTypeQV7 ? c.tubenumbers : 1);
-        c.inletkitPrice = GetGlobalPrice(c.inletkitCode);
-        struct Line {
-            double* price;
-            const char* code;
-            short qty;
-        };
-        const Line lines[] = {
-            {&c.valvePrice, c.valveCode, c.valveQty},
-            {&c.electricactuatorPrice, c.electricactuatorCode, c.electricactuatorQty},
-            {&c.yfilterftPrice, c.yfilterftCode, c.yfilterftQty},
-            {&c.yfilterdropftPrice, c.yfilterdropftCode, c.yfilterdropftQty},
-            {&c.condensatekitPrice, c.condensatetubeCode, c.condensatetubeQty},
-            {&c.dischargetubePrice, c.dischargetubeCode, c.dischargetubeQty},
-            {&c.coverkitPrice, c.coverkitCode, c.coverkitQty},
-            {&c.tjunctionPrice, c.tjunctionCode, c.tjunctionQty},
-            {&c.twotubeconnectionPrice, c.twotubeconnectionCode, c.twotubeconnectionQty},
-            {&c.condensatekit2Price, c.multipipekitCode, c.multipipekitQty},
-            {&c.distributorvalvePrice, c.connectionwithvalveCode, c.connectionwithvalveQty},
-            {&c.seismickitPrice, c.seismickitCode, c.seismickitQty},
-            {&c.condensatepipe15Price, c.condensatepipe15Code, c.condensatepipe15Qty},
-            {&c.condensatepipe20Price, c.condensatepipe20Code, c.condensatepipe20Qty},
-            {&c.condensatefastjointpipePrice, c.condensatefastjointpipeCode, c.condensatefastjointpipeQty},
-            {&c.draintemperingkitPrice, c.draintemperingkitCode, c.draintemperingkitQty},
-            {&c.strainervalveconnectionkitPrice, c.strainervalveconnectionkitCode, c.strainervalveconnectionkitQty},
-            {&c.airprovingswitchPrice, c.airprovingswitchCode, c.airprovingswitchQty},
-            {&c.inletkittypePrice, c.inletkittypeCode, c.inletkittypeQty},
-        };
-        for (const Line& line : lines)
-            if (line.qty != 0) *line.price = ItemPrice(line.code, line.qty);
-    }
+    const double start = listed ? 0 : kNoPriceList;
+    for (const Part& part : kParts) c.*part.price = listed && Taken(part, c) ? PartPrice(part, c) : start;
     c.totalPrice = PriceTotal(c);
 }
 
-double ItemWeight(const char* code, double qty) { return GetGlobalWeight(code) * qty; }
-
 void Weigh(QVENCandidate& c) {
-    double* const weights[] = {
-        &c.distributorWeight,         &c.inletkitWeight,          &c.valveWeight,
-        &c.electricactuatorWeight,    &c.yfilterftWeight,         &c.yfilterdropftWeight,
-        &c.condensatetubeWeight,      &c.dischargetubeWeight,     &c.coverkitWeight,
-        &c.tjunctionWeight,           &c.twotubeconnectionWeight, &c.multipipekitWeight,
-        &c.connectionwithvalveWeight,
-    };
-    for (double* w : weights) *w = 0;
+    const bool listed = !g_mapWeight.empty();
     c.weighttotal = 0;
-    if (!g_mapWeight.empty()) {
-        c.distributorWeight = ItemWeight(c.code, c.type == kTypeQV7 ? c.tubenumbers : 1);
-        c.inletkitWeight = GetGlobalWeight(c.inletkitCode);
-        struct Line {
-            double* weight;
-            const char* code;
-            short qty;
-        };
-        const Line lines[] = {
-            {&c.valveWeight, c.valveCode, c.valveQty},
-            {&c.electricactuatorWeight, c.electricactuatorCode, c.electricactuatorQty},
-            {&c.yfilterftWeight, c.yfilterftCode, c.yfilterftQty},
-            {&c.yfilterdropftWeight, c.yfilterdropftCode, c.yfilterdropftQty},
-            {&c.condensatetubeWeight, c.condensatetubeCode, c.condensatetubeQty},
-            {&c.dischargetubeWeight, c.dischargetubeCode, c.dischargetubeQty},
-            {&c.coverkitWeight, c.coverkitCode, c.coverkitQty},
-            {&c.tjunctionWeight, c.tjunctionCode, c.tjunctionQty},
-            {&c.twotubeconnectionWeight, c.twotubeconnectionCode, c.twotubeconnectionQty},
-            {&c.multipipekitWeight, c.multipipekitCode, c.multipipekitQty},
-            {&c.connectionwithvalveWeight, c.connectionwithvalveCode, c.connectionwithvalveQty},
-        };
-        for (const Line& line : lines)
-            if (line.qty != 0) *line.weight = ItemWeight(line.code, line.qty);
+    for (const Part& part : kParts) {
+        if (!part.weight) continue;
+        c.*part.weight = listed && Taken(part, c) ? PartWeight(part, c) : 0;
+        c.weighttotal += c.*part.weight;
     }
-    for (double* w : weights) c.weighttotal += *w;
 }
 
 }  // namespace
 
-double PriceTotal(const QVENModels& c) {
-    if (c.humidifierPrice == kNoPriceList) return kNoPriceList;
-    const double prices[] = {
-        c.humidifierPrice,
-        c.inletkitPrice,
-        c.valvePrice,
-        c.electricactuatorPrice,
-        c.yfilterftPrice,
-        c.yfilterdropftPrice,
-        c.condensatekitPrice,
-        c.dischargetubePrice,
-        c.coverkitPrice,
-        c.tjunctionPrice,
-        c.twotubeconnectionPrice,
-        c.condensatekit2Price,
-        c.distributorvalvePrice,
-        c.seismickitPrice,
-        c.condensatepipe15Price,
-        c.condensatepipe20Price,
-        c.condensatefastjointpipePrice,
-        c.draintemperingkitPrice,
-        c.strainervalveconnectionkitPrice,
-        c.airprovingswitchPrice,
-        c.inletkittypePrice,
-    };
+double PriceTotal(const QVENModels& m, double discount) {
+    if (m.humidifierPrice == kNoPriceList) return kNoPriceList;
     double sum = 0;
     bool missing = false;
-    for (double p : prices) {
+    for (const Part& part : kParts) {
+        const double p = NetOfDiscount(m.*part.price, discount);
         if (p == kPriceNotListed) missing = true;
         else sum += p;
     }

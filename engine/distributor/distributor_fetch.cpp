@@ -4,6 +4,7 @@
 
 #include "engine/core/price_list.h"
 #include "engine/core/rounding.h"
+#include "engine/distributor/distributor.h"
 
 namespace {
 
@@ -119,9 +120,6 @@ constexpr QvenRowField kQvenRowFields[] = {
 static_assert(TextKindsAgree(kQvenRowFields, Text));
 static_assert(SlotsRise(kQvenRowFields));
 
-// The price slots that the total adds, in adding order.
-constexpr int kTotalSlots[] = {64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 80, 84, 87, 90, 93, 98, 101, 104};
-
 SlotValue ShownValue(const QvenRowField& f, const QVENModels& m, double g) {
     const ConstFieldRef field = f.field.in(m);
     switch (f.kind) {
@@ -135,20 +133,6 @@ SlotValue ShownValue(const QvenRowField& f, const QVENModels& m, double g) {
     return SlotValue();
 }
 
-// The total: -3 without a price list, -2 when an article is not listed,
-// else the sum of the net prices now in the row.
-double RowTotal(const QVENModels& m, const QVENRisRow& row) {
-    if (m.humidifierPrice == kNoPriceList) return kNoPriceList;
-    double sum = 0;
-    bool incomplete = false;
-    for (const int k : kTotalSlots) {
-        const double value = row[k].number;
-        if (value == kPriceNotListed) incomplete = true;
-        else sum += value;
-    }
-    return incomplete ? kPriceNotListed : sum;
-}
-
 }  // namespace
 
 std::span<const QvenRowField> QvenRowFields() { return kQvenRowFields; }
@@ -157,6 +141,6 @@ QVENRisRow LayOutQVENRow(const QVENModels& m, double g) {
     QVENRisRow row;
     for (const QvenRowField& f : kQvenRowFields) row[f.slot] = ShownValue(f, m, g);
     row[kQvenCvSlot] = SlotValue::Number(RoundTo(m.valveKw / 0.865, 2));  // the valve's Cv
-    row[kQvenTotalSlot] = SlotValue::Number(RowTotal(m, row));
+    row[kQvenTotalSlot] = SlotValue::Number(PriceTotal(m, g));
     return row;
 }

@@ -1,17 +1,156 @@
 // The JSON response of the distributor calculation: one group per item with
 // its solutions, written with RapidJSON's writer in its default number form.
 #include <cmath>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "engine/core/fixed_text.h"
+#include "engine/core/record_field.h"
 #include "engine/core/rounding.h"
 #include "engine/distributor/distributor.h"
 #include "platform/codepage.h"
 
 namespace {
+
+// How the response shows a field.
+enum class QvenJsonKind : unsigned char {
+    Text,      // a text, Windows-1252 in the catalogue, UTF-8 in the response
+    Number,    // a number, as it is
+    Integer,   // an integer field, written without a fraction
+    Whole,     // a number rounded to a whole number
+    Rounded2,  // a number rounded to 2 decimals
+    Cv,        // the valve's Cv, from its Kv (the field), rounded to 2 decimals
+    Total,     // the price total (no field)
+};
+
+// One leaf of a solution object: its key path (the member names below the
+// solution joined with "-", as "JSONTemplate.txt" writes them), kind and field.
+struct QvenJsonField {
+    const char* path;
+    QvenJsonKind kind;
+    RecordField<QVENModels> field;
+};
+
+using enum QvenJsonKind;
+
+// The leaves of a solution in the response's order.
+constexpr QvenJsonField kQvenJsonFields[] = {
+    {"commoninfo-code", Text, Field<&QVENModels::code>},
+    {"commoninfo-depth", Number, Field<&QVENModels::depth>},
+    {"commoninfo-height", Number, Field<&QVENModels::height>},
+    {"commoninfo-qtymodel", Number, Field<&QVENModels::qtymodel>},
+    {"commoninfo-warning", Integer, Field<&QVENModels::warning>},
+    {"commoninfo-weighttotal", Rounded2, Field<&QVENModels::weighttotal>},
+    {"commoninfo-resulttype", Integer, Field<&QVENModels::resulttype>},
+    {"performance-steamflow", Number, Field<&QVENModels::steamflow>},
+    {"performance-tubenumbers", Number, Field<&QVENModels::tubenumbers>},
+    {"performance-absorptionlength", Number, Field<&QVENModels::absorptionlength>},
+    {"performance-condensate", Number, Field<&QVENModels::condensate>},
+    {"performance-heatgain", Number, Field<&QVENModels::heatgain>},
+    {"performance-counterpressure", Number, Field<&QVENModels::counterpressure>},
+    {"performance-staticpressure", Number, Field<&QVENModels::staticpressure>},
+    {"performance-waterload", Rounded2, Field<&QVENModels::waterload>},
+    {"performance-airspeed", Rounded2, Field<&QVENModels::airspeed>},
+    {"performance-airmassflow", Whole, Field<&QVENModels::airmassflow>},
+    {"performance-siphonHeight", Whole, Field<&QVENModels::siphonHeight>},
+    {"performance-inletbackpressure", Rounded2, Field<&QVENModels::inletbackpressure>},
+    {"performance-bodybackpressure", Rounded2, Field<&QVENModels::bodybackpressure>},
+    {"accessories-inletkit-code", Text, Field<&QVENModels::inletkitCode>},
+    {"accessories-inletkit-diameter", Number, Field<&QVENModels::inletkitDiameter>},
+    {"accessories-inletkit-maxsteamflow", Number, Field<&QVENModels::inletkitMaxsteamflow>},
+    {"accessories-inletkit-qty", Number, Field<&QVENModels::inletkitQty>},
+    {"accessories-inletkit1-code", Text, Field<&QVENModels::inletkit1Code>},
+    {"accessories-inletkit1-diameter", Number, Field<&QVENModels::inletkit1Diameter>},
+    {"accessories-inletkit1-maxsteamflow", Number, Field<&QVENModels::inletkit1Maxsteamflow>},
+    {"accessories-inletkit2-code", Text, Field<&QVENModels::inletkit2Code>},
+    {"accessories-inletkit2-diameter", Number, Field<&QVENModels::inletkit2Diameter>},
+    {"accessories-inletkit2-maxsteamflow", Number, Field<&QVENModels::inletkit2Maxsteamflow>},
+    {"accessories-valve-code", Text, Field<&QVENModels::valveCode>},
+    {"accessories-valve-qty", Integer, Field<&QVENModels::valveQty>},
+    {"accessories-valve-diameter", Text, Field<&QVENModels::valveDiameter>},
+    {"accessories-valve-maxsteamflow", Number, Field<&QVENModels::valveMaxsteamflow>},
+    {"accessories-valve-range", Text, Field<&QVENModels::valveRange>},
+    {"accessories-valve-kw", Number, Field<&QVENModels::valveKw>},
+    {"accessories-valve-cv", Cv, Field<&QVENModels::valveKw>},
+    {"accessories-electricactuator-code", Text, Field<&QVENModels::electricactuatorCode>},
+    {"accessories-electricactuator-qty", Integer, Field<&QVENModels::electricactuatorQty>},
+    {"accessories-pneumaticactuator-code", Text, Field<&QVENModels::pneumaticactuatorCode>},
+    {"accessories-pneumaticactuator-qty", Integer, Field<&QVENModels::pneumaticactuatorQty>},
+    {"accessories-yfilterft-code", Text, Field<&QVENModels::yfilterftCode>},
+    {"accessories-yfilterft-qty", Integer, Field<&QVENModels::yfilterftQty>},
+    {"accessories-yfilterinverted-code", Text, Field<&QVENModels::yfilterinvertedCode>},
+    {"accessories-yfilterinverted-qty", Integer, Field<&QVENModels::yfilterinvertedQty>},
+    {"accessories-yfilterdropft-code", Text, Field<&QVENModels::yfilterdropftCode>},
+    {"accessories-yfilterdropft-qty", Integer, Field<&QVENModels::yfilterdropftQty>},
+    {"accessories-yfilterdrop-code", Text, Field<&QVENModels::yfilterdropCode>},
+    {"accessories-yfilterdrop-qty", Integer, Field<&QVENModels::yfilterdropQty>},
+    {"accessories-interceptvalve-code", Text, Field<&QVENModels::interceptvalveCode>},
+    {"accessories-interceptvalve-qty", Integer, Field<&QVENModels::interceptvalveQty>},
+    {"accessories-interceptthermostat-code", Text, Field<&QVENModels::interceptthermostatCode>},
+    {"accessories-interceptthermostat-qty", Integer, Field<&QVENModels::interceptthermostatQty>},
+    {"accessories-condensatetube-code", Text, Field<&QVENModels::condensatetubeCode>},
+    {"accessories-condensatetube-qty", Integer, Field<&QVENModels::condensatetubeQty>},
+    {"accessories-dischargetube-code", Text, Field<&QVENModels::dischargetubeCode>},
+    {"accessories-dischargetube-qty", Integer, Field<&QVENModels::dischargetubeQty>},
+    {"accessories-coverkit-code", Text, Field<&QVENModels::coverkitCode>},
+    {"accessories-coverkit-qty", Integer, Field<&QVENModels::coverkitQty>},
+    {"accessories-tjunction-code", Text, Field<&QVENModels::tjunctionCode>},
+    {"accessories-tjunction-qty", Integer, Field<&QVENModels::tjunctionQty>},
+    {"accessories-2tconnection-code", Text, Field<&QVENModels::twotubeconnectionCode>},
+    {"accessories-2tconnection-qty", Integer, Field<&QVENModels::twotubeconnectionQty>},
+    {"accessories-multipipekit-code", Text, Field<&QVENModels::multipipekitCode>},
+    {"accessories-multipipekit-qty", Integer, Field<&QVENModels::multipipekitQty>},
+    {"accessories-connectionwithvalve-code", Text, Field<&QVENModels::connectionwithvalveCode>},
+    {"accessories-connectionwithvalve-qty", Integer, Field<&QVENModels::connectionwithvalveQty>},
+    {"accessories-seismickit-code", Text, Field<&QVENModels::seismickitCode>},
+    {"accessories-seismickit-qty", Integer, Field<&QVENModels::seismickitQty>},
+    {"accessories-condensatepipe15-code", Text, Field<&QVENModels::condensatepipe15Code>},
+    {"accessories-condensatepipe15-qty", Integer, Field<&QVENModels::condensatepipe15Qty>},
+    {"accessories-condensatepipe20-code", Text, Field<&QVENModels::condensatepipe20Code>},
+    {"accessories-condensatepipe20-qty", Integer, Field<&QVENModels::condensatepipe20Qty>},
+    {"accessories-condensatefastjointpipe-code", Text, Field<&QVENModels::condensatefastjointpipeCode>},
+    {"accessories-condensatefastjointpipe-qty", Integer, Field<&QVENModels::condensatefastjointpipeQty>},
+    {"accessories-draintemperingkit-code", Text, Field<&QVENModels::draintemperingkitCode>},
+    {"accessories-draintemperingkit-qty", Integer, Field<&QVENModels::draintemperingkitQty>},
+    {"accessories-strainervalveconnectionkit-code", Text, Field<&QVENModels::strainervalveconnectionkitCode>},
+    {"accessories-strainervalveconnectionkit-qty", Integer, Field<&QVENModels::strainervalveconnectionkitQty>},
+    {"accessories-airprovingswitch-code", Text, Field<&QVENModels::airprovingswitchCode>},
+    {"accessories-airprovingswitch-qty", Integer, Field<&QVENModels::airprovingswitchQty>},
+    {"accessories-inletkittype-code", Text, Field<&QVENModels::inletkittypeCode>},
+    {"accessories-inletkittype-qty", Integer, Field<&QVENModels::inletkittypeQty>},
+    {"accessories-steamhose40", Text, Field<&QVENModels::steamhose40>},
+    {"accessories-steamhose80", Text, Field<&QVENModels::steamhose80>},
+};
+// The prices, written when the item asks for them.
+constexpr QvenJsonField kQvenJsonPrices[] = {
+    {"prices-humidifier", Number, Field<&QVENModels::humidifierPrice>},
+    {"prices-inletkit", Number, Field<&QVENModels::inletkitPrice>},
+    {"prices-valve", Number, Field<&QVENModels::valvePrice>},
+    {"prices-electricactuator", Number, Field<&QVENModels::electricactuatorPrice>},
+    {"prices-yfilterft", Number, Field<&QVENModels::yfilterftPrice>},
+    {"prices-yfilterdropft", Number, Field<&QVENModels::yfilterdropftPrice>},
+    {"prices-condensatekit", Number, Field<&QVENModels::condensatekitPrice>},
+    {"prices-dischargetube", Number, Field<&QVENModels::dischargetubePrice>},
+    {"prices-coverkit", Number, Field<&QVENModels::coverkitPrice>},
+    {"prices-tjunction", Number, Field<&QVENModels::tjunctionPrice>},
+    {"prices-2tconnection", Number, Field<&QVENModels::twotubeconnectionPrice>},
+    {"prices-condensatekit2", Number, Field<&QVENModels::condensatekit2Price>},
+    {"prices-distributorvalve", Number, Field<&QVENModels::distributorvalvePrice>},
+    {"prices-seismickit", Number, Field<&QVENModels::seismickitPrice>},
+    {"prices-condensatepipe15", Number, Field<&QVENModels::condensatepipe15Price>},
+    {"prices-condensatepipe20", Number, Field<&QVENModels::condensatepipe20Price>},
+    {"prices-condensatefastjointpipe", Number, Field<&QVENModels::condensatefastjointpipePrice>},
+    {"prices-draintemperingkit", Number, Field<&QVENModels::draintemperingkitPrice>},
+    {"prices-strainervalveconnectionkit", Number, Field<&QVENModels::strainervalveconnectionkitPrice>},
+    {"prices-airprovingswitch", Number, Field<&QVENModels::airprovingswitchPrice>},
+    {"prices-inletkittype", Number, Field<&QVENModels::inletkittypePrice>},
+    {"prices-totalprice", Total, {}},
+};
+static_assert(TextKindsAgree(kQvenJsonFields, Text) && TextKindsAgree(kQvenJsonPrices, Text));
 
 class SolutionWriter {
 public:
@@ -19,11 +158,63 @@ public:
 
     bool ok() const { return ok_; }
 
-    void Key(const char* key) { w_.Key(key); }
+    // Writes the leaves in order, opening and closing around them the
+    // objects that their key paths name: "accessories-valve-kw" is the
+    // member "kw" of the object "valve" of the object "accessories".
+    void Leaves(std::span<const QvenJsonField> leaves, const QVENModels& m) {
+        for (const QvenJsonField& leaf : leaves) {
+            std::string_view path = leaf.path;
+            std::size_t depth = 0;
+            for (std::size_t dash; (dash = path.find('-')) != std::string_view::npos; ++depth) {
+                Open(depth, path.substr(0, dash));
+                path.remove_prefix(dash + 1);
+            }
+            CloseTo(depth);
+            Key(path);
+            Value(leaf, m);
+        }
+        CloseTo(0);
+    }
+
+private:
+    void Key(std::string_view key) { w_.Key(key.data(), static_cast<rapidjson::SizeType>(key.size())); }
+
+    // Makes the object of that name the one open at that depth.
+    void Open(std::size_t depth, std::string_view name) {
+        if (depth < open_.size() && open_[depth] == name) return;
+        CloseTo(depth);
+        Key(name);
+        w_.StartObject();
+        open_.push_back(name);
+    }
+
+    void CloseTo(std::size_t depth) {
+        for (; open_.size() > depth; open_.pop_back()) w_.EndObject();
+    }
+
+    void Value(const QvenJsonField& leaf, const QVENModels& m) {
+        const ConstFieldRef field = leaf.field.in ? leaf.field.in(m) : ConstFieldRef();
+        switch (leaf.kind) {
+        case Text: WriteText(FieldText(field)); break;
+        case Integer: w_.Int(static_cast<int>(FieldNumber(field))); break;
+        case Number: WriteNumber(FieldNumber(field)); break;
+        case Whole: WriteNumber(RoundTo(FieldNumber(field), 0)); break;
+        case Rounded2: WriteNumber(RoundTo(FieldNumber(field), 2)); break;
+        case Cv: WriteNumber(RoundTo(FieldNumber(field) / 0.865, 2)); break;
+        // The total follows the sentinel rule: -3 without a price list,
+        // -2 when an article is not listed.
+        case Total: WriteNumber(PriceTotal(m)); break;
+        }
+    }
+
+    // Catalogue texts are Windows-1252; the response is UTF-8.
+    void WriteText(const std::string& text) {
+        const std::string utf8 = platform::Cp1252ToUtf8(text);
+        w_.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
+    }
 
     // A number; a value that is not finite has no JSON form.
-    void Number(const char* key, double value) {
-        w_.Key(key);
+    void WriteNumber(double value) {
         if (!std::isfinite(value)) {
             ok_ = false;
             value = 0;
@@ -31,147 +222,14 @@ public:
         w_.Double(value);
     }
 
-    void Integer(const char* key, int value) {
-        w_.Key(key);
-        w_.Int(value);
-    }
-
-    // Catalogue texts are Windows-1252; the response is UTF-8.
-    template <std::size_t N>
-    void Text(const char* key, const char (&field)[N]) {
-        w_.Key(key);
-        const std::string text = platform::Cp1252ToUtf8(FixedText(field));
-        w_.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-    }
-
-    template <std::size_t N>
-    void CodeQty(const char* key, const char (&code)[N], short qty) {
-        w_.Key(key);
-        w_.StartObject();
-        Text("code", code);
-        Integer("qty", qty);
-        w_.EndObject();
-    }
-
-    void StartObject(const char* key) {
-        w_.Key(key);
-        w_.StartObject();
-    }
-    void EndObject() { w_.EndObject(); }
-
-private:
     QvenJsonWriter& w_;
+    std::vector<std::string_view> open_;  // the objects now open, outermost first
     bool ok_ = true;
 };
 
 void WriteSolution(SolutionWriter& s, const QVENModels& m, bool withPrices) {
-    s.StartObject("commoninfo");
-    s.Text("code", m.code);
-    s.Number("depth", m.depth);
-    s.Number("height", m.height);
-    s.Number("qtymodel", m.qtymodel);
-    s.Integer("warning", m.warning);
-    s.Number("weighttotal", RoundTo(m.weighttotal, 2));
-    s.Integer("resulttype", m.resulttype);
-    s.EndObject();
-
-    s.StartObject("performance");
-    s.Number("steamflow", m.steamflow);
-    s.Number("tubenumbers", m.tubenumbers);
-    s.Number("absorptionlength", m.absorptionlength);
-    s.Number("condensate", m.condensate);
-    s.Number("heatgain", m.heatgain);
-    s.Number("counterpressure", m.counterpressure);
-    s.Number("staticpressure", m.staticpressure);
-    s.Number("waterload", RoundTo(m.waterload, 2));
-    s.Number("airspeed", RoundTo(m.airspeed, 2));
-    s.Number("airmassflow", RoundTo(m.airmassflow, 0));
-    s.Number("siphonHeight", RoundTo(m.siphonHeight, 0));
-    s.Number("inletbackpressure", RoundTo(m.inletbackpressure, 2));
-    s.Number("bodybackpressure", RoundTo(m.bodybackpressure, 2));
-    s.EndObject();
-
-    s.StartObject("accessories");
-    s.StartObject("inletkit");
-    s.Text("code", m.inletkitCode);
-    s.Number("diameter", m.inletkitDiameter);
-    s.Number("maxsteamflow", m.inletkitMaxsteamflow);
-    s.Number("qty", m.inletkitQty);
-    s.EndObject();
-    s.StartObject("inletkit1");
-    s.Text("code", m.inletkit1Code);
-    s.Number("diameter", m.inletkit1Diameter);
-    s.Number("maxsteamflow", m.inletkit1Maxsteamflow);
-    s.EndObject();
-    s.StartObject("inletkit2");
-    s.Text("code", m.inletkit2Code);
-    s.Number("diameter", m.inletkit2Diameter);
-    s.Number("maxsteamflow", m.inletkit2Maxsteamflow);
-    s.EndObject();
-    s.StartObject("valve");
-    s.Text("code", m.valveCode);
-    s.Integer("qty", m.valveQty);
-    s.Text("diameter", m.valveDiameter);
-    s.Number("maxsteamflow", m.valveMaxsteamflow);
-    s.Text("range", m.valveRange);
-    s.Number("kw", m.valveKw);
-    s.Number("cv", RoundTo(m.valveKw / 0.865, 2));
-    s.EndObject();
-    s.CodeQty("electricactuator", m.electricactuatorCode, m.electricactuatorQty);
-    s.CodeQty("pneumaticactuator", m.pneumaticactuatorCode, m.pneumaticactuatorQty);
-    s.CodeQty("yfilterft", m.yfilterftCode, m.yfilterftQty);
-    s.CodeQty("yfilterinverted", m.yfilterinvertedCode, m.yfilterinvertedQty);
-    s.CodeQty("yfilterdropft", m.yfilterdropftCode, m.yfilterdropftQty);
-    s.CodeQty("yfilterdrop", m.yfilterdropCode, m.yfilterdropQty);
-    s.CodeQty("interceptvalve", m.interceptvalveCode, m.interceptvalveQty);
-    s.CodeQty("interceptthermostat", m.interceptthermostatCode, m.interceptthermostatQty);
-    s.CodeQty("condensatetube", m.condensatetubeCode, m.condensatetubeQty);
-    s.CodeQty("dischargetube", m.dischargetubeCode, m.dischargetubeQty);
-    s.CodeQty("coverkit", m.coverkitCode, m.coverkitQty);
-    s.CodeQty("tjunction", m.tjunctionCode, m.tjunctionQty);
-    s.CodeQty("2tconnection", m.twotubeconnectionCode, m.twotubeconnectionQty);
-    s.CodeQty("multipipekit", m.multipipekitCode, m.multipipekitQty);
-    s.CodeQty("connectionwithvalve", m.connectionwithvalveCode, m.connectionwithvalveQty);
-    s.CodeQty("seismickit", m.seismickitCode, m.seismickitQty);
-    s.CodeQty("condensatepipe15", m.condensatepipe15Code, m.condensatepipe15Qty);
-    s.CodeQty("condensatepipe20", m.condensatepipe20Code, m.condensatepipe20Qty);
-    s.CodeQty("condensatefastjointpipe", m.condensatefastjointpipeCode, m.condensatefastjointpipeQty);
-    s.CodeQty("draintemperingkit", m.draintemperingkitCode, m.draintemperingkitQty);
-    s.CodeQty("strainervalveconnectionkit", m.strainervalveconnectionkitCode, m.strainervalveconnectionkitQty);
-    s.CodeQty("airprovingswitch", m.airprovingswitchCode, m.airprovingswitchQty);
-    s.CodeQty("inletkittype", m.inletkittypeCode, m.inletkittypeQty);
-    s.Text("steamhose40", m.steamhose40);
-    s.Text("steamhose80", m.steamhose80);
-    s.EndObject();
-
-    if (withPrices) {
-        s.StartObject("prices");
-        s.Number("humidifier", m.humidifierPrice);
-        s.Number("inletkit", m.inletkitPrice);
-        s.Number("valve", m.valvePrice);
-        s.Number("electricactuator", m.electricactuatorPrice);
-        s.Number("yfilterft", m.yfilterftPrice);
-        s.Number("yfilterdropft", m.yfilterdropftPrice);
-        s.Number("condensatekit", m.condensatekitPrice);
-        s.Number("dischargetube", m.dischargetubePrice);
-        s.Number("coverkit", m.coverkitPrice);
-        s.Number("tjunction", m.tjunctionPrice);
-        s.Number("2tconnection", m.twotubeconnectionPrice);
-        s.Number("condensatekit2", m.condensatekit2Price);
-        s.Number("distributorvalve", m.distributorvalvePrice);
-        s.Number("seismickit", m.seismickitPrice);
-        s.Number("condensatepipe15", m.condensatepipe15Price);
-        s.Number("condensatepipe20", m.condensatepipe20Price);
-        s.Number("condensatefastjointpipe", m.condensatefastjointpipePrice);
-        s.Number("draintemperingkit", m.draintemperingkitPrice);
-        s.Number("strainervalveconnectionkit", m.strainervalveconnectionkitPrice);
-        s.Number("airprovingswitch", m.airprovingswitchPrice);
-        s.Number("inletkittype", m.inletkittypePrice);
-        // The total follows the sentinel rule: -3 without a price list,
-        // -2 when an article is not listed.
-        s.Number("totalprice", PriceTotal(m));
-        s.EndObject();
-    }
+    s.Leaves(kQvenJsonFields, m);
+    if (withPrices) s.Leaves(kQvenJsonPrices, m);
 }
 
 }  // namespace
