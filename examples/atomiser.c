@@ -1,5 +1,7 @@
 /* Atomising system: one StartJobHum call on a 2000 x 1500 mm duct carrying
-   20000 m3/h.  Run it with the catalogue folder as the current directory. */
+   20000 m3/h.  Run it with the catalogue folder as the current directory.
+   (The README's screenshot computes the same duct with other air states
+   and options, hence its other results.) */
 #include <stdio.h>
 
 #include "example_support.h"
@@ -25,6 +27,15 @@ int main(void) {
     input[JOBHUM_MARKET] = 0;
     input[JOBHUM_HUMIDIFICATIONLOAD] = 0; /* computed */
     input[JOBHUM_REVERSEOSMOSIS] = 1;
+
+    printf("inputs: duct %g x %g mm, %g mm long, %g m3/h at %g bar\n", input[JOBHUM_DUCTWIDTH],
+           input[JOBHUM_DUCTHEIGHT], input[JOBHUM_DUCTLENGTH], input[JOBHUM_AIRFLOW], input[JOBHUM_PRESSURE]);
+    printf("        air %g degC %g %% in, %g degC %g %% out; load computed from them\n", input[JOBHUM_INTEMPERATURE],
+           input[JOBHUM_INRELHUMIDITY], input[JOBHUM_OUTTEMPERATURE], input[JOBHUM_OUTRELHUMIDITY]);
+    printf(
+        "        2.8 kg/h nozzles, %g circuits, frame type %g, pump type %g, glass-fibre drop eliminator,\n"
+        "        reverse-osmosis set\n",
+        input[JOBHUM_CIRCUITS], input[JOBHUM_FRAMETYPE], input[JOBHUM_PUMPTYPE]);
 
     /* The library writes every slot without freeing what was there: a
        fresh array, or one emptied with VariantClear. */

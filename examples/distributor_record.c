@@ -25,6 +25,16 @@ int main(void) {
     input[QVEN_SEISMICKIT] = 2;         /* no seismic kit */
     input[QVEN_HUMIDIFIERPRODUCER] = 1; /* humidifier producer */
 
+    printf("inputs: chamber %g x %g mm, %g mm long, %g m3/h, atmospheric steam\n", input[QVEN_DEPTH],
+           input[QVEN_HEIGHT], input[QVEN_LENGTH], input[QVEN_AIRVOLUME]);
+    printf("        air %g degC %g %% in, %g degC %g %% out; %g kg/h of steam\n", input[QVEN_INTEMPERATURE],
+           input[QVEN_INRELHUMIDITY], input[QVEN_OUTTEMPERATURE], input[QVEN_OUTRELHUMIDITY], input[QVEN_STEAMLOAD]);
+    printf(
+        "        tubes orientation %g, insulated, steam hose %g m, humidifier %g m away, optimised,\n"
+        "        no seismic kit, humidifier producer %g\n",
+        input[QVEN_TUBESORIENTATION], input[QVEN_STEAMHOSELENGTH], input[QVEN_HUMIDIFIERDISTANCE],
+        input[QVEN_HUMIDIFIERPRODUCER]);
+
     const int solutions = ClQVEN(input);
     printf("ClQVEN returned %d\n", solutions);
     if (solutions <= 0) return 1;

@@ -23,6 +23,13 @@ int main(void) {
     input[RIVALUME_FREQUENCY] = 0;          /* 50 Hz */
     input[RIVALUME_PRESSUREMETER] = 1;      /* one pressure switch */
 
+    printf("inputs: section 1 only, %g x %g mm, %g mm long, %g m3/h at %g bar\n", input[RIVALUME_WIDTH],
+           input[RIVALUME_HEIGHT], input[RIVALUME_LENGTH], input[RIVALUME_AIRVOLUME], input[RIVALUME_PRESSURE]);
+    printf("        air %g degC %g %% in, %g degC %g %% out; load computed from them\n", input[RIVALUME_INTEMPERATURE],
+           input[RIVALUME_INRELHUMIDITY], input[RIVALUME_OUTTEMPERATURE], input[RIVALUME_OUTRELHUMIDITY]);
+    printf("        50 Hz, glass-fibre drop eliminator, valve type %g, %g pressure switch\n", input[RIVALUME_VALVETYPE],
+           input[RIVALUME_PRESSUREMETER]);
+
     /* The second argument is only initialised (set empty) by the job. */
     VARIANT unused[QUORVEL_RIVALUME_RESULT_SIZE];
     const int solutions = ClRivalume(input, unused);

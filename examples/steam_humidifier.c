@@ -1,6 +1,6 @@
 /* Steam humidifiers: ClIsotherm on a 1200 x 900 mm chamber with 7500 m3/h,
-   then every solution with GetRisIsotherm.  Run it with the catalogue
-   folder as the current directory. */
+   then the first three of its solutions with GetRisIsotherm.  Run it with
+   the catalogue folder as the current directory. */
 #include <stdio.h>
 
 #include "example_support.h"
@@ -13,7 +13,7 @@ int main(void) {
     input[ISOTHERM_PRESSURE] = 1.013;       /* air pressure, bar */
     input[ISOTHERM_AIRVOLUME] = 7500;       /* air flow, m3/h */
     input[ISOTHERM_POWERSOURCE] = 0;        /* electricity */
-    input[ISOTHERM_VOLTAGE] = 6;            /* supply voltage index */
+    input[ISOTHERM_VOLTAGE] = 6;            /* 400 V 3-phase EU */
     input[ISOTHERM_STEAMCONTROL] = 1;       /* steam control */
     input[ISOTHERM_PRECISION] = 0;          /* average precision */
     input[ISOTHERM_WATERTYPE] = 0;          /* mains water */
@@ -24,14 +24,25 @@ int main(void) {
     input[ISOTHERM_OUTRELHUMIDITY] = 55;    /* outlet relative humidity, % */
     input[ISOTHERM_HUMIDIFICATIONLOAD] = 0; /* load computed */
 
+    printf("inputs: chamber %g x %g mm, %g m3/h at %g bar\n", input[ISOTHERM_WIDTH], input[ISOTHERM_HEIGHT],
+           input[ISOTHERM_AIRVOLUME], input[ISOTHERM_PRESSURE]);
+    printf("        air %g degC %g %% in, %g degC %g %% out; load computed from them\n", input[ISOTHERM_INTEMPERATURE],
+           input[ISOTHERM_INRELHUMIDITY], input[ISOTHERM_OUTTEMPERATURE], input[ISOTHERM_OUTRELHUMIDITY]);
+    printf(
+        "        electricity at 400 V 3-phase, average precision, mains water, steam control %g,\n"
+        "        steam tubes of %g m\n",
+        input[ISOTHERM_STEAMCONTROL], input[ISOTHERM_STEAMTUBELENGTH]);
+
     const int solutions = ClIsotherm(input);
     printf("ClIsotherm returned %d\n", solutions);
     if (solutions <= 0) return 1;
+    const int shown = solutions < 3 ? solutions : 3;
+    printf("the first %d of the %d solutions:\n", shown, solutions);
 
     VARIANT row[QUORVEL_ROW_RESULT_SIZE];
     for (int k = 0; k < QUORVEL_ROW_RESULT_SIZE; ++k) VariantInit(&row[k]);
     /* The first three solutions (the job lists every variant). */
-    for (short s = 0; s < solutions && s < 3; ++s) {
+    for (short s = 0; s < shown; ++s) {
         ask_for(row, s);
         if (GetRisIsotherm(row) != 1) return 1;
         printf("solution %d:\n", s);

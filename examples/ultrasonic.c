@@ -20,6 +20,12 @@ int main(void) {
     input[VIBRALUNE_SUPPORTSTRUCTURE] = 1; /* with support structure */
     input[VIBRALUNE_DROPSEPARATOR] = 0;    /* glass-fibre drop separator */
 
+    printf("inputs: chamber %g x %g mm, %g mm long, %g m3/h at 1.013 bar\n", input[VIBRALUNE_WIDTH],
+           input[VIBRALUNE_HEIGHT], input[VIBRALUNE_LENGTH], input[VIBRALUNE_AIRVOLUME]);
+    printf("        air %g degC %g %% in, %g degC %g %% out; load computed from them\n", input[VIBRALUNE_INTEMPERATURE],
+           input[VIBRALUNE_INRELHUMIDITY], input[VIBRALUNE_OUTTEMPERATURE], input[VIBRALUNE_OUTRELHUMIDITY]);
+    printf("        230 V 50 Hz, support structure, glass-fibre drop separator\n");
+
     const int rows = ClVibralune(input);
     printf("ClVibralune returned %d\n", rows);
     if (rows <= 0) return 1;

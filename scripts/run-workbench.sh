@@ -14,12 +14,14 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 build="$root/build"
+built_here=1
 if [ "${1:-}" = "--no-build" ]; then
   if [ $# -lt 2 ] || [ ! -d "$2" ]; then
     echo "usage: bash scripts/run-workbench.sh [--no-build BUILD_DIR] [document]" >&2
     exit 2
   fi
   build="$(cd "$2" && pwd)"
+  built_here=0
   shift 2
 else
   bash scripts/install-deps.sh
@@ -54,7 +56,12 @@ run_examples() {
     fi
   done
   if [ "$found" -eq 0 ]; then
-    echo "The example programs were not built: nothing in $build/examples (see the build output above)." >&2
+    if [ "$built_here" -eq 1 ]; then
+      echo "The example programs were not built: nothing in $build/examples (see the build output above)." >&2
+    else
+      echo "No example programs in $build/examples: build them there first (cmake --build $build)," >&2
+      echo "or run bash scripts/run-workbench.sh without --no-build, which builds them in build/." >&2
+    fi
     return 1
   fi
   return "$failed"
@@ -63,15 +70,24 @@ run_examples() {
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): the Brumora workbench cannot be shown here."
   echo "Running the library's main jobs instead: the example programs on the sample catalogue in data/."
+  echo "Each program prints the inputs it uses, then its results: [n] is the slot of the result array"
+  echo "that holds the value (docs/reference.md lists every slot); prices are the sample price list's"
+  echo "list prices, which carry no currency unit."
   status=0
   run_examples || status=$?
   echo
   echo "The Brumora workbench is a desktop program and needs a display. To start it,"
   echo "run in a terminal of a desktop session (or over ssh -X, which sets DISPLAY):"
-  echo "    bash $root/scripts/run-workbench.sh"
   if [ -x "$app" ]; then
-    echo "or, as it is built already:"
+    # Built already: nothing needs building again.
+    echo "    bash $root/scripts/run-workbench.sh --no-build $build"
+    echo "or, straight:"
     echo "    cd $root/data && source ../scripts/sample-settings.sh && $app"
+  else
+    echo "    bash $root/scripts/run-workbench.sh"
+    if [ "$built_here" -eq 0 ]; then
+      echo "which builds the workbench too (the build in $build has none)."
+    fi
   fi
   exit "$status"
 fi

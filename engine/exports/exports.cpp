@@ -78,16 +78,16 @@ SharedTextPool& RackTexts() {
 }
 
 // The road of the record jobs that store their solutions: the record's log
-// field asks for trace boxes, the converter refuses a field with its error
-// number, the job runs, and finish() gives what the call returns.
+// field asks for trace boxes, the converter copies the record into the
+// engine (it refuses no field: its status is always 0), the job runs, and
+// finish() gives what the call returns.
 template <class Finish>
 int RunRecordJob(const double* input, int logField, int (CSelectionEngine::*convert)(const double*),
                  void (CSelectionEngine::*calc)(), Finish&& finish) {
     RequireRecord(input);
     const RecordTrace trace(input[logField]);
     trace.Box("INIT VAR");
-    const int status = (theEngine.*convert)(input);
-    if (status != 0) return -status;
+    (theEngine.*convert)(input);
     trace.Box("INIT CALC");
     (theEngine.*calc)();
     trace.Box("END CALC");
@@ -106,6 +106,12 @@ extern "C" {
 
 // ---- Compute functions ------------------------------------------------------
 
+// The atomiser has a frame of its own rather than Framed: its result is the
+// sheet, not the call's value.  After an exception the slots the job had
+// filled are still written into the caller's sheet, the frame code (-99 or
+// 11300) goes into slot 24 and the call returns 0, where Framed would return
+// the code.  Its trace and logs follow the edition field (11, 21), not a log
+// field of 1.
 QUORVEL_API int StartJobHum(const double* input, VARIANT* results, void* /*reserved*/) {
     if (!results) return QUORVEL_ERR_EXCEPTION;
     platform::ModuleStateScope moduleState;
@@ -117,10 +123,10 @@ QUORVEL_API int StartJobHum(const double* input, VARIANT* results, void* /*reser
         theEngine.m_bTrace = mode == 11.0;
         g_bJobLog = mode == 11.0;
         g_bTraceLog = mode == 21.0;
-        const int status = InitVarJobHum(theEngine, input);
-        // The status is kept as a number while the slot stays untyped.
-        results[JOBHUM_RIS_STATUS].dblVal = status;
-        if (status != 0) return 0;
+        // The converter's status (always 0: it refuses no field) is kept as
+        // slot 24's number while the slot stays untyped, until the job
+        // writes it.
+        results[JOBHUM_RIS_STATUS].dblVal = InitVarJobHum(theEngine, input);
         theEngine.CalcJobHum(sheet);
         WriteSlots(sheet.data(), sheet.size(), results);
         WriteJobLog("Init");

@@ -7,8 +7,10 @@
 // and, for slots, the second the kind of each ("number", "text",
 // "small integer", "text or number"; one kind for all, or one per item).
 // The table "<!-- options: 16-bit -->" lists, per record, the options kept
-// in 16 bits.
+// in 16 bits; the table "<!-- prices: no price list -->" what the price
+// slots hold without a price list.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <array>
 #include <cctype>
@@ -480,23 +482,25 @@ TEST(ReferenceDoc, SixteenBitOptionsAreTheFieldsTheConvertersKeepIn16Bits) {
 
 // ---- Request keys -----------------------------------------------------------
 
+// The documented example item, with members put first (of a key named
+// twice the calculation reads the first).
+std::string SampleItemRequest(const std::string& members) {
+    return "{\"inputdata\":[{\"input1\":{" + members +
+           "\"depth\":600,\"height\":900,\"length\":5000,\"pressure\":0,\"airvolume\":3888,"
+           "\"tubesorientation\":3,\"insulation\":1,\"steamhoselength\":2,\"intemperature\":20,"
+           "\"inrelhumidity\":30,\"outtemperature\":20,\"outrelhumidity\":60,\"optimize\":1,\"steamload\":40,"
+           "\"humidifierdistance\":2,\"seismickit\":2,\"humidifierproducer\":1,\"getprices\":1}}]}";
+}
+
 class ReferenceDocQven : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::current_path(QUORVEL_DATA_DIR);
         quorvel_test::UseSamplePassword();
     }
-    // The documented example item, with members put first (of a key named
-    // twice the calculation reads the first).
     static int Compute(const std::string& members) {
-        const std::string request =
-            "{\"inputdata\":[{\"input1\":{" + members +
-            "\"depth\":600,\"height\":900,\"length\":5000,\"pressure\":0,\"airvolume\":3888,"
-            "\"tubesorientation\":3,\"insulation\":1,\"steamhoselength\":2,\"intemperature\":20,"
-            "\"inrelhumidity\":30,\"outtemperature\":20,\"outrelhumidity\":60,\"optimize\":1,\"steamload\":40,"
-            "\"humidifierdistance\":2,\"seismickit\":2,\"humidifierproducer\":1,\"getprices\":1}}]}";
         static std::vector<char> buffer(1 << 20);
-        return COMPUTE_QVEN(request.c_str(), buffer.data(), static_cast<int>(buffer.size()));
+        return COMPUTE_QVEN(SampleItemRequest(members).c_str(), buffer.data(), static_cast<int>(buffer.size()));
     }
 };
 
@@ -678,6 +682,188 @@ TEST_F(ReferenceDocSlots, GetRisIsotherm) {
 
 TEST_F(ReferenceDocSlots, GetRisQVEN) {
     ExpectFetchedRowsMatch("GetRisQVEN", ClQVEN(quorvel_test::kSampleDistributorRecord.data()), GetRisQVEN);
+}
+
+// The reverse-osmosis field of IsothermInput: a set with each solution of
+// heater-element or gas-fired units that names a unit, at the voltages 0, 1,
+// 3, 4, 6, 7 and 9; never with electrode units.  A small air flow, so that
+// units apply at most voltages.
+TEST_F(ReferenceDocSlots, IsothermReverseOsmosisSetAsDocumented) {
+    const std::set<int> voltages = {0, 1, 3, 4, 6, 7, 9};
+    struct Family {
+        const char* name;
+        std::vector<std::pair<int, double>> fields;
+        bool sets;
+    };
+    const Family families[] = {
+        {"electrode", {}, false},
+        {"heater, high precision", {{ISOTHERM_PRECISION, 1}}, true},
+        {"heater, demineralised water", {{ISOTHERM_WATERTYPE, 1}}, true},
+        {"gas", {{ISOTHERM_POWERSOURCE, 1}}, true},
+    };
+    VARIANT row[QUORVEL_ROW_RESULT_SIZE];
+    for (const Family& family : families) {
+        int withSet = 0, unitWithoutSet = 0;
+        for (int voltage = 0; voltage <= 13; ++voltage) {
+            auto input = quorvel_test::kSampleSteamHumidifierRecord;
+            for (const auto& [field, value] : family.fields) input[static_cast<std::size_t>(field)] = value;
+            quorvel_test::SetFields(
+                input.data(), {{ISOTHERM_AIRVOLUME, 1500}, {ISOTHERM_VOLTAGE, voltage}, {ISOTHERM_REVERSEOSMOSIS, 1}});
+            const int count = ClIsotherm(input.data());
+            for (short s = 0; s < count; ++s) {
+                row[0].vt = VT_I2;
+                row[0].iVal = s;
+                ASSERT_EQ(GetRisIsotherm(row), 1);
+                ASSERT_EQ(row[0].vt, VT_BSTR);
+                ASSERT_EQ(row[50].vt, VT_BSTR);
+                const bool unit = std::u16string(row[0].bstrVal, SysStringLen(row[0].bstrVal)) != u"CONTACT TAVEX";
+                const bool set = SysStringLen(row[50].bstrVal) > 0;
+                EXPECT_EQ(set, family.sets && unit && voltages.count(voltage) == 1)
+                    << family.name << ", voltage " << voltage << ", solution " << s;
+                withSet += set ? 1 : 0;
+                unitWithoutSet += unit && !set ? 1 : 0;
+                for (VARIANT& v : row) VariantClear(&v);
+            }
+        }
+        // Both sides of the rule are met.
+        EXPECT_EQ(withSet > 0, family.sets) << family.name;
+        EXPECT_GT(unitWithoutSet, 0) << family.name;
+    }
+}
+
+// ---- Prices without a price list ----------------------------------------------
+
+// A slot as a job or a fetch left it: its type and, for a number, the number.
+struct HeldSlot {
+    VARTYPE vt;
+    double number;
+};
+using HeldRow = std::vector<HeldSlot>;
+
+HeldRow Held(const VARIANT* row, int size) {
+    HeldRow held;
+    for (int k = 0; k < size; ++k) held.push_back({row[k].vt, row[k].vt == VT_R8 ? row[k].dblVal : 0.0});
+    return held;
+}
+
+// The sample catalogue without "datapr.dat".
+class ReferenceDocNoPriceList : public ::testing::Test {
+protected:
+    ReferenceDocNoPriceList() {
+        g_mapPrice.clear();
+        g_mapWeight.clear();
+    }
+    quorvel_test::SampleCatalogueDir catalogue_{
+        quorvel_test::CatalogueSetup{.stem = "quorvel-reference-prices", .allFiles = true, .withPriceList = false}};
+};
+
+// The rows that each function of the table hands out without a price list,
+// from the sample records with their priced parts: the ultrasonic units
+// with support structure and reverse osmosis, the steam humidifier as
+// electrode units and as heater units with a reverse-osmosis set.
+std::map<std::string, std::vector<HeldRow>> RowsWithoutPriceList() {
+    std::map<std::string, std::vector<HeldRow>> rows;
+    VARIANT sheet[QUORVEL_JOBHUM_RESULT_SIZE];
+    EXPECT_EQ(StartJobHum(quorvel_test::kSampleAtomiserRecord.data(), sheet, nullptr), 1);
+    rows["StartJobHum"].push_back(Held(sheet, QUORVEL_JOBHUM_RESULT_SIZE));
+    for (VARIANT& v : sheet) VariantClear(&v);
+
+    // Fetches each of the count stored solutions; the rack's texts stay the
+    // engine's.
+    const auto fetchAll = [&rows](const char* name, int (*fetch)(VARIANT*), int count, int size, bool ownsTexts) {
+        EXPECT_GT(count, 0) << name;
+        std::vector<VARIANT> row(static_cast<std::size_t>(size));
+        for (short s = 0; s < count; ++s) {
+            row[0].vt = VT_I2;
+            row[0].iVal = s;
+            EXPECT_EQ(fetch(row.data()), 1) << name << " " << s;
+            rows[name].push_back(Held(row.data(), size));
+            if (ownsTexts)
+                for (VARIANT& v : row) VariantClear(&v);
+        }
+    };
+    auto rack = quorvel_test::kSampleRackRecord;
+    VARIANT unused[QUORVEL_RIVALUME_RESULT_SIZE];
+    fetchAll("GetRisRivalume", GetRisRivalume, ClRivalume(rack.data(), unused), QUORVEL_RIVALUME_RESULT_SIZE, false);
+    auto ultrasonic = quorvel_test::kSampleUltrasonicRecord;
+    quorvel_test::SetFields(ultrasonic.data(), {{VIBRALUNE_SUPPORTSTRUCTURE, 1}, {VIBRALUNE_REVERSEOSMOSIS, 1}});
+    fetchAll("GetRisVibralune", GetRisVibralune, ClVibralune(ultrasonic.data()), QUORVEL_ROW_RESULT_SIZE, true);
+    auto steam = quorvel_test::kSampleSteamHumidifierRecord;
+    fetchAll("GetRisIsotherm", GetRisIsotherm, ClIsotherm(steam.data()), QUORVEL_ROW_RESULT_SIZE, true);
+    quorvel_test::SetFields(steam.data(), {{ISOTHERM_PRECISION, 1}, {ISOTHERM_REVERSEOSMOSIS, 1}});
+    fetchAll("GetRisIsotherm", GetRisIsotherm, ClIsotherm(steam.data()), QUORVEL_ROW_RESULT_SIZE, true);
+    fetchAll("GetRisQVEN", GetRisQVEN, ClQVEN(quorvel_test::kSampleDistributorRecord.data()), QUORVEL_ROW_RESULT_SIZE,
+             true);
+    return rows;
+}
+
+// Each row of the table: its slots hold, in every row the function hands
+// out, -3 ("-3"), nothing ("empty"), or -2 or 0 ("-2 or 0", each of the two
+// in some slot).
+TEST_F(ReferenceDocNoPriceList, PriceSlotsHoldWhatTheTableSays) {
+    const auto rows = RowsWithoutPriceList();
+    const auto table = MarkedTable("prices", "no price list");
+    ASSERT_FALSE(table.empty());
+    std::set<std::string> functions;
+    for (const auto& cells : table) {
+        std::string function = cells.at(0);
+        std::erase(function, '`');
+        functions.insert(function);
+        ASSERT_EQ(rows.count(function), 1u) << function;
+        const std::string& hold = cells.at(2);
+        std::set<double> seen;
+        for (const auto& item : Indexes(cells.at(1))) {
+            for (const int slot : item) {
+                for (const HeldRow& row : rows.at(function)) {
+                    const HeldSlot& held = row.at(static_cast<std::size_t>(slot));
+                    const std::string where = function + " slot " + std::to_string(slot);
+                    if (hold.rfind("-3", 0) == 0) {
+                        EXPECT_TRUE(held.vt == VT_R8 && held.number == -3) << where;
+                    } else if (hold.rfind("empty", 0) == 0) {
+                        EXPECT_EQ(held.vt, VT_EMPTY) << where;
+                    } else if (hold.rfind("-2 or 0", 0) == 0) {
+                        EXPECT_TRUE(held.vt == VT_R8 && (held.number == -2 || held.number == 0)) << where;
+                        seen.insert(held.number);
+                    } else {
+                        ADD_FAILURE() << "\"" << hold << "\" is not a value the test knows";
+                    }
+                }
+            }
+        }
+        if (hold.rfind("-2 or 0", 0) == 0) {
+            EXPECT_EQ(seen, (std::set<double>{-2, 0})) << function << " " << cells[1];
+        }
+    }
+    EXPECT_EQ(functions, (std::set<std::string>{"StartJobHum", "GetRisRivalume", "GetRisVibralune", "GetRisIsotherm",
+                                                "GetRisQVEN"}));
+}
+
+// The sentences after the table: the JSON's prices are -3, the total
+// weights 0, and the steam humidifier's total weight that of its
+// reverse-osmosis units alone.
+TEST_F(ReferenceDocNoPriceList, JsonPricesAndTotalWeights) {
+    const auto rows = RowsWithoutPriceList();
+    EXPECT_EQ(rows.at("StartJobHum").at(0).at(253).number, 0);
+    for (const HeldRow& row : rows.at("GetRisQVEN")) EXPECT_EQ(row.at(77).number, 0);
+    bool setWeighed = false;
+    for (const HeldRow& row : rows.at("GetRisIsotherm")) {
+        const double units = row.at(71).number + row.at(77).number + row.at(83).number;
+        EXPECT_DOUBLE_EQ(row.at(40).number, units);
+        setWeighed = setWeighed || units > 0;
+    }
+    EXPECT_TRUE(setWeighed);
+
+    std::vector<char> response(1 << 20);
+    ASSERT_EQ(COMPUTE_QVEN(SampleItemRequest("").c_str(), response.data(), static_cast<int>(response.size())), 1);
+    rapidjson::Document doc;
+    doc.Parse(response.data());
+    ASSERT_FALSE(doc.HasParseError());
+    const rapidjson::Value& solution = doc["results"][0]["group1"][0]["solution1"];
+    EXPECT_EQ(solution["commoninfo"]["weighttotal"].GetDouble(), 0);
+    const rapidjson::Value& prices = solution["prices"];
+    ASSERT_TRUE(prices.IsObject());
+    EXPECT_GT(prices.MemberCount(), 1u);
+    for (const auto& price : prices.GetObject()) EXPECT_EQ(price.value.GetDouble(), -3) << price.name.GetString();
 }
 
 }  // namespace
