@@ -24,8 +24,9 @@
  *    directory, on first use; a table once filled is kept until the library
  *    is unloaded (a file that was missing is looked for again by the next
  *    job).  A file that is not a regular file (a folder, a pipe, a device),
- *    holds more than the size it reports (as files under /proc do) or is
- *    larger than 64 MiB counts as missing; it is never waited for.
+ *    does not hold exactly the size it reports (files under /proc report
+ *    0, files under /sys 4096) or is larger than 64 MiB counts as missing;
+ *    it is never waited for.
  *    What a missing file does to each job is in docs/reference.md
  *    ("Catalogue files"); in short: no price list gives prices of -3, a
  *    missing article -2; no "collinfo.txt" makes StartJobHum fail with
@@ -34,7 +35,8 @@
  *  - Settings come from the environment: QUORVEL_PRICE_PASSWORD (the price
  *    list's password; without it, or with a wrong one, there is no price
  *    list), QUORVEL_PRICE_PASSWORD_FILE (a regular file whose first line is
- *    the password, used when the variable is unset), QUORVEL_DISCOUNT and
+ *    the password, used when the variable is unset; refused by the same
+ *    rules as the catalogue files), QUORVEL_DISCOUNT and
  *    QUORVEL_QVEN_DISCOUNT (discount percentages 0..100 on the record jobs'
  *    and on the distributor prices; read once, when the library loads).
  *  - Numbers in settings, files and texts are read and written with "."

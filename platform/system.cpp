@@ -79,12 +79,15 @@ int OpenRegularFile(const char* path, std::uintmax_t& size, FileReadResult& why)
         errno = 0;
         return -1;
     }
+    // The path may name another file by now: the flags make the open of a
+    // FIFO or a terminal put there meanwhile harmless (it neither waits for
+    // a writer nor becomes the controlling terminal), and the opened file is
+    // checked too.
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         why = FileReadResult::kCannotOpen;
         return -1;
     }
-    // The path may name another file by now: the opened one is checked too.
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
@@ -119,9 +122,9 @@ FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string&
     // A file already longer than the limit is not read at all.
     if (size > limit) return fail(FileReadResult::kTooLarge, 0);
     // Read a little past the reported size: a file that holds more than it
-    // reports (files under /proc and /sys report 0, or it grows meanwhile)
-    // is refused as soon as that shows, not read up to the limit.  Some of
-    // them refuse reads of a single byte, hence the margin.
+    // reports (files under /proc report 0, or it grows meanwhile) is refused
+    // as soon as that shows, not read up to the limit.  Some of them refuse
+    // reads of a single byte, hence the margin.
     constexpr std::size_t kMargin = 4096;
     const std::size_t bound = limit == static_cast<std::size_t>(-1) ? limit : limit + 1;
     const std::size_t capacity =
@@ -140,6 +143,9 @@ FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string&
         length += static_cast<std::size_t>(got);
         if (length > size) return fail(FileReadResult::kTooLarge, 0);
     }
+    // Fewer bytes than it reports (files under /sys report 4096, or it
+    // shrank meanwhile): not the file's content.
+    if (length < size) return fail(FileReadResult::kReadError, 0);
     ::close(fd);
     contents.resize(length);
     return FileReadResult::kRead;

@@ -42,21 +42,26 @@ enum class FileReadResult {
     kCannotOpen,  // missing, not accessible, ...: errno tells why
     kNotRegular,  // a folder, a FIFO, a device, a socket (also behind a link); errno 0
     kTooLarge,    // longer than the limit, or than the size it reports (as files under /proc do); errno 0
-    kReadError,   // the read failed: errno tells why
+    kReadError,   // the read failed (errno tells why), or the file ended before the size it
+                  // reports (as files under /sys do; errno 0)
 };
 // Opens the file at path for reading when it is a regular file, and sets
 // size to the size it reports.  Its type is checked by path (links
-// followed) before the open, so nothing else is ever opened, and again on
-// the opened file; the open never waits.  Returns the descriptor, or -1
-// with why set (kCannotOpen, kNotRegular or kReadError, errno as there).
+// followed) before the open, so that nothing else is opened, and again on
+// the opened file: a path that names something else by the time of the
+// open (a FIFO, a device) is refused unread, and the open neither waits
+// nor takes a terminal as the controlling one.  Returns the descriptor, or
+// -1 with why set (kCannotOpen, kNotRegular or kReadError, errno as there).
 int OpenRegularFile(const char* path, std::uintmax_t& size, FileReadResult& why);
 // Reads the file at path into contents (emptied on every failure).  Never
 // waits, and opens nothing but a regular file (OpenRegularFile), so a FIFO
-// or a device such as /dev/zero is neither opened nor read.  A file whose
-// size is above the limit is not read; one that holds more than its size
-// (files under /proc and /sys report 0) is refused as soon as the read
-// passes that size, so at most the size and 4 KiB, and never more than
-// limit + 1 bytes, are read.
+// or a device such as /dev/zero is neither opened nor read.  Only a file
+// that holds exactly the size it reports is read: one whose size is above
+// the limit is not read; one that holds more than its size (files under
+// /proc report 0) is refused as soon as the read passes that size, so at
+// most the size and 4 KiB, and never more than limit + 1 bytes, are read;
+// one that holds fewer (files under /sys report 4096) is refused when it
+// ends.
 FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string& contents);
 
 // Modal message box with one OK button.  A program installs a handler;

@@ -25,7 +25,8 @@ namespace {
 // Reads the whole price file.  opened: there is a file of that name (nothing
 // is recorded when there is not); false with "Error reading ciphertext!"
 // recorded when it is not a regular file (a pipe is not waited for, a device
-// not read), is longer than kPriceFileLimit or cannot be read.
+// not read), is longer than kPriceFileLimit, does not hold the size it
+// reports or cannot be read.
 bool ReadPriceFile(std::string& bytes, bool& opened) {
     const platform::FileReadResult result = platform::ReadRegularFile(kPriceFileName, kPriceFileLimit, bytes);
     opened = result != platform::FileReadResult::kCannotOpen;

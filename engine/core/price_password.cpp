@@ -19,9 +19,10 @@ std::string NotRegular(const char* fileName) {
 
 // The first line of the password file, line end excluded; false with why
 // set when the file cannot be read, is not a regular file (as for every
-// file the engine reads: a pipe would serve only the first reader), or its
-// first line is empty or longer than kPasswordLineLimit.  Reads at most
-// kPasswordLineLimit + 2 bytes.
+// file the engine reads: a pipe would serve only the first reader), does
+// not hold the size it reports, or its first line is empty or longer than
+// kPasswordLineLimit.  Reads at most kPasswordLineLimit + 2 bytes: a file
+// that fits is read to its end.
 bool ReadPasswordLine(const char* fileName, std::string& password, std::string& why) {
     std::uintmax_t size = 0;
     platform::FileReadResult result = platform::FileReadResult::kRead;
@@ -37,10 +38,12 @@ bool ReadPasswordLine(const char* fileName, std::string& password, std::string& 
     char buffer[kPasswordLineLimit + 2];
     std::size_t length = 0;
     bool failed = false;
-    while (length < sizeof buffer && !std::memchr(buffer, '\n', length)) {
+    bool ended = false;
+    while (length < sizeof buffer) {
         const ssize_t got = ::read(fd, buffer + length, sizeof buffer - length);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && errno != EAGAIN) failed = true;
+        if (got == 0) ended = true;
         if (got <= 0) break;
         length += static_cast<std::size_t>(got);
     }
@@ -52,9 +55,9 @@ bool ReadPasswordLine(const char* fileName, std::string& password, std::string& 
     if (failed) {
         why = std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
               ") cannot be read.";
-    } else if (length > size) {
-        // More than the file reports: a file under /proc or /sys, not one
-        // that holds a password.
+    } else if (length > size || (ended && length < size)) {
+        // More than the file reports (files under /proc report 0) or fewer
+        // (files under /sys report 4096): not a file that holds a password.
         why = NotRegular(fileName);
     } else if ((!newline && length == sizeof buffer) || lineLength > kPasswordLineLimit) {
         why = std::string("No price list: the first line of the password file (") + fileName + ") is longer than " +

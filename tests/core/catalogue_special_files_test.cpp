@@ -1,6 +1,6 @@
 // Catalogue files and the result template that are not regular files: a
-// FIFO without a writer, a link to /dev/zero and one to a file under /proc
-// in a copy of the sample catalogue.  The job that loads the file answers at once, as for a missing
+// FIFO without a writer, a link to /dev/zero and ones to files under /proc
+// and /sys in a copy of the sample catalogue.  The job that loads the file answers at once, as for a missing
 // file, without reading the device; once the real file is back, the next job
 // loads it.
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include "support/fifo_writer.h"
 #include "support/sample_catalogue.h"
 #include "support/sample_records.h"
+#include "support/short_file.h"
 #include "support/work_measures.h"
 
 namespace fs = std::filesystem;
@@ -182,6 +183,15 @@ TEST_P(SpecialDataFile, AnsweredAsMissingThenLoadedOnceReal) {
         EXPECT_LT(proc.bytesRead, kReadBound) << file.name << ": the file was read on";
         EXPECT_EQ(proc.result, missing) << file.name;
         EXPECT_EQ(file.rows(), 0u) << file.name;
+    }
+
+    // A link to a file that reports 4096 bytes and holds a few (under /sys):
+    // its text is not the catalogue's.
+    if (const std::string sys = quorvel_test::FileShorterThanItsSize(); !sys.empty()) {
+        fs::remove(File());
+        fs::create_symlink(sys, File());
+        EXPECT_EQ(file.job(), missing) << file.name << ": " << sys << " was read";
+        EXPECT_EQ(file.rows(), 0u) << file.name << ": " << sys << " was read";
     }
 
     // The real file: the next job reads it.

@@ -22,6 +22,7 @@
 #include "engine/core/price_password.h"
 #include "platform/system.h"
 #include "support/sample_catalogue.h"
+#include "support/short_file.h"
 #include "support/work_measures.h"
 
 using namespace price_test;
@@ -340,6 +341,17 @@ TEST_F(TracedPriceFiles, PriceFileIsReadWithinALimit) {
         EXPECT_EQ(g_strLastError, "Error reading ciphertext!");
         EXPECT_FALSE(LoadGlobalPriceList());
         EXPECT_LT(quorvel_test::BytesReadByThisProcess() - before, 1 << 20);
+    }
+
+    // Nor is one that reports more than it holds (under /sys) taken for the
+    // list.
+    if (const std::string sys = quorvel_test::FileShorterThanItsSize(); !sys.empty()) {
+        fs::remove(kPriceFileName);
+        fs::create_symlink(sys, kPriceFileName);
+        g_strLastError.clear();
+        EXPECT_FALSE(theEngine.LoadPriceList()) << sys;
+        EXPECT_EQ(g_strLastError, "Error reading ciphertext!");
+        EXPECT_FALSE(LoadGlobalPriceList()) << sys;
     }
 
     // The real file in its place is read at the next load.

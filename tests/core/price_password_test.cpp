@@ -7,10 +7,12 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/price_files.h"
 #include "engine/core/engine.h"
 #include "engine/core/price_password.h"
+#include "support/short_file.h"
 
 using namespace price_test;
 
@@ -62,8 +64,9 @@ TEST_F(TracedPriceFiles, PasswordFileFirstLineIsBounded) {
 // Only a regular file is a password file, as for every file the engine
 // reads: a pipe would give the password to the first loader that reads it
 // and none to the next, and a file under /proc holds what the system puts
-// there.  Each is refused, by both loaders alike, and nothing is taken out
-// of the pipe.
+// there (as does one under /sys, which holds fewer bytes than it reports).
+// Each is refused, by both loaders alike, and nothing is taken out of the
+// pipe.
 TEST_F(PriceFiles, PasswordFileIsARegularFileOnly) {
     WritePriceFile("QV0001;1;1\n");
     unsetenv("QUORVEL_PRICE_PASSWORD");
@@ -77,7 +80,9 @@ TEST_F(PriceFiles, PasswordFileIsARegularFileOnly) {
     ASSERT_EQ(::write(writer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
 
     fs::create_symlink(pipe, dir_ / "link");
-    for (const fs::path& file : {pipe, dir_ / "link", fs::path("/proc/self/comm")}) {
+    std::vector<fs::path> files = {pipe, dir_ / "link", "/proc/self/comm"};
+    if (const std::string sys = quorvel_test::FileShorterThanItsSize(); !sys.empty()) files.emplace_back(sys);
+    for (const fs::path& file : files) {
         setenv("QUORVEL_PRICE_PASSWORD_FILE", file.c_str(), 1);
         std::string password, why;
         EXPECT_FALSE(GetPricePassword(password, why)) << file;

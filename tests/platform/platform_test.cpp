@@ -5,16 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/codepage.h"
 #include "platform/system.h"
 #include "platform/variant.h"
+#include "support/fifo_writer.h"
+#include "support/short_file.h"
 #include "support/work_measures.h"
 
 using namespace platform;
@@ -180,6 +184,19 @@ TEST(System, ReadRegularFileStopsPastTheReportedSize) {
     EXPECT_LT(quorvel_test::BytesReadByThisProcess() - before, 64 * 1024);
 }
 
+// A file that holds fewer bytes than the size it reports (attributes under
+// /sys report 4096) is refused as one that cannot be read: what it holds is
+// not the file's content.
+TEST(System, ReadRegularFileRefusesAFileShorterThanItsSize) {
+    const std::string path = quorvel_test::FileShorterThanItsSize();
+    if (path.empty()) GTEST_SKIP() << "no file here reports more than it holds";
+    std::string contents = "left over";
+    errno = EAGAIN;
+    EXPECT_EQ(ReadRegularFile(path.c_str(), 1 << 20, contents), FileReadResult::kReadError) << path;
+    EXPECT_EQ(errno, 0);
+    EXPECT_TRUE(contents.empty());
+}
+
 // The type is known before the file is opened: a link to a FIFO (or to a
 // device, some of which act when opened) is refused without being opened.
 TEST(System, ReadRegularFileOpensNothingButARegularFile) {
@@ -204,5 +221,44 @@ TEST(System, ReadRegularFileOpensNothingButARegularFile) {
     ::close(fd);
     EXPECT_GT(::read(watch, events, sizeof events), 0);
     ::close(watch);
+    fs::remove_all(dir);
+}
+
+// A path swapped between a regular file and a FIFO while it is read: the
+// type checked by path can be stale by the open, which then neither waits
+// for a writer nor reads the FIFO.  Every read gives the regular file or a
+// refusal.
+TEST(System, ReadRegularFileOfAPathSwappedToAFifoNeverWaits) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/quorvel-swap-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir(pattern);
+    std::ofstream(dir / "regular", std::ios::binary) << "data";
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const fs::path path = dir / "path", next = dir / "next";
+    fs::create_symlink("regular", path);
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        for (int i = 0; !stop; ++i) {
+            ::symlink(i % 2 ? "fifo" : "regular", next.c_str());
+            ::rename(next.c_str(), path.c_str());  // the path always names one of them
+        }
+    });
+    int read = 0, refused = 0, other = 0;
+    const bool waited = quorvel_test::NeededAWriter((dir / "fifo").c_str(), [&] {
+        for (int i = 0; i < 20000; ++i) {
+            std::string contents;
+            const FileReadResult result = ReadRegularFile(path.c_str(), 10, contents);
+            if (result == FileReadResult::kRead && contents == "data") ++read;
+            else if (result == FileReadResult::kNotRegular && contents.empty()) ++refused;
+            else ++other;
+        }
+    });
+    stop = true;
+    swapper.join();
+    EXPECT_FALSE(waited) << "an open waited for a writer of the FIFO";
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
     fs::remove_all(dir);
 }

@@ -17,9 +17,12 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/price_list.h"
 #include "support/sample_catalogue.h"
+#include "support/short_file.h"
+#include "support/work_measures.h"
 #include "tools/pricelist/whole_input.h"
 
 namespace {
@@ -66,12 +69,10 @@ std::string PlainList() {
 // Reads path with the watch armed; the blocks freed with the marker.
 int FreedWithMarkerWhileReading(const std::string& path, const std::string& expected) {
     std::string data;
-    bool tooLarge = true;
     g_freed = FreedWatch{true, kMarker, 0};
-    const bool read = ReadWholeInput(path.c_str(), data, tooLarge);
+    const InputRead read = ReadWholeInput(path.c_str(), data);
     g_freed.armed = false;
-    EXPECT_TRUE(read) << path;
-    EXPECT_FALSE(tooLarge) << path;
+    EXPECT_EQ(read, InputRead::kRead) << path;
     EXPECT_TRUE(data == expected) << path << ": " << data.size() << " bytes read";
     return g_freed.freedWithMarker;
 }
@@ -105,10 +106,33 @@ TEST(PriceListToolInput, PlainListIsNeverFreedUnwiped) {
 // buffer wiped as it grows.
 TEST(PriceListToolInput, EndlessInputIsRefusedPastTheLimit) {
     std::string data;
-    bool tooLarge = false;
-    EXPECT_FALSE(ReadWholeInput("/dev/zero", data, tooLarge));
-    EXPECT_TRUE(tooLarge);
+    EXPECT_EQ(ReadWholeInput("/dev/zero", data), InputRead::kTooLarge);
     EXPECT_TRUE(data.empty());
+}
+
+// A regular file is taken as the engine takes a price file: one above the
+// limit by its size is refused unread (a sparse file of 1 TiB holds nothing
+// worth reading), and one that does not hold the size it reports is
+// refused, whether it holds more (under /proc) or fewer (under /sys).
+TEST(PriceListToolInput, RegularFileIsTakenByTheSizeItReports) {
+    const quorvel_test::ScratchDir scratch("quorvel-tool-size");
+    const std::filesystem::path sparse = scratch.Path() / "sparse.csv";
+    std::ofstream(sparse) << "QV0001;1;1\n";
+    std::filesystem::resize_file(sparse, std::uintmax_t{1} << 40);
+    std::string data = "kept";
+    const long long before = quorvel_test::BytesReadByThisProcess();
+    EXPECT_EQ(ReadWholeInput(sparse.c_str(), data), InputRead::kTooLarge);
+    if (before >= 0) {
+        EXPECT_LT(quorvel_test::BytesReadByThisProcess() - before, 1 << 20) << "the file was read";
+    }
+    EXPECT_EQ(data, "kept");
+
+    std::vector<std::string> wrongSize = {"/proc/self/status"};
+    if (const std::string sys = quorvel_test::FileShorterThanItsSize(); !sys.empty()) wrongSize.push_back(sys);
+    for (const std::string& path : wrongSize) {
+        EXPECT_EQ(ReadWholeInput(path.c_str(), data), InputRead::kNotItsSize) << path;
+        EXPECT_EQ(data, "kept") << path;
+    }
 }
 
 }  // namespace

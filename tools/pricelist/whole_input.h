@@ -3,10 +3,20 @@
 
 #include <string>
 
+// How the read of the input ended.
+enum class InputRead {
+    kRead,
+    kFailed,      // it cannot be opened or read: errno tells why
+    kTooLarge,    // longer than the engine reads of a price file
+    kNotItsSize,  // a regular file that holds more or fewer bytes than it reports (as files under /proc and /sys)
+};
+
 // Reads the whole input into data, a pipe too, but never more than the
 // engine reads of a price file: a larger list could never be used, and a
 // device such as /dev/zero would otherwise be read until memory runs out.
-// False when it cannot be opened or read (errno tells why) or, with
-// tooLarge set, when it is longer than that.  No copy of the input is left
-// in freed memory: a plain list is a secret.
-bool ReadWholeInput(const char* path, std::string& data, bool& tooLarge);
+// A regular file is taken as the engine takes a price file: one whose size
+// is above that limit is refused unread, and one that does not hold the
+// size it reports is refused too.  data is left as it was unless the read
+// succeeds.  No copy of the input is left in freed memory: a plain list is
+// a secret.
+InputRead ReadWholeInput(const char* path, std::string& data);
