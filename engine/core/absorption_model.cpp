@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kZeroCelsius = 273.15;  // K
 // Pa of 1 % relative humidity of a saturation pressure of 1 bar.
 constexpr double kPascalPerPercentBar = kPascalPerBar / 100;
 // The saturation ratio's molar-mass ratio and enhancement factor, each

@@ -6,14 +6,12 @@
 
 namespace {
 
-constexpr double kZeroCelsius = 273.15;  // K
-
-// Magnus form: ps = base x 10^(slope (T - 273.15) / (T - pole)), the
-// numerator multiplied out as slope T - slope x 273.15.
+// Magnus form: ps = base x 10^(slope (T - kZeroCelsius) / (T - pole)), the
+// numerator multiplied out as slope T - slope x kZeroCelsius.
 constexpr double kMagnusBase = 0.0061078;  // bar, the saturation pressure at 0 degrees C
 constexpr double kMagnusSlope = 7.5;
-constexpr double kMagnusOffset = 2048.625;  // slope x 273.15
-constexpr double kMagnusPole = 35.85;       // K, 273.15 - 237.3
+constexpr double kMagnusOffset = 2048.625;  // slope x kZeroCelsius
+constexpr double kMagnusPole = 35.85;       // K, kZeroCelsius - 237.3
 // 10^308 is the largest power of ten a double holds.
 constexpr double kLargestExponent = 300;
 

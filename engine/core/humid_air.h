@@ -7,6 +7,7 @@
 #pragma once
 
 // ---- Constants --------------------------------------------------------------
+inline constexpr double kZeroCelsius = 273.15;       // K, 0 degrees C
 inline constexpr double kStandardPressure = 101325;  // Pa, sea-level standard atmosphere
 // Ratio of the molar masses of water and dry air.
 inline constexpr double kMolarMassRatio = 0.62198;
@@ -20,6 +21,10 @@ inline constexpr double kVapourGasConstant = 461.495;  // J/(kg K)
 inline constexpr double kPascalPerBar = 100000;
 // Ratio of the gas constants of water vapour and dry air (1 / 0.62198).
 inline constexpr double kVapourToAirGasConstants = 1.6078;
+// Density of dry air per kPa of pressure at 1 K, kg K/(kPa m3): the
+// reciprocal of the gas constant of dry air as CGas takes it (1 / 3.485 =
+// 0.28694 kJ/(kg K)), so that rho = p (kPa) x 3.485 / T.
+inline constexpr double kDryAirDensityPerKPaKelvin = 3.485;
 
 // ---- Saturation pressure of water vapour -------------------------------------
 // Hyland-Wexler formulation at kelvin, Pa: over ice when overIce is set,
@@ -53,7 +58,7 @@ double MoistAirDensity(double kelvin, double pv, double p);
 // 101.325 / ((1 + 1.6078 x) 0.2871 T).
 double MoistAirDensityOfRatio(double x, double kelvin);
 // Dry air (molar mass 29) at t degrees C and 101325 Pa, kg/m3:
-// 101325 x 29 / ((t + 273.15) x 8313.6).
+// 101325 x 29 / ((t + kZeroCelsius) x 8313.6).
 double DryAirDensity(double t);
 // Water (kg/h) that raises air of humidity ratio xOut - dx to xOut (both
 // g/kg) at air flow (m3/h), with the dry-air density at the outlet

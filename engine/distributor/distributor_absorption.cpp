@@ -18,7 +18,6 @@ constexpr int kMaxHumiditySteps = 200000;
 // The search ends when the humidity ratios differ by no more than this.
 constexpr double kRatioTolerance = 1e-11;
 
-constexpr double kZeroCelsius = 273.15;  // K
 constexpr double kSecondsPerHour = 3600;
 constexpr double kMillimetresPerMetre = 1000;
 constexpr double kPascalPerKilopascal = 1000;
