@@ -49,6 +49,12 @@ double EnhancedHumidityRatio(double molarMassRatio, double enhancement, double p
 // Vapour pressure (the unit of p) of air at pressure p with humidity ratio x
 // (kg/kg): p x / (molarMassRatio + x).
 double VapourPressureOfRatio(double molarMassRatio, double x, double p);
+// Humidity ratio of the outlet air minus that of the inlet air (kg/kg),
+// each air at t degrees C and rh % with the Hyland-Wexler saturation
+// pressure (SaturationPressurePa), the rounded molar-mass ratio, no
+// enhancement factor, at the standard atmosphere.  Used by the steam
+// humidifier's air temperature increase.
+double HumidityRatioGain(double tIn, double rhIn, double tOut, double rhOut);
 
 // ---- Density ----------------------------------------------------------------
 // Moist air from its partial pressures (Pa) at kelvin, kg/m3:
