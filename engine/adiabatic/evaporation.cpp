@@ -33,7 +33,6 @@ constexpr int kTimeSteps = 100;
 constexpr int kMaxSimulations = 20;
 constexpr double kRhConvergence = 0.001;
 constexpr int kAirStateRefused = -kErrAirState;
-constexpr double kZeroCelsius = 273.15;  // K
 // Enthalpy of the air inside the time steps, kJ/kg(K).
 constexpr EnthalpyCoefficients kEnthalpy = {1.9, 2501, 1.005};
 // The reference pressure of the starting water: the air pressure 1 m above

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kZeroCelsius = 273.15;  // K
 // Pa of 1 % relative humidity of a saturation pressure of 1 bar.
 constexpr double kPascalPerPercentBar = kPascalPerBar / 100;
 // The saturation ratio's molar-mass ratio and enhancement factor, each
@@ -37,6 +36,7 @@ bool MakeAbsorptionInlet(double t, double rh, AbsorptionInlet& s) {
 bool AbsorptionSaturationRatio(double t, double& xs) {
     const double pso = MagnusSaturationPressure(t + kZeroCelsius);
     if (pso < 0) return false;
+    // Not EnhancedHumidityRatio: the factors per bar round otherwise than 0.622 x 1.004 x pv in Pa.
     const double denominator = kStandardPressure - kEnhancementPerBar * pso;
     if (!(denominator > 0)) return false;
     xs = kRatioPerBar * kEnhancementFactor * pso / denominator;

@@ -67,7 +67,8 @@ public:
     // voltage need a larger unit.
     void AdjustSizeIndex(short& sizeIndex) const;
     // Humidity ratio of the outlet air minus that of the inlet air (kg/kg)
-    // at 101325 Pa, whatever m_dPressure holds (engine/core/humid_air.cpp).
+    // at 101325 Pa, whatever m_dPressure holds: HumidityRatioGain
+    // (humid_air.h) of the job's air states (engine.cpp).
     double GetHumidityRatioGain() const;
 
     // ---- Jobs --------------------------------------------------------------

@@ -15,7 +15,7 @@ double CGas::GetHumidityRatio(double t, double rh, double p) const {
 }
 
 double CGas::GetDensity(double t, double rh, double p) const {
-    const double rhoA = 100.0 * p * 3.485 / (t + 273.15);
+    const double rhoA = 100.0 * p * kDryAirDensityPerKPaKelvin / (t + kZeroCelsius);
     if (rh == 0) return rhoA;
     const double x = GetHumidityRatio(t, rh, p) / 1000.0;
     if (x < 0) return -999;

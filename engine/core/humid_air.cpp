@@ -2,18 +2,14 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
-
 namespace {
 
-constexpr double kZeroCelsius = 273.15;  // K
-
-// Magnus form: ps = base x 10^(slope (T - 273.15) / (T - pole)), the
-// numerator multiplied out as slope T - slope x 273.15.
+// Magnus form: ps = base x 10^(slope (T - kZeroCelsius) / (T - pole)), the
+// numerator multiplied out as slope T - slope x kZeroCelsius.
 constexpr double kMagnusBase = 0.0061078;  // bar, the saturation pressure at 0 degrees C
 constexpr double kMagnusSlope = 7.5;
-constexpr double kMagnusOffset = 2048.625;  // slope x 273.15
-constexpr double kMagnusPole = 35.85;       // K, 273.15 - 237.3
+constexpr double kMagnusOffset = 2048.625;  // slope x kZeroCelsius
+constexpr double kMagnusPole = 35.85;       // K, kZeroCelsius - 237.3
 // 10^308 is the largest power of ten a double holds.
 constexpr double kLargestExponent = 300;
 
@@ -60,6 +56,13 @@ double AntoineSaturationPressure(double kelvin) { return std::exp(kAntoineA - kA
 
 double HumidityRatio(double molarMassRatio, double pv, double p) { return molarMassRatio * pv / (p - pv); }
 
+double HumidityRatioGain(double tIn, double rhIn, double tOut, double rhOut) {
+    const auto ratio = [](double t, double rh) {
+        return HumidityRatio(kMolarMassRatioRounded, rh / 100 * SaturationPressurePa(t), kStandardPressure);
+    };
+    return ratio(tOut, rhOut) - ratio(tIn, rhIn);
+}
+
 double EnhancedHumidityRatio(double molarMassRatio, double enhancement, double pv, double p) {
     return molarMassRatio * enhancement * pv / (p - enhancement * pv);
 }
@@ -93,14 +96,4 @@ double StullWetBulbTemperature(double t, double rh) {
     const double R = rh;
     return t * std::atan(0.151977 * std::pow(R + 8.313659, 0.5)) + std::atan(t + R) - std::atan(R - 1.676331) +
            0.00391838 * std::pow(R, 1.5) * std::atan(0.023101 * R) - 4.686035;
-}
-
-// The engine's humidity gain of the steam humidifier job: Hyland-Wexler
-// saturation over water or ice, the rounded molar-mass ratio, no
-// enhancement factor, and the standard atmosphere whatever m_dPressure holds.
-double CSelectionEngine::GetHumidityRatioGain() const {
-    const auto ratio = [](double t, double rh) {
-        return HumidityRatio(kMolarMassRatioRounded, rh / 100 * SaturationPressurePa(t), kStandardPressure);
-    };
-    return ratio(m_dOutletTemp, m_dOutletRH) - ratio(m_dInletTemp, m_dInletRH);
 }

@@ -18,7 +18,6 @@ constexpr int kMaxHumiditySteps = 200000;
 // The search ends when the humidity ratios differ by no more than this.
 constexpr double kRatioTolerance = 1e-11;
 
-constexpr double kZeroCelsius = 273.15;  // K
 constexpr double kSecondsPerHour = 3600;
 constexpr double kMillimetresPerMetre = 1000;
 constexpr double kPascalPerKilopascal = 1000;
@@ -83,6 +82,7 @@ double CurveOf(int headerClass, double w) {
 // p is not finite.
 bool HorizontalOutletRatio(double share, double p, double& x) {
     constexpr double kEnhancedMolarMassRatio = 0.624488;  // 0.622 x 1.004
+    // Not EnhancedHumidityRatio: 0.624488 x share x p x 1000 rounds otherwise than 0.622 x 1.004 x pv.
     const double denominator = kStandardPressure - kEnhancementFactor * share * p * kPascalPerKilopascal;
     if (!(denominator > 0) || !std::isfinite(p)) return false;
     x = kEnhancedMolarMassRatio * share * p * kPascalPerKilopascal / denominator;

@@ -303,5 +303,7 @@ void CompleteSteamVariant(const CSelectionEngine& engine, const SteamVariant& v,
 
 double SteamAirTemperatureIncrease(const CSelectionEngine& engine) {
     const double t = engine.m_dInletTemp;
-    return (-0.0001 * t * t - 0.0012 * t + 1.0627) * (150 * engine.GetHumidityRatioGain()) + 0.05;
+    const double factor = kAirTemperatureIncreaseSquareFactor * t * t + kAirTemperatureIncreaseLinearFactor * t +
+                          kAirTemperatureIncreaseBase;
+    return factor * (kAirTemperatureIncreasePerGain * engine.GetHumidityRatioGain()) + kAirTemperatureIncreaseOffset;
 }

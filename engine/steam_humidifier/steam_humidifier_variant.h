@@ -30,6 +30,15 @@ double ModelLengthCode(const SteamVariant& v);
 // Completes the build record of the variant in place.
 void CompleteSteamVariant(const CSelectionEngine& engine, const SteamVariant& v, QVENModels& build);
 
+// Fit of the air temperature increase (K) over the humidity gain of the air
+// dx (kg/kg, GetHumidityRatioGain) at the inlet temperature t (degrees C):
+//   (-0.0001 t^2 - 0.0012 t + 1.0627) x (150 x dx) + 0.05.
+inline constexpr double kAirTemperatureIncreaseSquareFactor = -0.0001;  // 1/degrees C^2
+inline constexpr double kAirTemperatureIncreaseLinearFactor = -0.0012;  // 1/degrees C
+inline constexpr double kAirTemperatureIncreaseBase = 1.0627;
+inline constexpr double kAirTemperatureIncreasePerGain = 150;  // K per kg/kg
+inline constexpr double kAirTemperatureIncreaseOffset = 0.05;  // K
+
 // Air temperature increase of the job's air states, degrees C.
 double SteamAirTemperatureIncrease(const CSelectionEngine& engine);
 

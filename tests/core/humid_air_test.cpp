@@ -42,6 +42,17 @@ TEST(HumidAir, HumidityRatioAndVapourPressure) {
     EXPECT_NEAR(VapourPressureOfRatio(kMolarMassRatio, x, kStandardPressure), 1500, 1e-9);
 }
 
+TEST(HumidAir, HumidityRatioGainOfTwoAirStates) {
+    // 20 degrees C at 50 %: pv = 0.5 x 2338.80 Pa (Hyland-Wexler over
+    // water), x = 0.622 x 1169.40 / (101325 - 1169.40) = 0.0072624; dry air
+    // holds none.  At -10 degrees C the saturation is over ice, 259.9 Pa:
+    // x = 0.622 x 259.9 / (101325 - 259.9) = 0.0015995.
+    EXPECT_NEAR(HumidityRatioGain(20, 0, 20, 50), 0.0072624, 1e-7);
+    EXPECT_NEAR(HumidityRatioGain(20, 50, 20, 0), -0.0072624, 1e-7);
+    EXPECT_NEAR(HumidityRatioGain(-10, 0, -10, 100), 0.0015995, 1e-7);
+    EXPECT_EQ(HumidityRatioGain(21, 40, 21, 40), 0);
+}
+
 TEST(HumidAir, Densities) {
     // (101325 - 2000) / (293.15 x 287.05) + 2000 / (293.15 x 461.495).
     EXPECT_NEAR(MoistAirDensity(293.15, 2000, 101325), 1.180351 + 0.014783, 1e-5);

@@ -21,6 +21,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
 #include "engine/core/price_list.h"
+#include "engine/steam_humidifier/steam_humidifier_variant.h"
 #include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"
@@ -835,6 +836,23 @@ TEST(SteamHumidifierJob, SameAirStates) {
               8);
     Row row(0);
     EXPECT_NEAR(row.Num(95), 0.05, 1e-12);
+}
+
+// Dry inlet air at 20 degC, outlet 20 degC at 50 %: a gain of 0.0072624
+// (0.622 x 1169.40 / (101325 - 1169.40)), so an increase of
+// (-0.04 - 0.024 + 1.0627) x 150 x 0.0072624 + 0.05 = 1.13794 K, 1.14 in
+// the row.
+TEST(SteamHumidifierJob, AirTemperatureIncreaseOfAHumidityGain) {
+    CatalogueDir dir;
+    ASSERT_GT(RunJob({{ISOTHERM_INTEMPERATURE, 20},
+                      {ISOTHERM_INRELHUMIDITY, 0},
+                      {ISOTHERM_OUTTEMPERATURE, 20},
+                      {ISOTHERM_OUTRELHUMIDITY, 50}}),
+              0);
+    EXPECT_NEAR(theEngine.GetHumidityRatioGain(), 0.0072624, 1e-7);
+    EXPECT_NEAR(SteamAirTemperatureIncrease(theEngine), 1.13794, 1e-5);
+    Row row(0);
+    EXPECT_NEAR(row.Num(95), 1.14, 1e-12);
 }
 
 // Extreme inputs give an error number or finite results, never a NaN or
