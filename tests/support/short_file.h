@@ -12,8 +12,8 @@ namespace quorvel_test {
 
 // The path of such a file, or an empty text when this system shows none.
 inline std::string FileShorterThanItsSize() {
-    for (const char* path : {"/sys/devices/system/cpu/online", "/sys/kernel/mm/transparent_hugepage/enabled",
-                             "/sys/power/state"}) {
+    for (const char* path :
+         {"/sys/devices/system/cpu/online", "/sys/kernel/mm/transparent_hugepage/enabled", "/sys/power/state"}) {
         struct stat st {};
         if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) continue;
         std::ifstream in(path, std::ios::binary);
