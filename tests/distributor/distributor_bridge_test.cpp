@@ -512,10 +512,11 @@ TEST_F(QvenRecordTest, NoPriceListStillStoresSolutions) {
     for (const bool listed : {true, false}) {
         SCOPED_TRACE(listed);
         catalogue_.reset();
-        catalogue_.emplace(quorvel_test::CatalogueSetup{
-            .stem = "qven-prices", .allFiles = true, .withPriceList = listed, .resetJobTables = false});
-        g_mapPrice.clear();
-        g_mapWeight.clear();
+        catalogue_.emplace(quorvel_test::CatalogueSetup{.stem = "qven-prices",
+                                                        .allFiles = true,
+                                                        .withPriceList = listed,
+                                                        .resetJobTables = false,
+                                                        .resetGlobalPrices = true});
         ASSERT_EQ(ClQVEN(record.data()), 3);
         Row row{};
         for (short k = 0; k < 3; ++k) {

@@ -422,9 +422,8 @@ TEST_F(QvenJsonTest, NoPriceListGivesMinusThree) {
                                                 .files = {"backpressure.csv", "valve.csv"},
                                                 .withPriceList = false,
                                                 .samplePassword = false,
-                                                .resetJobTables = false});
-    g_mapPrice.clear();
-    g_mapWeight.clear();
+                                                .resetJobTables = false,
+                                                .resetGlobalPrices = true});
 
     // The lone candidate is written, every price -3 and the total -3.
     std::string response;
@@ -495,10 +494,10 @@ TEST_F(QvenJsonTest, NoPriceListStillChoosesSolutions) {
         std::string response;
         bool unpriced = false;
         {
-            const quorvel_test::SampleCatalogueDir dir(
-                {.stem = "qven-listed", .files = {"backpressure.csv", "valve.csv"}, .resetJobTables = false});
-            g_mapPrice.clear();
-            g_mapWeight.clear();
+            const quorvel_test::SampleCatalogueDir dir({.stem = "qven-listed",
+                                                        .files = {"backpressure.csv", "valve.csv"},
+                                                        .resetJobTables = false,
+                                                        .resetGlobalPrices = true});
             ASSERT_EQ(Compute(c.request, response), 1);
             EXPECT_EQ(Picks(response, unpriced), c.listed);
             EXPECT_FALSE(unpriced);
@@ -507,9 +506,8 @@ TEST_F(QvenJsonTest, NoPriceListStillChoosesSolutions) {
                                                     .files = {"backpressure.csv", "valve.csv"},
                                                     .withPriceList = false,
                                                     .samplePassword = false,
-                                                    .resetJobTables = false});
-        g_mapPrice.clear();
-        g_mapWeight.clear();
+                                                    .resetJobTables = false,
+                                                    .resetGlobalPrices = true});
         ASSERT_EQ(Compute(c.request, response), 1);
         EXPECT_EQ(Picks(response, unpriced), c.unlisted);
         EXPECT_TRUE(unpriced);
@@ -528,9 +526,8 @@ TEST_F(QvenJsonTest, UnlistedArticleStillDropsTheCandidate) {
     const quorvel_test::SampleCatalogueDir dir({.stem = "qven-unlisted-article",
                                                 .files = {"backpressure.csv", "valve.csv"},
                                                 .unlisted = "QVDVRZA3EU",
-                                                .resetJobTables = false});
-    g_mapPrice.clear();
-    g_mapWeight.clear();
+                                                .resetJobTables = false,
+                                                .resetGlobalPrices = true});
     std::string response;
     ASSERT_EQ(Compute(OneItem(Members("\"tubesorientation\":2,\"depth\":1500,\"height\":1500")), response), 1);
     bool unpriced = false;

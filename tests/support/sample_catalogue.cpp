@@ -78,6 +78,10 @@ SampleCatalogueDir::SampleCatalogueDir(const CatalogueSetup& setup) : ScratchDir
         theEngine.m_mapOsmosiDimensions.clear();
         theEngine.m_dDiscount = 0;
     }
+    if (setup.resetGlobalPrices) {
+        g_mapPrice.clear();
+        g_mapWeight.clear();
+    }
 }
 
 }  // namespace quorvel_test

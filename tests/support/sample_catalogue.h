@@ -52,6 +52,9 @@ struct CatalogueSetup {
     // Empties the engine's price, weight and reverse-osmosis tables and its
     // discount, so each test reads its own catalogue.
     bool resetJobTables = true;
+    // Empties the library-wide price and weight maps of the distributor
+    // calculation, so that its next request reads this folder's list.
+    bool resetGlobalPrices = false;
 };
 
 // A ScratchDir holding a copy of the sample catalogue files.  Fixtures add
