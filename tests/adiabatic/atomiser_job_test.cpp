@@ -70,6 +70,28 @@ Form Record(quorvel_test::Fields fields) {
     return form;
 }
 
+// The record of the tests of the osmosis ranges: a duct 3000 mm long on 4
+// circuits with pump 400, air 30 degC / 20 % to 22 degC / 55 %, a given load
+// and a reverse-osmosis set.
+Form OsmosisDuct(double width, double height, double flow, double nozzleType, double load) {
+    return Record({
+        {JOBHUM_DUCTWIDTH, width},
+        {JOBHUM_DUCTHEIGHT, height},
+        {JOBHUM_AIRFLOW, flow},
+        {JOBHUM_DUCTLENGTH, 3000},
+        {JOBHUM_PRESSURE, 1.013},
+        {JOBHUM_NOZZLETYPE, nozzleType},
+        {JOBHUM_CIRCUITS, 4},
+        {JOBHUM_PUMPTYPE, 400},
+        {JOBHUM_INTEMPERATURE, 30},
+        {JOBHUM_INRELHUMIDITY, 20},
+        {JOBHUM_OUTTEMPERATURE, 22},
+        {JOBHUM_OUTRELHUMIDITY, 55},
+        {JOBHUM_HUMIDIFICATIONLOAD, load},
+        {JOBHUM_REVERSEOSMOSIS, 1},
+    });
+}
+
 // The result array of one StartJobHum call.
 struct Sheet : quorvel_test::ResultSlots<400> {
     int rc;
@@ -776,22 +798,7 @@ TEST(AtomiserJob, OsmosisSetServesAllTheRacks) {
     CatalogueDir dir;
     {
         // 7300 mm: three racks; 420 kg/h given, 140 kg/h a rack.
-        const Sheet s(Record({
-            {JOBHUM_DUCTWIDTH, 7300},
-            {JOBHUM_DUCTHEIGHT, 800},
-            {JOBHUM_AIRFLOW, 42048},
-            {JOBHUM_DUCTLENGTH, 3000},
-            {JOBHUM_PRESSURE, 1.013},
-            {JOBHUM_NOZZLETYPE, 2},
-            {JOBHUM_CIRCUITS, 4},
-            {JOBHUM_PUMPTYPE, 400},
-            {JOBHUM_INTEMPERATURE, 30},
-            {JOBHUM_INRELHUMIDITY, 20},
-            {JOBHUM_OUTTEMPERATURE, 22},
-            {JOBHUM_OUTRELHUMIDITY, 55},
-            {JOBHUM_HUMIDIFICATIONLOAD, 420},
-            {JOBHUM_REVERSEOSMOSIS, 1},
-        }));
+        const Sheet s(OsmosisDuct(7300, 800, 42048, 2, 420));
         ASSERT_EQ(s.rc, 1) << s.Error();
         EXPECT_EQ(s.Num(250), 3);
         EXPECT_EQ(s.Text(300), "ROP0600");
@@ -827,22 +834,7 @@ TEST(AtomiserJob, OsmosisSetAboveEveryRangeHasRealQuantities) {
     const Case cases[] = {{1700, 0}, {1800, 210005.0 - 73992.6 + 7.4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.load);
-        const Sheet s(Record({
-            {JOBHUM_DUCTWIDTH, 20000},
-            {JOBHUM_DUCTHEIGHT, 2000},
-            {JOBHUM_AIRFLOW, 360000},
-            {JOBHUM_DUCTLENGTH, 3000},
-            {JOBHUM_PRESSURE, 1.013},
-            {JOBHUM_NOZZLETYPE, 2},
-            {JOBHUM_CIRCUITS, 4},
-            {JOBHUM_PUMPTYPE, 400},
-            {JOBHUM_INTEMPERATURE, 30},
-            {JOBHUM_INRELHUMIDITY, 20},
-            {JOBHUM_OUTTEMPERATURE, 22},
-            {JOBHUM_OUTRELHUMIDITY, 55},
-            {JOBHUM_HUMIDIFICATIONLOAD, c.load},
-            {JOBHUM_REVERSEOSMOSIS, 1},
-        }));
+        const Sheet s(OsmosisDuct(20000, 2000, 360000, 2, c.load));
         // No pump station serves 6 racks of this much water: the warning
         // keeps the sheet.
         ASSERT_EQ(s.Error(), 4000);
@@ -872,22 +864,7 @@ TEST(AtomiserJob, AGivenLoadAtARangesMaximumTakesThatRangesSet) {
     const Case cases[] = {{52000, 149760, 15}, {48000, 138240, 14}, {56000, 161280, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.racks);
-        const Sheet s(Record({
-            {JOBHUM_DUCTWIDTH, c.width},
-            {JOBHUM_DUCTHEIGHT, 800},
-            {JOBHUM_AIRFLOW, c.flow},
-            {JOBHUM_DUCTLENGTH, 3000},
-            {JOBHUM_PRESSURE, 1.013},
-            {JOBHUM_NOZZLETYPE, 1},
-            {JOBHUM_CIRCUITS, 4},
-            {JOBHUM_PUMPTYPE, 400},
-            {JOBHUM_INTEMPERATURE, 30},
-            {JOBHUM_INRELHUMIDITY, 20},
-            {JOBHUM_OUTTEMPERATURE, 22},
-            {JOBHUM_OUTRELHUMIDITY, 55},
-            {JOBHUM_HUMIDIFICATIONLOAD, 1000},
-            {JOBHUM_REVERSEOSMOSIS, 1},
-        }));
+        const Sheet s(OsmosisDuct(c.width, 800, c.flow, 1, 1000));
         ASSERT_EQ(s.rc, 1) << s.Error();
         EXPECT_EQ(s.Num(250), c.racks);
         EXPECT_EQ(s.Text(300), "ROP1000");
