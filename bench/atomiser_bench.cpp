@@ -2,28 +2,12 @@
 // catalogue (data/ as the current directory, the sample price password set):
 // the first call loads the tables, the measured calls reuse them.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <string>
-
+#include "atomiser_record.h"
 #include "quorvel.h"
+#include "sample_catalogue.h"
 
 namespace {
-
-bool UseSampleCatalogue() {
-    if (chdir(QUORVEL_DATA_DIR) != 0) return false;
-    std::ifstream readme("README.md");
-    const std::string key = "QUORVEL_PRICE_PASSWORD=";
-    for (std::string line; std::getline(readme, line);) {
-        if (line.rfind(key, 0) == 0) {
-            setenv("QUORVEL_PRICE_PASSWORD", line.substr(key.size()).c_str(), 1);
-            return true;
-        }
-    }
-    return false;
-}
 
 struct Duct {
     const char* name;
@@ -45,20 +29,8 @@ void BM_StartJobHum(benchmark::State& state) {
         state.SkipWithError("sample catalogue not found");
         return;
     }
-    double input[QUORVEL_JOBHUM_INPUT_SIZE] = {};
-    input[JOBHUM_DUCTWIDTH] = d.width;
-    input[JOBHUM_DUCTHEIGHT] = d.height;
-    input[JOBHUM_AIRFLOW] = d.flow;
-    input[JOBHUM_DUCTLENGTH] = 2500;
-    input[JOBHUM_PRESSURE] = 1.013;
-    input[JOBHUM_NOZZLETYPE] = d.nozzle;
-    input[JOBHUM_CIRCUITS] = d.circuits;
-    input[JOBHUM_PUMPTYPE] = 400;
-    input[JOBHUM_INTEMPERATURE] = 28;
-    input[JOBHUM_INRELHUMIDITY] = 35;
-    input[JOBHUM_OUTTEMPERATURE] = 19;
-    input[JOBHUM_OUTRELHUMIDITY] = 75;
-    input[JOBHUM_REVERSEOSMOSIS] = 1;
+    double input[QUORVEL_JOBHUM_INPUT_SIZE];
+    FillAtomiserRecord(input, d.width, d.height, d.flow, d.nozzle, d.circuits);
     VARIANT results[QUORVEL_JOBHUM_RESULT_SIZE];
     const auto release = [&] {
         for (VARIANT& v : results) VariantClear(&v);

@@ -9,26 +9,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "atomiser_record.h"
 #include "quorvel.h"
 
 namespace {
 
 // The 600 x 600 duct of the sample forms: one rack.
 int RunAtomiserJob() {
-    double input[QUORVEL_JOBHUM_INPUT_SIZE] = {};
-    input[JOBHUM_DUCTWIDTH] = 600;
-    input[JOBHUM_DUCTHEIGHT] = 600;
-    input[JOBHUM_AIRFLOW] = 3000;
-    input[JOBHUM_DUCTLENGTH] = 2500;
-    input[JOBHUM_PRESSURE] = 1.013;
-    input[JOBHUM_NOZZLETYPE] = 1;
-    input[JOBHUM_CIRCUITS] = 2;
-    input[JOBHUM_PUMPTYPE] = 400;
-    input[JOBHUM_INTEMPERATURE] = 28;
-    input[JOBHUM_INRELHUMIDITY] = 35;
-    input[JOBHUM_OUTTEMPERATURE] = 19;
-    input[JOBHUM_OUTRELHUMIDITY] = 75;
-    input[JOBHUM_REVERSEOSMOSIS] = 1;
+    double input[QUORVEL_JOBHUM_INPUT_SIZE];
+    FillAtomiserRecord(input, 600, 600, 3000, 1, 2);
     static VARIANT results[QUORVEL_JOBHUM_RESULT_SIZE];
     const int ok = StartJobHum(input, results, nullptr);
     // Slot 25: the error number; slot 224: the sheet's total price.

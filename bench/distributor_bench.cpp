@@ -4,32 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "quorvel.h"
+#include "sample_catalogue.h"
 
 namespace {
-
-std::string SamplePassword() {
-    std::ifstream readme(std::filesystem::path(QUORVEL_DATA_DIR) / "README.md");
-    const std::string prefix = "QUORVEL_PRICE_PASSWORD=";
-    std::string line;
-    while (std::getline(readme, line))
-        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-    return {};
-}
-
-void UseSampleCatalogue() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    std::filesystem::current_path(QUORVEL_DATA_DIR);
-    if (!std::getenv("QUORVEL_PRICE_PASSWORD")) setenv("QUORVEL_PRICE_PASSWORD", SamplePassword().c_str(), 1);
-}
 
 // Item k of a varied set: chamber 600..3000 x 700..3100 mm, every
 // arrangement, atmospheric and pressurised steam, markets 0 to 2.
@@ -61,7 +42,10 @@ std::string Request(int items, bool optimize) {
 }
 
 void Run(benchmark::State& state, const std::string& request, int items) {
-    UseSampleCatalogue();
+    if (!UseSampleCatalogue()) {
+        state.SkipWithError("sample catalogue not found");
+        return;
+    }
     std::vector<char> buffer(2 * 1024 * 1024);
     const int capacity = static_cast<int>(buffer.size());
     if (COMPUTE_QVEN(request.c_str(), buffer.data(), capacity) != items) {  // warm-up: loads the tables
