@@ -330,7 +330,7 @@ TEST_F(PriceListTool, RunStoppedByTheFileSizeLimitLeavesNothing) {
         std::set<std::string> expected = {"datapr.dat"};
         if (existing) {
             expected.insert("out.csv");
-            EXPECT_EQ(ReadFile(out), "an older list");
+            EXPECT_TRUE(ReadFile(out) == "an older list") << "OUT was replaced";
         }
         EXPECT_EQ(Names(dir_), expected) << (existing ? "OUT existing" : "OUT missing");
     }
@@ -406,7 +406,7 @@ TEST_F(PriceListTool, RunKilledWhileWritingLeavesNothing) {
         }
         ASSERT_TRUE(stopped) << strsignal(signal) << ": the tool was never caught writing";
         EXPECT_EQ(Names(dir_), (std::set<std::string>{"datapr.dat", "out.csv"})) << strsignal(signal);
-        EXPECT_EQ(ReadFile(out), "an older list") << strsignal(signal);
+        EXPECT_TRUE(ReadFile(out) == "an older list") << strsignal(signal) << ": OUT was replaced";
     }
 }
 

@@ -38,13 +38,13 @@ int Usage() {
                  "a pipe with a reader) is written to; anything else is refused. The tool's own\n"
                  "standard output or error (/dev/stdout, /dev/stderr, or the name of the file they\n"
                  "go to) is written to through them, as the shell opened them: an append stays an\n"
-                 "append. The new file has no name until it is complete, so a run stopped at any\n"
-                 "point leaves nothing beside OUT; a file of OUT's name is replaced only while it is\n"
+                 "append. The new file has no name until it is complete, so a run stopped while it\n"
+                 "writes leaves nothing beside OUT; a file of OUT's name is replaced only while it is\n"
                  "a regular file, also when the path is swapped meanwhile; a replaced file keeps its\n"
                  "owner and group where the tool may set them. Where the file system cannot make a\n"
                  "file without a name or exchange two names, the new file is written under a name\n"
-                 "beside OUT, which SIGKILL can leave behind, and a path swapped in just before the\n"
-                 "rename may be replaced.\n";
+                 "beside OUT (the signals that can be caught wait until that name is gone; SIGKILL\n"
+                 "can leave it behind), and a path swapped in just before the rename may be replaced.\n";
     return 2;
 }
 
