@@ -120,8 +120,8 @@ bool LinkUnnamed(int fd, int dir, const std::string& name) {
     return ::linkat(AT_FDCWD, link.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-// The new file made names temp in dir, beside name, a regular file when it
-// was looked at: it takes name's place, and the file it replaces is removed.
+// The complete new file, made, named temp in the folder dir, takes the place
+// of name, a regular file when last looked at, which is then removed.
 // Whatever name has become meanwhile, only a regular file is replaced: the
 // two are exchanged, and what came out goes back unless it is a regular
 // file.  On return temp names what is left to remove (the new file), or is
