@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -9,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +22,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/price_cipher.h"
@@ -71,6 +76,11 @@ protected:
         for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
         return names;
     }
+    // Removes everything in the scratch folder but the file named kept.
+    void RemoveAllBut(const std::string& kept) {
+        for (const std::string& name : Names(dir_))
+            if (name != kept) fs::remove_all(dir_ / name);
+    }
     fs::path dir_;
 };
 
@@ -80,6 +90,23 @@ std::string Encrypted(const std::string& plain) {
     std::string data = plain, error;
     EXPECT_TRUE(ApplyPriceCipher(data, kToolPassword, error)) << error;
     return data;
+}
+
+// A plain list of at least size bytes.
+std::string LongList(std::size_t size) {
+    std::string plain;
+    char line[32];
+    for (int code = 0; plain.size() < size; ++code) {
+        std::snprintf(line, sizeof line, "QV%07d;%d.5;1.25\n", code, code % 1000);
+        plain += line;
+    }
+    return plain;
+}
+
+struct stat LinkStatus(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
 }
 
 }  // namespace
@@ -241,4 +268,234 @@ TEST_F(PriceListTool, InputThatIsNotItsSizeIsRefused) {
         EXPECT_NE(message.find("does not hold the size it reports"), std::string::npos) << message;
         EXPECT_FALSE(fs::exists(dir_ / "out.dat")) << input;
     }
+}
+
+// The file that the tool's standard output or error goes to is written
+// through them, as the shell opened them: an append stays an append, and
+// what the shell writes before and after stays around the list.  Neither
+// the file, nor its mode, is replaced.
+TEST_F(PriceListTool, OwnStandardOutputOrErrorIsWrittenThrough) {
+    const std::string plain = "QV0001;120.5;4.5\nQKIN018001;61.2;0.52\n";
+    std::ofstream(dir_ / "datapr.dat", std::ios::binary) << Encrypted(plain);
+    const std::string decrypt = kTool.string() + " decrypt " + (dir_ / "datapr.dat").string() + " ";
+    const std::string log = (dir_ / "job.log").string();
+    struct Case {
+        const char* what;
+        const char* before;  // the file's content before, or none
+        std::string command;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"an append to /dev/stdout", "earlier entry\n", decrypt + "/dev/stdout >> " + log, "earlier entry\n" + plain},
+        {"/dev/stdout between the shell's lines", nullptr,
+         "{ echo header; " + decrypt + "/dev/stdout; echo footer; } > " + log, "header\n" + plain + "footer\n"},
+        {"an append to /dev/stderr", "earlier entry\n", decrypt + "/dev/stderr 2>> " + log, "earlier entry\n" + plain},
+        {"standard output's link under /proc", "earlier entry\n", decrypt + "/proc/self/fd/1 >> " + log,
+         "earlier entry\n" + plain},
+        {"the file's own name", "earlier entry\n", decrypt + log + " >> " + log, "earlier entry\n" + plain},
+    };
+    for (const Case& c : cases) {
+        fs::remove(log);
+        struct stat before {};
+        if (c.before) {
+            std::ofstream(log, std::ios::binary) << c.before;
+            ASSERT_EQ(::chmod(log.c_str(), 0644), 0);
+            before = LinkStatus(log);
+        }
+        const int status = std::system(c.command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+        EXPECT_EQ(ReadFile(log), c.after) << c.what;
+        const struct stat after = LinkStatus(log);
+        if (c.before) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": the file was replaced";
+            EXPECT_EQ(after.st_mode & 07777, 0644u) << c.what;
+        }
+        EXPECT_EQ(Names(dir_), (std::set<std::string>{"datapr.dat", "job.log"})) << c.what;
+    }
+}
+
+// A run stopped by the file-size limit while it writes leaves nothing beside
+// OUT (not the part of the plain list written so far), and OUT as it was.
+TEST_F(PriceListTool, RunStoppedByTheFileSizeLimitLeavesNothing) {
+    std::ofstream(dir_ / "datapr.dat", std::ios::binary) << Encrypted(LongList(300 * 1024));
+    const fs::path out = dir_ / "out.csv";
+    for (const bool existing : {true, false}) {
+        RemoveAllBut("datapr.dat");
+        if (existing) std::ofstream(out, std::ios::binary) << "an older list";
+        // 100 blocks: 51,200 or 102,400 bytes, by the shell.
+        const std::string command = "ulimit -f 100 && exec " + kTool.string() + " decrypt " +
+                                    (dir_ / "datapr.dat").string() + " " + out.string();
+        const int status = std::system(command.c_str());
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the limit did not stop the run";
+        std::set<std::string> expected = {"datapr.dat"};
+        if (existing) {
+            expected.insert("out.csv");
+            EXPECT_TRUE(ReadFile(out) == "an older list") << "OUT was replaced";
+        }
+        EXPECT_EQ(Names(dir_), expected) << (existing ? "OUT existing" : "OUT missing");
+    }
+}
+
+// A run stopped by a signal while it writes the new file leaves nothing
+// beside OUT, and OUT as it was: Ctrl-C, a polite stop, SIGKILL.  The
+// signal is sent while the tool has a file of the folder open that it has
+// not written through yet (its position under /proc still short of the
+// list).
+TEST_F(PriceListTool, RunKilledWhileWritingLeavesNothing) {
+    const std::string plain = LongList(32u << 20);
+    const fs::path input = dir_ / "datapr.dat";
+    const fs::path out = dir_ / "out.csv";
+    std::ofstream(input, std::ios::binary) << Encrypted(plain);
+    const std::string prefix = dir_.string() + "/";
+
+    // The descriptor of a file in the folder, other than the input, that
+    // the tool with process id pid holds, not yet written through.
+    const auto writing = [&](pid_t pid) {
+        const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(fds, error)) {
+            const fs::path target = fs::read_symlink(entry.path(), error);
+            if (error || target.string().rfind(prefix, 0) != 0 || target == input) continue;
+            std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + entry.path().filename().string());
+            std::string key;
+            std::size_t position = 0;
+            if (info >> key >> position && key == "pos:" && position < plain.size()) return true;
+        }
+        return false;
+    };
+
+    for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
+        RemoveAllBut("datapr.dat");
+        std::ofstream(out, std::ios::binary) << "an older list";
+        bool stopped = false;
+        for (int attempt = 0; attempt < 10 && !stopped; ++attempt) {
+            posix_spawnattr_t attributes;
+            posix_spawnattr_init(&attributes);
+            sigset_t all, none;
+            sigfillset(&all);
+            sigemptyset(&none);
+            posix_spawnattr_setsigdefault(&attributes, &all);
+            posix_spawnattr_setsigmask(&attributes, &none);
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+            const std::string tool = kTool.string();
+            char* const argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>("decrypt"),
+                                  const_cast<char*>(input.c_str()), const_cast<char*>(out.c_str()), nullptr};
+            pid_t pid = -1;
+            ASSERT_EQ(posix_spawn(&pid, tool.c_str(), nullptr, &attributes, argv, environ), 0);
+            posix_spawnattr_destroy(&attributes);
+            int status = 0;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (std::chrono::steady_clock::now() < deadline) {
+                if (writing(pid)) {
+                    ::kill(pid, signal);
+                    stopped = true;
+                    break;
+                }
+                if (::waitpid(pid, &status, WNOHANG) == pid) {
+                    pid = -1;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            if (pid > 0) {
+                if (!stopped) ::kill(pid, SIGKILL);
+                ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+            }
+            if (!stopped) std::ofstream(out, std::ios::binary) << "an older list";  // the run ended before
+        }
+        ASSERT_TRUE(stopped) << strsignal(signal) << ": the tool was never caught writing";
+        EXPECT_EQ(Names(dir_), (std::set<std::string>{"datapr.dat", "out.csv"})) << strsignal(signal);
+        EXPECT_TRUE(ReadFile(out) == "an older list") << strsignal(signal) << ": OUT was replaced";
+    }
+}
+
+// Only a regular file is ever replaced, also when the path is swapped while
+// the tool runs: another thread exchanges OUT with a FIFO, or with a link to
+// a device, as fast as it can, for up to 200 runs; the FIFO or the link is
+// never replaced.  (A regular file that the swapper puts at OUT between the
+// tool's exchange and its exchange back may be left beside OUT: the tool
+// removes only what it checked.)
+TEST_F(PriceListTool, PathSwappedWhileTheToolRunsIsReplacedOnlyWhenRegular) {
+    std::ofstream(dir_ / "plain.csv", std::ios::binary) << "QV0001;120.5;4.5\n";
+    const fs::path out = dir_ / "out.dat";
+    const fs::path other = dir_ / "other";
+    fs::path device = dir_ / "null";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) device = "/dev/null";
+    const std::string command =
+        kTool.string() + " encrypt " + (dir_ / "plain.csv").string() + " " + out.string() + " 2>/dev/null";
+
+    for (const bool fifo : {true, false}) {
+        fs::remove(out);
+        fs::remove(other);
+        std::ofstream(out, std::ios::binary) << "an older list";
+        if (fifo) ASSERT_EQ(::mkfifo(other.c_str(), 0600), 0);
+        else fs::create_symlink(device, other);
+        const struct stat kept = LinkStatus(other);
+
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            while (!stop) ::renameat2(AT_FDCWD, out.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+        });
+        int written = 0, runs = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (; runs < 200 && std::chrono::steady_clock::now() < deadline; ++runs) {
+            const int status = std::system(command.c_str());
+            written += WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        stop = true;
+        swapper.join();
+
+        // What was swapped in is still under one of the two names.
+        int found = 0;
+        for (const fs::path& name : {out, other}) {
+            struct stat st {};
+            found += ::lstat(name.c_str(), &st) == 0 && st.st_ino == kept.st_ino && st.st_mode == kept.st_mode;
+        }
+        EXPECT_EQ(found, 1) << (fifo ? "the FIFO" : "the link to a device") << " was replaced (" << written << " of "
+                            << runs << " runs wrote)";
+    }
+}
+
+// Run as root, the tool gives the file it replaces (or the one a link names)
+// the old file's owner and group: another user's list stays theirs, one
+// shared with a group stays the group's.  The mode is the tool's: owner
+// access only for a plain list.
+TEST_F(PriceListTool, ReplacedFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    const std::string plain = "QV0001;120.5;4.5\n";
+    std::ofstream(dir_ / "plain.csv", std::ios::binary) << plain;
+    std::ofstream(dir_ / "datapr.dat", std::ios::binary) << Encrypted(plain);
+    fs::create_directory(dir_ / "lists");
+    fs::create_symlink("lists/target", dir_ / "link");
+    struct Case {
+        const char* command;
+        const char* input;
+        const char* out;
+        const char* file;  // the file replaced
+        uid_t uid;
+        gid_t gid;
+        mode_t before, after;
+    };
+    const Case cases[] = {
+        {"encrypt", "plain.csv", "out.dat", "out.dat", 65534, 65534, 0644, 0644},
+        {"decrypt", "datapr.dat", "out.csv", "out.csv", 65534, 65534, 0644, 0600},
+        {"decrypt", "datapr.dat", "shared.csv", "shared.csv", 0, 65534, 0640, 0600},
+        {"encrypt", "plain.csv", "link", "lists/target", 65534, 65534, 0644, 0644},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir_ / c.file;
+        std::ofstream(file, std::ios::binary) << "an older list";
+        ASSERT_EQ(::chown(file.c_str(), c.uid, c.gid), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.before), 0);
+        EXPECT_EQ(Run(std::string(c.command) + " " + (dir_ / c.input).string() + " " + (dir_ / c.out).string()), 0)
+            << c.out;
+        const struct stat after = LinkStatus(file);
+        EXPECT_TRUE(S_ISREG(after.st_mode)) << c.out;
+        EXPECT_EQ(after.st_uid, c.uid) << c.out;
+        EXPECT_EQ(after.st_gid, c.gid) << c.out;
+        EXPECT_EQ(after.st_mode & 07777, c.after) << c.out;
+        EXPECT_NE(ReadFile(file), "an older list") << c.out;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
 }

@@ -7,6 +7,8 @@
 // first line of the file named by QUORVEL_PRICE_PASSWORD_FILE.
 #include <fcntl.h>
 #include <openssl/crypto.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/price_cipher.h"
 #include "engine/core/price_list.h"
@@ -31,8 +35,22 @@ int Usage() {
                  "file named by QUORVEL_PRICE_PASSWORD_FILE.\n"
                  "OUT is created, or replaced when it is a regular file (behind a link, the file the\n"
                  "link names is replaced and the link stays); a character device or a FIFO (/dev/null,\n"
-                 "/dev/stdout, a pipe with a reader) is written to; anything else is refused.\n";
+                 "a pipe with a reader) is written to; anything else is refused. The tool's own\n"
+                 "standard output or error (/dev/stdout, /dev/stderr, or the name of the file they\n"
+                 "go to) is written to through them, as the shell opened them: an append stays an\n"
+                 "append. The new file has no name until it is complete, so a run stopped while it\n"
+                 "writes leaves nothing beside OUT; a file of OUT's name is replaced only while it is\n"
+                 "a regular file, also when the path is swapped meanwhile; a replaced file keeps its\n"
+                 "owner and group where the tool may set them. Where the file system cannot make a\n"
+                 "file without a name or exchange two names, the new file is written under a name\n"
+                 "beside OUT (the signals that can be caught wait until that name is gone; SIGKILL\n"
+                 "can leave it behind), and a path swapped in just before the rename may be replaced.\n";
     return 2;
+}
+
+bool Failed(std::string& why) {
+    why = std::strerror(errno);
+    return false;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -45,35 +63,176 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-// Writes the data to a new file beside target, then renames it over target
-// (a regular file or none), so a failed run never leaves half a file, nor
-// the new one.  False with why set.
-bool ReplaceFile(const std::string& target, const std::string& data, mode_t mode, std::string& why) {
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        why = std::strerror(errno);
+// While a named copy of the new file exists, the signals that can be caught
+// wait, so that none of them stops the tool before the name is gone.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t all;
+        ::sigfillset(&all);
+        ::sigprocmask(SIG_BLOCK, &all, &previous_);
+    }
+    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_{};
+};
+
+// True when errno tells that the file system cannot do what was asked of it
+// (make a file without a name, exchange two names or rename without
+// replacing), rather than that it failed.
+bool Unsupported(int error) { return error == EOPNOTSUPP || error == EINVAL || error == EISDIR || error == ENOSYS; }
+
+// Calls make(candidate) with names "name.XXXXXX" until one is free; temp
+// gets it.  False with errno set.
+template <typename Make>
+bool WithFreeName(const std::string& name, std::string& temp, Make make) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
+        std::string candidate = name + '.';
+        for (const unsigned char byte : random) candidate += kLetters[byte % (sizeof kLetters - 1)];
+        if (make(candidate)) {
+            temp = candidate;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// Gives the file fd the owner and group of old, else its group alone; where
+// this user may set neither, it stays this user's, as any new file.
+bool TakeOwner(int fd, const struct stat& old) {
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+}
+
+// Gives the file fd, opened without a name, the name name in the folder dir;
+// fails with EEXIST rather than replace anything.  Without the right to
+// link a descriptor, through its link under /proc.
+bool LinkUnnamed(int fd, int dir, const std::string& name) {
+    if (::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT) return false;
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, link.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// The complete new file, made, named temp in the folder dir, takes the place
+// of name, a regular file when last looked at, which is then removed.
+// Whatever name has become meanwhile, only a regular file is replaced: the
+// two are exchanged, and what came out goes back unless it is a regular
+// file.  On return temp names what is left to remove (the new file), or is
+// empty.  False with why set.
+bool PutInPlace(int dir, std::string& temp, const std::string& name, const struct stat& made, std::string& why) {
+    if (::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_EXCHANGE) != 0) {
+        if (!Unsupported(errno)) return Failed(why);
+        // This file system cannot exchange two names: a look, then the
+        // rename.
+        struct stat st {};
+        if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+            why = "it is no longer a regular file";
+            return false;
+        }
+        if (::renameat(dir, temp.c_str(), dir, name.c_str()) != 0) return Failed(why);
+        temp.clear();
+        return true;
+    }
+    struct stat out {};
+    if (::fstatat(dir, temp.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(out.st_mode)) {
+        ::unlinkat(dir, temp.c_str(), 0);
+        temp.clear();
+        return true;
+    }
+    why = "it is no longer a regular file";
+    if (::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_EXCHANGE) != 0) {
+        why +=
+            std::string("; what was there could not be put back (") + std::strerror(errno) + ") and is left as " + temp;
+        temp.clear();
         return false;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data);
-    if (!ok) why = std::strerror(errno);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = std::strerror(errno);
+    // temp names the new file again, unless name was swapped once more.
+    struct stat back {};
+    if (::fstatat(dir, temp.c_str(), &back, AT_SYMLINK_NOFOLLOW) != 0 || back.st_dev != made.st_dev ||
+        back.st_ino != made.st_ino) {
+        why += "; what took its place meanwhile is left as " + temp;
+        temp.clear();
     }
-    // Whatever the target has become meanwhile, only a regular file is
-    // replaced.
-    struct stat st {};
-    if (ok && ::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        ok = false;
-        why = "it is no longer a regular file";
+    return false;
+}
+
+// Writes the data to a new file in the folder dir that takes the name name:
+// a regular file, old, that it replaces (and whose owner and group it takes
+// where this user may set them), or nothing.  The new file has no name until
+// it is complete, so a run stopped at any point leaves neither half a file
+// nor a copy beside name; where the file system cannot do that, it is named
+// at once and the signals that can be caught wait until the name is gone.
+// False with why set.
+bool ReplaceIn(int dir, const std::string& name, const struct stat* old, const std::string& data, mode_t mode,
+               std::string& why) {
+    if (old) {
+        struct stat now {};
+        if (::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != old->st_dev ||
+            now.st_ino != old->st_ino) {
+            why = "it changed while the tool ran";
+            return false;
+        }
     }
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        why = std::strerror(errno);
+    std::optional<SignalsHeld> held;
+    std::string temp;  // the new file's name beside name, while it has one
+    int fd = ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0 && Unsupported(errno)) {
+        held.emplace();
+        WithFreeName(name, temp, [&](const std::string& candidate) {
+            fd = ::openat(dir, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            return fd >= 0;
+        });
     }
-    if (!ok) ::unlink(temp.c_str());
+    if (fd < 0) return Failed(why);
+    // The owner first: a change of owner may clear mode bits.
+    if (old) TakeOwner(fd, *old);
+    struct stat made {};
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fstat(fd, &made) == 0;
+    if (!ok) Failed(why);
+    if (ok && !held) {
+        held.emplace();
+        // A missing name is taken only while it is missing.
+        ok = old ? WithFreeName(name, temp,
+                                [&](const std::string& candidate) { return LinkUnnamed(fd, dir, candidate); })
+                 : LinkUnnamed(fd, dir, name);
+        if (!ok) why = errno == EEXIST ? "a file of that name appeared while the tool ran" : std::strerror(errno);
+    }
+    if (::close(fd) != 0 && ok) ok = Failed(why);
+    if (ok && old) {
+        ok = PutInPlace(dir, temp, name, made, why);
+    } else if (ok && !temp.empty()) {
+        // A named new file takes a missing name.
+        int moved = ::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
+        if (moved != 0 && Unsupported(errno)) moved = ::renameat(dir, temp.c_str(), dir, name.c_str());
+        if (moved == 0) temp.clear();
+        else ok = Failed(why);
+    }
+    if (!temp.empty()) ::unlinkat(dir, temp.c_str(), 0);
     return ok;
+}
+
+// ReplaceIn in the folder named folder.
+bool ReplaceFile(const std::string& folder, const std::string& name, const struct stat* old, const std::string& data,
+                 mode_t mode, std::string& why) {
+    const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return Failed(why);
+    const bool ok = ReplaceIn(dir, name, old, data, mode, why);
+    ::close(dir);
+    return ok;
+}
+
+// The folder and the name of a path ("." for a bare name).
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 // Writes the data into a character device or a FIFO, which stays as it is.
@@ -91,32 +250,32 @@ bool WriteInto(const char* path, bool fifo, const std::string& data, std::string
     if (!ok) why = "it is no longer a character device or a FIFO";
     // From here on the writes wait for a slow reader as usual.
     const int flags = ok ? ::fcntl(fd, F_GETFL) : -1;
-    if (ok && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !WriteAll(fd, data))) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = std::strerror(errno);
-    }
+    if (ok && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !WriteAll(fd, data))) ok = Failed(why);
+    if (::close(fd) != 0 && ok) ok = Failed(why);
     return ok;
 }
 
-// Writes the data to path: see the usage.  A missing path or a regular
-// file gets a new file renamed over it; what it names behind links is what
-// counts, and a link is never replaced.  False with why set.
+// Writes the data to path: see the usage.  What path names behind links is
+// what counts, and a link is never replaced.  False with why set.
 bool WriteOutput(const char* path, const std::string& data, mode_t mode, std::string& why) {
     struct stat st {};
     if (::stat(path, &st) != 0) {
-        if (errno != ENOENT) {
-            why = std::strerror(errno);
-            return false;
-        }
+        if (errno != ENOENT) return Failed(why);
         if (::lstat(path, &st) == 0) {
             why = "it is a link to a file that does not exist";
             return false;
         }
-        return ReplaceFile(path, data, mode, why);
+        const auto [folder, name] = SplitPath(path);
+        return ReplaceFile(folder, name, nullptr, data, mode, why);
+    }
+    // The file that the tool's standard output or error has open is written
+    // through that descriptor: a new file in its place would take what the
+    // shell wrote there before, and get what it writes after.
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat open {};
+        if (::fstat(fd, &open) != 0 || open.st_dev != st.st_dev || open.st_ino != st.st_ino) continue;
+        if (!WriteAll(fd, data)) return Failed(why);
+        return true;
     }
     if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return WriteInto(path, S_ISFIFO(st.st_mode), data, why);
     if (!S_ISREG(st.st_mode)) {
@@ -125,13 +284,10 @@ bool WriteOutput(const char* path, const std::string& data, mode_t mode, std::st
     }
     // The file itself, behind any links, is replaced.
     char* const real = ::realpath(path, nullptr);
-    if (!real) {
-        why = std::strerror(errno);
-        return false;
-    }
-    const std::string target(real);
+    if (!real) return Failed(why);
+    const auto [folder, name] = SplitPath(real);
     std::free(real);
-    return ReplaceFile(target, data, mode, why);
+    return ReplaceFile(folder, name, &st, data, mode, why);
 }
 
 // The engine stops reading the list at the first empty line.

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <new>
 #include <span>
 
@@ -47,6 +50,14 @@ QString CreateReason(const QString& path) {
     if (!folder.isDir()) return QStringLiteral("la cartella non esiste");
     if (!folder.isWritable() || (info.exists() && !info.isWritable())) return QStringLiteral("accesso negato");
     return QStringLiteral("il file non si può creare");
+}
+
+// Gives the open file fd the owner and group of the file path, else its
+// group alone; false when path names no file or neither may be set.
+bool TakeOwnerAndGroup(int fd, const QString& path) {
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) != 0) return false;
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
 }  // namespace
@@ -140,6 +151,11 @@ bool CBrumoraDoc::OnSaveDocument(const QString& path, QString& error) {
         error = why;
         return false;
     }
+    // The replacement takes the owner and group of the file it replaces where
+    // the saver may set them (root may, another user his own groups); else
+    // it is the saver's, as any new file.  Before the permissions: a change
+    // of owner may clear some of them.
+    TakeOwnerAndGroup(file.handle(), path);
     // The replacement takes the permissions of the file it replaces exactly;
     // QSaveFile alone counts the saver's own rights among them, which adds
     // the owner's write bit to a read-only document that root saves over.

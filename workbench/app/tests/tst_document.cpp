@@ -1,7 +1,7 @@
 // The document: Save, New and Open bring the inputs back; a broken file is
 // reported and leaves the open document as it was; a failed save keeps the
 // document's name; Save never replaces what is not a regular file and keeps
-// the permissions of the file it replaces.
+// the permissions, the owner and the group of the file it replaces.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -98,6 +98,8 @@ private slots:
     void saveRefusesWhatIsNotAFile();
     void saveKeepsThePermissions_data();
     void saveKeepsThePermissions();
+    void saveKeepsTheOwnerAndGroup_data();
+    void saveKeepsTheOwnerAndGroup();
     void commandLineFile();
     void newRestoresFormGrids();
     void newShowsTheValueColumnAgain();
@@ -370,6 +372,44 @@ void TestDocument::saveKeepsThePermissions() {
     QVERIFY(m_app->OnFileSave());
     struct stat after {};
     QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(QString::number(after.st_mode & 07777, 8), QString::number(mode, 8));
+    QVERIFY(m_app->OpenDocumentFile(path));  // the file was replaced
+    QCOMPARE(Values(1), QStringList{QStringLiteral("3000")});
+    QVERIFY(messages.texts.isEmpty());
+}
+
+// Save replaces the document's file with one of its owner and group: root
+// saving a colleague's document leaves it the colleague's, and a document
+// shared with a group stays readable to the group.
+void TestDocument::saveKeepsTheOwnerAndGroup_data() {
+    QTest::addColumn<uint>("uid");
+    QTest::addColumn<uint>("gid");
+    QTest::addColumn<uint>("mode");
+    QTest::addRow("another user's") << 65534u << 65534u << 0644u;
+    QTest::addRow("shared with a group") << 0u << 65534u << 0640u;
+}
+
+void TestDocument::saveKeepsTheOwnerAndGroup() {
+    QFETCH(uint, uid);
+    QFETCH(uint, gid);
+    QFETCH(uint, mode);
+    if (::geteuid() != 0) QSKIP("only root may give a document to another user");
+    test::MessageRecorder messages;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("shared"));
+    const QByteArray name = QFile::encodeName(path);
+    TypeValues({"2000"});
+    QVERIFY(m_app->DoSave(path));
+    QCOMPARE(::chown(name.constData(), uid_t(uid), gid_t(gid)), 0);
+    QCOMPARE(::chmod(name.constData(), mode), 0);
+
+    TypeValues({"3000"});
+    QVERIFY(m_app->OnFileSave());
+    struct stat after {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(uint(after.st_uid), uid);
+    QCOMPARE(uint(after.st_gid), gid);
     QCOMPARE(QString::number(after.st_mode & 07777, 8), QString::number(mode, 8));
     QVERIFY(m_app->OpenDocumentFile(path));  // the file was replaced
     QCOMPARE(Values(1), QStringList{QStringLiteral("3000")});
