@@ -33,9 +33,10 @@
  *    ("Catalogue files"); in short: without a price list every total is
  *    -3, and so is every other price of StartJobHum, GetRisQVEN and
  *    COMPUTE_QVEN, while the other price slots of GetRisRivalume and
- *    GetRisVibralune stay empty and those of GetRisIsotherm hold -3 or,
- *    where the fetch looks the article up (slots 41, 42, 86..94), -2 or 0
- *    (the table "Without a price list" there lists them slot by slot); with
+ *    GetRisVibralune stay empty and those of GetRisIsotherm hold -3, or
+ *    -2 or 0 where the fetch looks the article up (slots 41, 42, 86..94),
+ *    or 0 where ISOTHERM_ONLYDISTRIBUTOR 1 blanks the humidifier's (the
+ *    table "Without a price list" there lists them slot by slot); with
  *    a price list, an article it does not list is priced -2 and makes the
  *    total -2; no "collinfo.txt" makes StartJobHum fail with error 100; no
  *    "RackRivalume.csv" makes ClRivalume fail with -4; no
