@@ -51,6 +51,7 @@ int main(void) {
         return 1;
     }
     printf("StartJobHum returned %d, error number %g\n", ok, sheet[JOBHUM_RIS_ERRORNUMBER].dblVal);
+    note_catalogue("collinfo.txt");
     if (!ok) {
         clear_slots(sheet, QUORVEL_JOBHUM_RESULT_SIZE);
         return 1;

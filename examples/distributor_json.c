@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "quorvel.h"
+#include "example_support.h"
 
 static const char request[] =
     "{\"inputdata\":[{\"input1\":{"
@@ -51,13 +51,14 @@ int main(void) {
         if (rc == QVEN_ERR_BUFFER_TOO_SMALL) capacity *= 2;
     }
     printf("COMPUTE_QVEN returned %d with a buffer of %d characters\n", rc, capacity);
+    note_catalogue("backpressure.csv");
     if (rc < 0) {
         free(response);
         return 1;
     }
     /* The response is zero-terminated JSON text (UTF-8):
        {"results":[{"group1":[{"solution1":{...}},...]}]}, each solution with
-       the members that docs/reference.md describes. */
+       the members that the reference (reference.md) describes. */
     printf("response: %zu characters of JSON; from each solution:\n", strlen(response));
     static const char* const shown[] = {"code", "qtymodel", "steamflow", "absorptionlength", "totalprice"};
     const char* solution = strstr(response, "\"solution");

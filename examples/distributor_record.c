@@ -37,6 +37,7 @@ int main(void) {
 
     const int solutions = ClQVEN(input);
     printf("ClQVEN returned %d\n", solutions);
+    note_catalogue("JSONTemplate.txt");
     if (solutions <= 0) return 1;
 
     VARIANT row[QUORVEL_ROW_RESULT_SIZE];

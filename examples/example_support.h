@@ -1,5 +1,6 @@
 /* Small helpers shared by the example programs: printing the values of a
-   result array.  Only the public header is used. */
+   result array, and a note when the catalogue is not where the library
+   looks for it.  Only the public header is used. */
 #ifndef QUORVEL_EXAMPLE_SUPPORT_H
 #define QUORVEL_EXAMPLE_SUPPORT_H
 
@@ -55,6 +56,25 @@ static inline void print_slot(const char* name, const VARIANT* slots, int k) {
    every slot is empty, so the array can be passed to the library again. */
 static inline void clear_slots(VARIANT* slots, int count) {
     for (int k = 0; k < count; ++k) VariantClear(&slots[k]);
+}
+
+/* The library reads its catalogue files, the result template and the price
+   list "datapr.dat" from the current directory, and a file missing there
+   shows only in the results: an error number (StartJobHum's 100), no
+   solution, prices of -3.  Says so on stderr when file, one that the
+   example needs, cannot be opened in the current directory. */
+static inline void note_catalogue(const char* file) {
+    FILE* f = fopen(file, "rb");
+    if (f != NULL) {
+        fclose(f);
+        return;
+    }
+    fprintf(stderr,
+            "note: \"%s\" is not in the current directory.  The library reads its catalogue from the\n"
+            "      current directory: run this program in the catalogue folder (data/ in the sources,\n"
+            "      <prefix>/share/quorvel/catalogue/ installed), with QUORVEL_PRICE_PASSWORD set to\n"
+            "      the password that the folder's README.md states.\n",
+            file);
 }
 
 /* Puts the wanted solution index into slot 0 of a fetch array. */

@@ -34,6 +34,7 @@ int main(void) {
     VARIANT unused[QUORVEL_RIVALUME_RESULT_SIZE];
     const int solutions = ClRivalume(input, unused);
     printf("ClRivalume returned %d\n", solutions);
+    note_catalogue("RackRivalume.csv");
     if (solutions <= 0) return 1;
 
     static const char* const names[] = {"Cheaper", "Efficient"};

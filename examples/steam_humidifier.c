@@ -35,6 +35,7 @@ int main(void) {
 
     const int solutions = ClIsotherm(input);
     printf("ClIsotherm returned %d\n", solutions);
+    note_catalogue("datapr.dat");
     if (solutions <= 0) return 1;
     const int shown = solutions < 3 ? solutions : 3;
     printf("the first %d of the %d solutions:\n", shown, solutions);

@@ -28,6 +28,7 @@ int main(void) {
 
     const int rows = ClVibralune(input);
     printf("ClVibralune returned %d\n", rows);
+    note_catalogue("structurepanel.csv");
     if (rows <= 0) return 1;
 
     VARIANT row[QUORVEL_ROW_RESULT_SIZE];

@@ -18,8 +18,10 @@
  *  - One call at a time.  The engine has one state per process and no
  *    locks: never run two calls of this library at the same time, from any
  *    threads.  Calls run synchronously on the caller's thread.
- *  - Catalogue directory.  Every job reads its catalogue files (see
- *    data/README.md), the result template "JSONTemplate.txt" and the
+ *  - Catalogue directory.  Every job reads its catalogue files (described
+ *    by the README.md beside them: data/README.md in the sources,
+ *    <prefix>/share/quorvel/catalogue/README.md installed), the result
+ *    template "JSONTemplate.txt" and the
  *    encrypted price list "datapr.dat" from the process's current
  *    directory, on first use; a table once filled is kept until the library
  *    is unloaded (a file that was missing is looked for again by the next
@@ -28,9 +30,16 @@
  *    0, files under /sys 4096) or is larger than 64 MiB counts as missing;
  *    it is never waited for.
  *    What a missing file does to each job is in docs/reference.md
- *    ("Catalogue files"); in short: no price list gives prices of -3, a
- *    missing article -2; no "collinfo.txt" makes StartJobHum fail with
- *    error 100; no "RackRivalume.csv" makes ClRivalume fail with -4; no
+ *    ("Catalogue files"); in short: without a price list every total is
+ *    -3, and so is every other price of StartJobHum, GetRisQVEN and
+ *    COMPUTE_QVEN, while the other price slots of GetRisRivalume and
+ *    GetRisVibralune stay empty and those of GetRisIsotherm hold -3, or
+ *    -2 or 0 where the fetch looks the article up (slots 41, 42, 86..94),
+ *    or 0 where ISOTHERM_ONLYDISTRIBUTOR 1 blanks the humidifier's (the
+ *    table "Without a price list" there lists them slot by slot); with
+ *    a price list, an article it does not list is priced -2 and makes the
+ *    total -2; no "collinfo.txt" makes StartJobHum fail with error 100; no
+ *    "RackRivalume.csv" makes ClRivalume fail with -4; no
  *    "JSONTemplate.txt" makes ClQVEN return -17.
  *  - Settings come from the environment: QUORVEL_PRICE_PASSWORD (the price
  *    list's password; without it, or with a wrong one, there is no price
@@ -53,11 +62,20 @@
  *    caller owns and frees with VariantClear (or SysFreeString); those of
  *    GetRisRivalume belong to the library and are never freed by the
  *    caller.  No exported function hands out any other memory.
- *  - Trace and logs.  The log field of a record (JOBHUM_EDITION 11 or 21,
- *    RIVALUME_LOG, ISOTHERM_LOG, QVEN_LOG and VIBRALUNE_LOG; 1 = trace
- *    boxes, 21 = evaporation log) switches on trace message boxes and the
- *    log "TavexHumDll.log" in the current directory, rotated into "LOGFILE/"
- *    there.  A trace box goes to the host's function
+ *  - Trace and logs.  The log field of a record switches diagnostics on
+ *    for that call: 1 in RIVALUME_LOG, VIBRALUNE_LOG, ISOTHERM_LOG or
+ *    QVEN_LOG shows trace message boxes; 21 in RIVALUME_LOG or
+ *    VIBRALUNE_LOG writes the evaporation log (the steam jobs compute no
+ *    evaporation: 21 in ISOTHERM_LOG or QVEN_LOG writes nothing);
+ *    JOBHUM_EDITION 11 shows trace boxes and writes the job log, 21 the
+ *    evaporation log.  Both logs go into "TavexHumDll.log" in the current
+ *    directory, rotated into "LOGFILE/" there.  An entry is lost, without
+ *    an error, when the log cannot be written (reference.md, "Trace boxes
+ *    and logs", says when): for one, while another process holds a
+ *    flock(2) lock on the log, shared or exclusive (a POSIX record lock
+ *    taken with fcntl or lockf, or the file merely being open in another
+ *    process, does not stop the entry).  A trace box goes to the host's
+ *    function
  *        void QuorvelShowMessageBox(const char* utf8Text, const char* utf8Caption)
  *    when the program exports one (looked up at run time), else to stderr
  *    without waiting.  With the log fields at 0 nothing is shown or written.
@@ -175,7 +193,12 @@ enum {
     JOBHUM_REVERSEOSMOSIS = 20       /* 1 = reverse-osmosis set */
 };
 
-/* IsothermInput (fields 14..16 and 22..28 are not read) */
+/* IsothermInput (fields 14..16 and 22..28 are not read).
+   ISOTHERM_REVERSEOSMOSIS 1 adds a set only to the solutions of
+   heater-element units (electricity with ISOTHERM_PRECISION 1 or
+   ISOTHERM_WATERTYPE 1) or gas-fired units that name a unit (not "CONTACT
+   TAVEX"), at ISOTHERM_VOLTAGE 0, 1, 3, 4, 6, 7 or 9; electrode units never
+   get one. */
 enum {
     ISOTHERM_WIDTH = 0,               /* mm, above 0 */
     ISOTHERM_HEIGHT = 1,              /* mm, above 0 */
@@ -188,7 +211,7 @@ enum {
     ISOTHERM_PRECISION = 8,           /* 0 average, 1 high */
     ISOTHERM_WATERTYPE = 9,           /* 0 mains water, 1 demineralised */
     ISOTHERM_STEAMTUBELENGTH = 10,    /* m, not negative */
-    ISOTHERM_REVERSEOSMOSIS = 11,     /* 1 = reverse-osmosis set */
+    ISOTHERM_REVERSEOSMOSIS = 11,     /* 1 = reverse-osmosis set, see below */
     ISOTHERM_ONLYDISTRIBUTOR = 12,    /* 1 = the distributor part only */
     ISOTHERM_REDUCEDLENGTH = 13,      /* 1 = reduced-length distributors */
     ISOTHERM_INTEMPERATURE = 17,      /* deg C, at least 0 */

@@ -760,7 +760,9 @@ protected:
 // The rows that each function of the table hands out without a price list,
 // from the sample records with their priced parts: the ultrasonic units
 // with support structure and reverse osmosis, the steam humidifier as
-// electrode units and as heater units with a reverse-osmosis set.
+// electrode units and as heater units with a reverse-osmosis set, each
+// also for the distributor only (the table's rows "GetRisIsotherm,
+// onlydistributor 1").
 std::map<std::string, std::vector<HeldRow>> RowsWithoutPriceList() {
     std::map<std::string, std::vector<HeldRow>> rows;
     VARIANT sheet[QUORVEL_JOBHUM_RESULT_SIZE];
@@ -788,27 +790,34 @@ std::map<std::string, std::vector<HeldRow>> RowsWithoutPriceList() {
     auto ultrasonic = quorvel_test::kSampleUltrasonicRecord;
     quorvel_test::SetFields(ultrasonic.data(), {{VIBRALUNE_SUPPORTSTRUCTURE, 1}, {VIBRALUNE_REVERSEOSMOSIS, 1}});
     fetchAll("GetRisVibralune", GetRisVibralune, ClVibralune(ultrasonic.data()), QUORVEL_ROW_RESULT_SIZE, true);
-    auto steam = quorvel_test::kSampleSteamHumidifierRecord;
-    fetchAll("GetRisIsotherm", GetRisIsotherm, ClIsotherm(steam.data()), QUORVEL_ROW_RESULT_SIZE, true);
-    quorvel_test::SetFields(steam.data(), {{ISOTHERM_PRECISION, 1}, {ISOTHERM_REVERSEOSMOSIS, 1}});
-    fetchAll("GetRisIsotherm", GetRisIsotherm, ClIsotherm(steam.data()), QUORVEL_ROW_RESULT_SIZE, true);
+    for (const double onlyDistributor : {0, 1}) {
+        const char* name = onlyDistributor == 1 ? "GetRisIsotherm, onlydistributor 1" : "GetRisIsotherm";
+        auto steam = quorvel_test::kSampleSteamHumidifierRecord;
+        quorvel_test::SetFields(steam.data(), {{ISOTHERM_ONLYDISTRIBUTOR, onlyDistributor}});
+        fetchAll(name, GetRisIsotherm, ClIsotherm(steam.data()), QUORVEL_ROW_RESULT_SIZE, true);
+        quorvel_test::SetFields(steam.data(), {{ISOTHERM_PRECISION, 1}, {ISOTHERM_REVERSEOSMOSIS, 1}});
+        fetchAll(name, GetRisIsotherm, ClIsotherm(steam.data()), QUORVEL_ROW_RESULT_SIZE, true);
+    }
     fetchAll("GetRisQVEN", GetRisQVEN, ClQVEN(quorvel_test::kSampleDistributorRecord.data()), QUORVEL_ROW_RESULT_SIZE,
              true);
     return rows;
 }
 
 // Each row of the table: its slots hold, in every row the function hands
-// out, -3 ("-3"), nothing ("empty"), or -2 or 0 ("-2 or 0", each of the two
-// in some slot).
+// out, -3 ("-3"), 0 ("0"), nothing ("empty"), or -2 or 0 ("-2 or 0", each of
+// the two in some slot).  The first column names the function, and after a
+// comma the job's setting that its rows are for ("GetRisIsotherm,
+// onlydistributor 1").
 TEST_F(ReferenceDocNoPriceList, PriceSlotsHoldWhatTheTableSays) {
     const auto rows = RowsWithoutPriceList();
     const auto table = MarkedTable("prices", "no price list");
     ASSERT_FALSE(table.empty());
-    std::set<std::string> functions;
+    std::set<std::string> functions, kinds;
     for (const auto& cells : table) {
         std::string function = cells.at(0);
         std::erase(function, '`');
-        functions.insert(function);
+        kinds.insert(function);
+        functions.insert(function.substr(0, function.find(',')));
         ASSERT_EQ(rows.count(function), 1u) << function;
         const std::string& hold = cells.at(2);
         std::set<double> seen;
@@ -819,6 +828,8 @@ TEST_F(ReferenceDocNoPriceList, PriceSlotsHoldWhatTheTableSays) {
                     const std::string where = function + " slot " + std::to_string(slot);
                     if (hold.rfind("-3", 0) == 0) {
                         EXPECT_TRUE(held.vt == VT_R8 && held.number == -3) << where;
+                    } else if (hold.rfind("0:", 0) == 0) {
+                        EXPECT_TRUE(held.vt == VT_R8 && held.number == 0) << where;
                     } else if (hold.rfind("empty", 0) == 0) {
                         EXPECT_EQ(held.vt, VT_EMPTY) << where;
                     } else if (hold.rfind("-2 or 0", 0) == 0) {
@@ -836,6 +847,7 @@ TEST_F(ReferenceDocNoPriceList, PriceSlotsHoldWhatTheTableSays) {
     }
     EXPECT_EQ(functions, (std::set<std::string>{"StartJobHum", "GetRisRivalume", "GetRisVibralune", "GetRisIsotherm",
                                                 "GetRisQVEN"}));
+    EXPECT_EQ(kinds.count("GetRisIsotherm, onlydistributor 1"), 1u);
 }
 
 // The sentences after the table: the JSON's prices are -3, the total
