@@ -7,12 +7,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
 
 #include "dlg_common_test.h"
 #include "test_support.h"
@@ -56,21 +54,15 @@ int LibraryCompute(const double* input) { return g_log.Library(&ClIsotherm, inpu
 
 }  // namespace
 
-class TestDlgCaldaxion : public QObject {
+class TestDlgCaldaxion : public test::DialogTest<CCaldaxionDlg> {
     Q_OBJECT
-    QTemporaryDir m_settings;
-    std::unique_ptr<CCaldaxionDlg> m_dlg;
-    CGridWnd* grid() { return m_dlg->ResultGrid(); }
-    QComboBox* combo(int id) { return DlgItemAs<QComboBox>(*m_dlg, id); }
 
 private slots:
-    void initTestCase() { test::PrepareEnvironment(m_settings); }
     void init() {
         g_log.Reset();
         g_answer = 0;
         g_rows = {0, 1};
-        m_dlg = std::make_unique<CCaldaxionDlg>();
-        QVERIFY(m_dlg->OnInitDialog());
+        NewDialog();
         m_dlg->SetEngine({&FakeCompute, &FakeFetch});
     }
     void cleanup() { m_dlg.reset(); }

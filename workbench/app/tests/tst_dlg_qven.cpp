@@ -16,10 +16,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "dlg_common_test.h"
 #include "test_support.h"
 #include "tests/support/records.h"
 #include "workbench/app/dialogs/dlg_qven.h"
@@ -120,11 +120,8 @@ QString Cell(CGridWnd* g, int r, int c) { return g->GetValueRowCol(r, c); }
 
 }  // namespace
 
-class TestDlgQVEN : public QObject {
+class TestDlgQVEN : public test::DialogTest<CDlgQVEN> {
     Q_OBJECT
-    QTemporaryDir m_settings;
-    std::unique_ptr<CDlgQVEN> m_dlg;
-    CGridWnd* grid() { return m_dlg->ResultGrid(); }
     // A user's selection in a combo box (the rules run on it).
     void Choose(int id, int index) {
         QComboBox* box = m_dlg->Combo(id);
@@ -134,8 +131,7 @@ class TestDlgQVEN : public QObject {
     void Click(int id) { static_cast<QPushButton*>(m_dlg->Control(id))->click(); }
 
 private slots:
-    void initTestCase() { test::PrepareEnvironment(m_settings); }
-    void init() { m_dlg = std::make_unique<CDlgQVEN>(); }
+    void init() { NewDialog(); }
     void cleanup() { m_dlg.reset(); }
 
     void editBoxesAndCheckBoxes();

@@ -5,11 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <memory>
 
 #include "dlg_common_test.h"
 #include "test_support.h"
@@ -71,21 +68,15 @@ int LibraryCompute(const double* input, VARIANT* results) { return g_log.Library
 
 }  // namespace
 
-class TestDlgRivalume : public QObject {
+class TestDlgRivalume : public test::DialogTest<CDlgRivalume> {
     Q_OBJECT
-    QTemporaryDir m_settings;
-    std::unique_ptr<CDlgRivalume> m_dlg;
-    CGridWnd* grid() { return m_dlg->ResultGrid(); }
-    QComboBox* combo(int id) { return DlgItemAs<QComboBox>(*m_dlg, id); }
 
 private slots:
-    void initTestCase() { test::PrepareEnvironment(m_settings); }
     void init() {
         g_log.Reset();
         g_answer = 0;
         g_storedSolutions = 2;
-        m_dlg = std::make_unique<CDlgRivalume>();
-        QVERIFY(m_dlg->OnInitDialog());
+        NewDialog();
     }
     void cleanup() { m_dlg.reset(); }
 

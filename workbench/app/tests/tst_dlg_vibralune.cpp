@@ -5,12 +5,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
 
 #include "dlg_common_test.h"
 #include "test_support.h"
@@ -55,21 +53,15 @@ int LibraryCompute(const double* input) { return g_log.Library(&ClVibralune, inp
 
 }  // namespace
 
-class TestDlgVibralune : public QObject {
+class TestDlgVibralune : public test::DialogTest<CVibraluneDlg> {
     Q_OBJECT
-    QTemporaryDir m_settings;
-    std::unique_ptr<CVibraluneDlg> m_dlg;
-    CGridWnd* grid() { return m_dlg->ResultGrid(); }
-    QComboBox* combo(int id) { return DlgItemAs<QComboBox>(*m_dlg, id); }
 
 private slots:
-    void initTestCase() { test::PrepareEnvironment(m_settings); }
     void init() {
         g_log.Reset();
         g_answer = 0;
         g_rows = {0, 1, 2};
-        m_dlg = std::make_unique<CVibraluneDlg>();
-        QVERIFY(m_dlg->OnInitDialog());
+        NewDialog();
         m_dlg->SetEngine({&FakeCompute, &FakeFetch});
     }
     void cleanup() { m_dlg.reset(); }
