@@ -755,7 +755,6 @@ void TestDlgQVEN::throughLibrary() {
     grid()->SetRowCount(0);
     m_dlg->OnOK();
     QVERIFY(messages.texts.isEmpty());
-    if (grid()->GetRowCount() == 0) QSKIP("ClQVEN stores no distributor solutions yet");
     QCOMPARE(grid()->GetRowCount(), int(solutions.size()));
     for (int r = 1; r <= grid()->GetRowCount(); ++r) {
         QCOMPARE(Cell(grid(), r, 1), solutions[std::size_t(r - 1)].first);
@@ -771,7 +770,6 @@ void TestDlgQVEN::errorsThroughLibrary() {
     QCOMPARE(messages.texts, QStringList({"Errore N. -31"}));
     messages.texts.clear();
     m_dlg->OnOK();
-    if (messages.texts.isEmpty()) QSKIP("ClQVEN does not run the calculation yet");
     QCOMPARE(messages.texts, QStringList({"Errore N. -31"}));
     QCOMPARE(grid()->GetRowCount(), 0);
 }
