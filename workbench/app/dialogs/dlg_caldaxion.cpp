@@ -12,23 +12,9 @@
 
 namespace brumora {
 
-namespace {
+using namespace caldaxion_ids;
 
-// Control ids of dialog 132.
-using namespace chamber_ids;
-enum : int {
-    IDC_AIR_VOLUME = 1004,
-    IDC_LOAD = 1008,
-    IDC_POWER_SOURCE = 1009,
-    IDC_VOLTAGE = 1010,
-    IDC_STEAM_CONTROL = 1011,
-    IDC_PRECISION = 1012,
-    IDC_WATER_TYPE = 1013,
-    IDC_STEAM_TUBE_LENGTH = 1016,
-    IDC_REVERSE_OSMOSIS = 1023,
-    IDC_ONLY_DISTRIBUTOR = 1038,
-    IDC_REDUCED_LENGTH = 1039,
-};
+namespace {
 
 constexpr int kVoltage208Vac3Phase = 3;
 constexpr int kSteamControlBms = 1;

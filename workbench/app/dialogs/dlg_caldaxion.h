@@ -21,6 +21,24 @@ using IsothermRecord = std::array<double, QUORVEL_ISOTHERM_INPUT_SIZE>;
 // The engine functions the dialog calls (the library's by default).
 using IsothermEngine = DialogEngine<&ClIsotherm, &GetRisIsotherm>;
 
+// Control ids of dialog 132.
+namespace caldaxion_ids {
+using namespace chamber_ids;
+enum : int {
+    IDC_AIR_VOLUME = 1004,
+    IDC_LOAD = 1008,
+    IDC_POWER_SOURCE = 1009,
+    IDC_VOLTAGE = 1010,
+    IDC_STEAM_CONTROL = 1011,
+    IDC_PRECISION = 1012,
+    IDC_WATER_TYPE = 1013,
+    IDC_STEAM_TUBE_LENGTH = 1016,
+    IDC_REVERSE_OSMOSIS = 1023,
+    IDC_ONLY_DISTRIBUTOR = 1038,
+    IDC_REDUCED_LENGTH = 1039,
+};
+}  // namespace caldaxion_ids
+
 // Caption of result grid column 1..96.
 QString CaldaxionColumnCaption(int col);
 

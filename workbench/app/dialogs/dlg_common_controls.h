@@ -36,7 +36,9 @@ constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 
 // Control ids that the chamber dialogs (rack, ultrasonic, steam humidifier)
-// give the same controls.
+// and the steam distributor dialog give the same controls: the air states,
+// the chamber's B x H x L and the result grid.  Each dialog's header names
+// its other ids in a namespace of its own that brings these in.
 namespace chamber_ids {
 enum : int {
     IDC_IN_TEMPERATURE = 1000,

@@ -24,6 +24,9 @@
 #include "workbench/app/message_box.h"
 
 namespace brumora {
+
+using namespace qven_ids;
+
 namespace {
 
 const char16_t* const kCaptions[kQvenResultColumns] = {u"Code",
@@ -314,46 +317,46 @@ void CDlgQVEN::CreateAirControls() {
     // Air states, air flow, chamber and steam supply.
     const QString degrees = QStringLiteral("°C");
     label(QStringLiteral("Condizioni di ingresso"), 7, 10, 97);
-    edit(1000, 105, 10, 32);
+    edit(IDC_IN_TEMPERATURE, 105, 10, 32);
     label(degrees, 140, 10, 14);
-    edit(1001, 156, 10, 32);
+    edit(IDC_IN_RELHUMIDITY, 156, 10, 32);
     label(QStringLiteral("%"), 191, 10, 10);
     label(QStringLiteral("Condizioni di uscita"), 7, 27, 97);
-    edit(1002, 105, 27, 32);
+    edit(IDC_OUT_TEMPERATURE, 105, 27, 32);
     label(degrees, 140, 27, 14);
-    edit(1003, 156, 27, 32);
+    edit(IDC_OUT_RELHUMIDITY, 156, 27, 32);
     label(QStringLiteral("%"), 191, 27, 10);
     label(QStringLiteral("Portata aria"), 7, 44, 97);
-    edit(1004, 105, 44, 48);
+    edit(IDC_AIR_VOLUME, 105, 44, 48);
     label(QStringLiteral("m3/h"), 156, 44, 24);
     label(QStringLiteral("Dimensioni camera (mm)"), 7, 61, 100);
     label(QStringLiteral("B"), 108, 61, 8);
-    edit(1005, 116, 61, 30);
+    edit(IDC_WIDTH, 116, 61, 30);
     label(QStringLiteral("H"), 150, 61, 8);
-    edit(1006, 158, 61, 30);
+    edit(IDC_HEIGHT, 158, 61, 30);
     label(QStringLiteral("L"), 192, 61, 8);
-    edit(1007, 200, 61, 30);
+    edit(IDC_LENGTH, 200, 61, 30);
     const int ex = 184, ew = 28, ux = ex + ew + 3, lw = 176;
     label(QStringLiteral("Pressione vapore:  0 = pressione atmosferica)"), 7, 78, lw);
-    edit(1008, ex, 78, ew);
+    edit(IDC_STEAM_PRESSURE, ex, 78, ew);
     label(QStringLiteral("bar g"), ux, 78, 22);
     label(QStringLiteral("Lung. tubi vapore diam 40 (se atmosferico)"), 7, 95, lw);
-    edit(1016, ex, 95, ew);
+    edit(IDC_STEAM_HOSE_LENGTH, ex, 95, ew);
     label(QStringLiteral("m"), ux, 95, 10);
     label(QStringLiteral("Lung. tubi vapore  diam 80 (se atmosferico)"), 7, 112, lw);
-    edit(1024, ex, 112, ew);
+    edit(IDC_STEAM_HOSE_LENGTH_80, ex, 112, ew);
     label(QStringLiteral("m"), ux, 112, 10);
     label(QStringLiteral("Numero curve (se atmosferico)"), 7, 129, lw);
-    edit(1017, ex, 129, ew);
+    edit(IDC_BENDS_NUMBER, ex, 129, ew);
     label(QStringLiteral("Humidification load"), 7, 146, lw);
-    edit(1029, ex, 146, ew);
+    edit(IDC_STEAM_LOAD, ex, 146, ew);
     label(QStringLiteral("kg/h"), ux, 146, 20);
     label(QStringLiteral("Humidifier distance"), 7, 163, lw);
-    edit(1041, ex, 163, ew);
+    edit(IDC_HUMIDIFIER_DISTANCE, ex, 163, ew);
     label(QStringLiteral("m"), ux, 163, 10);
-    check(1023, QStringLiteral("Ottimizza selezione"), 7, 182, 150);
-    check(1032, QStringLiteral("Kit copertura (solo con QV7)"), 7, 195, 150);
-    check(1034, QStringLiteral("Drain tempering kit"), 7, 208, 150);
+    check(IDC_OPTIMIZE, QStringLiteral("Ottimizza selezione"), 7, 182, 150);
+    check(IDC_DUCT_COVER, QStringLiteral("Kit copertura (solo con QV7)"), 7, 195, 150);
+    check(IDC_DRAIN_TEMPERING_KIT, QStringLiteral("Drain tempering kit"), 7, 208, 150);
 }
 
 void CDlgQVEN::CreateDistributorControls() {
@@ -361,20 +364,20 @@ void CDlgQVEN::CreateDistributorControls() {
     const int lx = 237, cx = 338, cw = 100, lcw = 100;
     label(QStringLiteral("Disposizione tubi"), lx, 10, lcw);
     m_cbArrangement =
-        combo(1009, cx, 10, cw,
+        combo(IDC_ARRANGEMENT, cx, 10, cw,
               {QStringLiteral("QV7 (Orizzontale)"), QStringLiteral("QVD+QVF (Verticale)"),
                QStringLiteral("QVD+QVD Zento"), QStringLiteral("QVF"), QStringLiteral("QV7+QVD+QVD Zento"),
                QStringLiteral("QV7+QVF"), QStringLiteral("QV7+QVF+QVD+QVD Zento")},
               false);
     label(QStringLiteral("Valvola vapore "), lx, 27, lcw);
-    m_cbValve = combo(1010, cx, 27, cw,
+    m_cbValve = combo(IDC_VALVE_POSITION, cx, 27, cw,
                       {QStringLiteral("Esterno"), QStringLiteral("Interno"), QStringLiteral("Nessuna")}, false);
     label(QStringLiteral("Sifone condensa"), lx, 44, lcw);
-    m_cbSiphon = combo(1011, cx, 44, cw, {QStringLiteral("Esterno"), QStringLiteral("Interno")}, true);
+    m_cbSiphon = combo(IDC_SIPHON, cx, 44, cw, {QStringLiteral("Esterno"), QStringLiteral("Interno")}, true);
     label(QStringLiteral("Isolamento tubi"), lx, 61, lcw);
-    m_cbInsulation = combo(1012, cx, 61, cw, {QStringLiteral("Si"), QStringLiteral("No")}, true);
+    m_cbInsulation = combo(IDC_INSULATION, cx, 61, cw, {QStringLiteral("Si"), QStringLiteral("No")}, true);
     label(QStringLiteral("Assembly"), lx, 78, lcw);
-    m_cbAssembly = combo(1013, cx, 78, cw,
+    m_cbAssembly = combo(IDC_ASSEMBLY, cx, 78, cw,
                          {QStringLiteral("Senza telaio e non assemblato"), QStringLiteral("Senza telaio e assemblato"),
                           QStringLiteral("Con telaio e non assemblato"), QStringLiteral("Con telaio e assemblato"),
                           QStringLiteral("Con telaio e assemblato con staffe 1xOD 40"),
@@ -383,60 +386,62 @@ void CDlgQVEN::CreateDistributorControls() {
                           QStringLiteral("Con telaio e assemblato con staffe 4xOD 40")},
                          false);
     label(QStringLiteral("Inlet kit"), lx, 95, lcw);
-    m_cbInletKitShape = combo(1014, cx, 95, 40, {QStringLiteral("90°"), QStringLiteral("180°")}, true);
-    m_cbInletKitType = combo(1015, cx + 43, 95, cw - 43,
+    m_cbInletKitShape = combo(IDC_INLET_KIT_SHAPE, cx, 95, 40, {QStringLiteral("90°"), QStringLiteral("180°")}, true);
+    m_cbInletKitType = combo(IDC_INLET_KIT_TYPE, cx + 43, 95, cw - 43,
                              {QStringLiteral("40 mm x 2"), QStringLiteral("40 mm x 4"), QStringLiteral("40 mm x 8"),
                               QStringLiteral("40mmx1 1/2\" (ORIZ.VERSION)")},
                              true);
     label(QStringLiteral("Mercato riferimento "), lx, 112, lcw);
     m_cbMarket =
-        combo(1019, cx, 112, cw, {QStringLiteral("NO US"), QStringLiteral("US"), QStringLiteral("CHINA")}, false);
+        combo(IDC_MARKET, cx, 112, cw, {QStringLiteral("NO US"), QStringLiteral("US"), QStringLiteral("CHINA")}, false);
     label(QStringLiteral("Accessories Material"), lx, 129, lcw);
-    m_cbMaterial = combo(1026, cx, 129, cw, {QStringLiteral("Cast Iron"), QStringLiteral("AISI304")}, false);
+    m_cbMaterial =
+        combo(IDC_ACCESSORIES_MATERIAL, cx, 129, cw, {QStringLiteral("Cast Iron"), QStringLiteral("AISI304")}, false);
     label(QStringLiteral("Drain kit for multipipe"), lx, 146, lcw);
     m_cbDrainKit = combo(
-        1028, cx, 146, cw,
+        IDC_DRAIN_KIT, cx, 146, cw,
         {QStringLiteral("None"), QStringLiteral("drain kit for QVD*"), QStringLiteral("Drain kit for QVF*")}, false);
     label(QStringLiteral("Y filter + discharger F&T"), lx, 163, lcw);
-    m_cbYFilter = combo(1030, cx, 163, cw,
+    m_cbYFilter = combo(IDC_Y_FILTER, cx, 163, cw,
                         {QStringLiteral("Y filter+discharger F&T"), QStringLiteral("Y filter+discharger F&T+drop sep"),
                          QStringLiteral("None")},
                         false);
     label(QStringLiteral("Steam traps"), lx, 180, lcw);
-    m_cbSteamTrap =
-        combo(1033, cx, 180, cw, {QStringLiteral("Float & thermostatic"), QStringLiteral("Inverted bucket")}, false);
+    m_cbSteamTrap = combo(IDC_STEAM_TRAP, cx, 180, cw,
+                          {QStringLiteral("Float & thermostatic"), QStringLiteral("Inverted bucket")}, false);
 }
 
 void CDlgQVEN::CreateKitControls() {
     // Kits, market options and the buttons.
     const int rx = 442, rw = 142;
     label(QStringLiteral("Seismic kit"), rx, 8, rw);
-    m_cbSeismicKit =
-        combo(1042, rx, 19, rw, {QStringLiteral("Si Condotto"), QStringLiteral("Si AHU"), QStringLiteral("No")}, false);
+    m_cbSeismicKit = combo(IDC_SEISMIC_KIT, rx, 19, rw,
+                           {QStringLiteral("Si Condotto"), QStringLiteral("Si AHU"), QStringLiteral("No")}, false);
     m_cbSeismicKit->setEnabled(false);
     QLabel* producer = label(QStringLiteral("Humidifier producer (only when atmospheric)"), rx, 34, rw);
     producer->setWordWrap(true);
     producer->setGeometry(rect(rx, 34, rw, 18));
-    m_cbProducer = combo(1035, rx, 54, rw, ProducerEntries(), false);
+    m_cbProducer = combo(IDC_HUMIDIFIER_PRODUCER, rx, 54, rw, ProducerEntries(), false);
     label(QStringLiteral("Air proving switch"), rx, 69, rw);
-    m_cbAirProving = combo(1043, rx, 80, rw, {QStringLiteral("Si sensore di pressione"), QStringLiteral("No")}, true);
+    m_cbAirProving = combo(IDC_AIR_PROVING_SWITCH, rx, 80, rw,
+                           {QStringLiteral("Si sensore di pressione"), QStringLiteral("No")}, true);
     label(QStringLiteral("Inlet kit type"), rx, 95, rw);
-    m_cbConnection =
-        combo(1044, rx, 106, rw, {QStringLiteral("Straight connection"), QStringLiteral("Elbow connection")}, true);
-    m_cbInletKit1 = combo(1020, rx, 125, 110, KitEntries(false), true);
-    button(1025, QStringLiteral("No"), rx + 113, 124, 29);
-    m_cbInletKit2 = combo(1021, rx, 142, 110, KitEntries(true), true);
-    button(1027, QStringLiteral("No"), rx + 113, 141, 29);
+    m_cbConnection = combo(IDC_INLET_KIT_CONNECTION, rx, 106, rw,
+                           {QStringLiteral("Straight connection"), QStringLiteral("Elbow connection")}, true);
+    m_cbInletKit1 = combo(IDC_INLET_KIT1, rx, 125, 110, KitEntries(false), true);
+    button(IDC_NO_INLET_KIT1, QStringLiteral("No"), rx + 113, 124, 29);
+    m_cbInletKit2 = combo(IDC_INLET_KIT2, rx, 142, 110, KitEntries(true), true);
+    button(IDC_NO_INLET_KIT2, QStringLiteral("No"), rx + 113, 141, 29);
 
-    QPushButton* ok = button(1, QStringLiteral("OK"), rx, 165, 45);
+    QPushButton* ok = button(IDOK, QStringLiteral("OK"), rx, 165, 45);
     ok->setDefault(true);
     ok->setAutoDefault(true);
-    QPushButton* cancel = button(2, QStringLiteral("Annulla"), rx + 48, 165, 45);
-    QPushButton* web = button(1040, QStringLiteral("Test WEB"), rx + 97, 165, 45);
+    QPushButton* cancel = button(IDCANCEL, QStringLiteral("Annulla"), rx + 48, 165, 45);
+    QPushButton* web = button(IDC_TEST_WEB, QStringLiteral("Test WEB"), rx + 97, 165, 45);
 
     m_wndGrid = new CGridWnd(this);
-    m_wndGrid->setObjectName(QStringLiteral("grid1022"));
-    m_controls[1022] = m_wndGrid;
+    m_wndGrid->setObjectName(QStringLiteral("grid%1").arg(IDC_RESULT_GRID));
+    m_controls[IDC_RESULT_GRID] = m_wndGrid;
 
     ConnectMessageMap(ok, cancel, web);
 }
@@ -446,8 +451,8 @@ void CDlgQVEN::ConnectMessageMap(QPushButton* ok, QPushButton* cancel, QPushButt
     connect(ok, &QPushButton::clicked, this, &CDlgQVEN::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(web, &QPushButton::clicked, this, &CDlgQVEN::OnTestWeb);
-    connect(static_cast<QPushButton*>(m_controls[1025]), &QPushButton::clicked, this, &CDlgQVEN::OnNoKit1);
-    connect(static_cast<QPushButton*>(m_controls[1027]), &QPushButton::clicked, this, &CDlgQVEN::OnNoKit2);
+    connect(static_cast<QPushButton*>(m_controls[IDC_NO_INLET_KIT1]), &QPushButton::clicked, this, &CDlgQVEN::OnNoKit1);
+    connect(static_cast<QPushButton*>(m_controls[IDC_NO_INLET_KIT2]), &QPushButton::clicked, this, &CDlgQVEN::OnNoKit2);
     // Only a selection the user makes runs a rule (as a selection-change
     // notification does); selections the rules make run none.
     connect(m_cbArrangement, &QComboBox::activated, this, &CDlgQVEN::OnSelchangeArrangement);
@@ -472,20 +477,20 @@ bool CDlgQVEN::UpdateData(bool saveAndValidate) {
         int CDlgQVEN::*i;
     };
     static const Field fields[] = {
-        {1000, &CDlgQVEN::m_dInTemperature, nullptr},
-        {1001, &CDlgQVEN::m_dInRelHumidity, nullptr},
-        {1002, &CDlgQVEN::m_dOutTemperature, nullptr},
-        {1003, &CDlgQVEN::m_dOutRelHumidity, nullptr},
-        {1004, &CDlgQVEN::m_dAirVolume, nullptr},
-        {1005, nullptr, &CDlgQVEN::m_nDepth},
-        {1006, nullptr, &CDlgQVEN::m_nHeight},
-        {1007, nullptr, &CDlgQVEN::m_nLength},
-        {1008, &CDlgQVEN::m_dPressure, nullptr},
-        {1016, nullptr, &CDlgQVEN::m_nSteamHoseLength},
-        {1024, nullptr, &CDlgQVEN::m_nSteamHoseLength80},
-        {1017, nullptr, &CDlgQVEN::m_nBendsNumber},
-        {1029, &CDlgQVEN::m_dSteamLoad, nullptr},
-        {1041, &CDlgQVEN::m_dHumidifierDistance, nullptr},
+        {IDC_IN_TEMPERATURE, &CDlgQVEN::m_dInTemperature, nullptr},
+        {IDC_IN_RELHUMIDITY, &CDlgQVEN::m_dInRelHumidity, nullptr},
+        {IDC_OUT_TEMPERATURE, &CDlgQVEN::m_dOutTemperature, nullptr},
+        {IDC_OUT_RELHUMIDITY, &CDlgQVEN::m_dOutRelHumidity, nullptr},
+        {IDC_AIR_VOLUME, &CDlgQVEN::m_dAirVolume, nullptr},
+        {IDC_WIDTH, nullptr, &CDlgQVEN::m_nDepth},
+        {IDC_HEIGHT, nullptr, &CDlgQVEN::m_nHeight},
+        {IDC_LENGTH, nullptr, &CDlgQVEN::m_nLength},
+        {IDC_STEAM_PRESSURE, &CDlgQVEN::m_dPressure, nullptr},
+        {IDC_STEAM_HOSE_LENGTH, nullptr, &CDlgQVEN::m_nSteamHoseLength},
+        {IDC_STEAM_HOSE_LENGTH_80, nullptr, &CDlgQVEN::m_nSteamHoseLength80},
+        {IDC_BENDS_NUMBER, nullptr, &CDlgQVEN::m_nBendsNumber},
+        {IDC_STEAM_LOAD, &CDlgQVEN::m_dSteamLoad, nullptr},
+        {IDC_HUMIDIFIER_DISTANCE, &CDlgQVEN::m_dHumidifierDistance, nullptr},
     };
     for (const Field& f : fields) {
         QLineEdit* e = Edit(f.id);
@@ -516,7 +521,7 @@ bool CDlgQVEN::UpdateData(bool saveAndValidate) {
 void CDlgQVEN::OnInitDialog() {
     // The framework's initialisation: the defaults into the controls.
     UpdateData(false);
-    // Initial selections; 1020 and 1021 start without one.
+    // Initial selections; the two inlet kits start without one.
     for (QComboBox* box : {m_cbArrangement, m_cbValve, m_cbSiphon, m_cbInsulation, m_cbAssembly, m_cbInletKitShape,
                            m_cbInletKitType, m_cbMarket, m_cbMaterial, m_cbDrainKit, m_cbYFilter, m_cbSeismicKit,
                            m_cbSteamTrap, m_cbProducer, m_cbAirProving, m_cbConnection})
@@ -552,7 +557,7 @@ void CDlgQVEN::ArrangementRule() {
     } else {
         m_cbInletKitShape->setEnabled(true);
     }
-    Check(1032)->setChecked(arrangement == 0 || arrangement == 4 || arrangement == 5);
+    Check(IDC_DUCT_COVER)->setChecked(arrangement == 0 || arrangement == 4 || arrangement == 5);
     InletKitRule();
 }
 
@@ -608,17 +613,17 @@ CDlgQVEN::RequestValues CDlgQVEN::CollectValues() const {
     v.inrelhumidity = m_dInRelHumidity;
     v.outtemperature = m_dOutTemperature;
     v.outrelhumidity = m_dOutRelHumidity;
-    v.optimize = Check(1023)->isChecked();
+    v.optimize = Check(IDC_OPTIMIZE)->isChecked();
     v.steamhoselength80 = m_nSteamHoseLength80;
     v.accessoriesmaterial = CurSel(m_cbMaterial);
     v.drainkit = CurSel(m_cbDrainKit);
     v.steamload = m_dSteamLoad;
     v.yfilter = CurSel(m_cbYFilter);
-    v.ductcover = Check(1032)->isChecked();
+    v.ductcover = Check(IDC_DUCT_COVER)->isChecked();
     v.humidifierdistance = m_dHumidifierDistance;
     v.seismickit = CurSel(m_cbSeismicKit);
     v.steamtrap = CurSel(m_cbSteamTrap);
-    v.draintemperingkit = Check(1034)->isChecked();
+    v.draintemperingkit = Check(IDC_DRAIN_TEMPERING_KIT)->isChecked();
     v.humidifierproducer = CurSel(m_cbProducer);
     v.airprovingswitch = CurSel(m_cbAirProving);
     v.inletkittype3 = CurSel(m_cbConnection);

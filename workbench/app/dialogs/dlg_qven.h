@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "quorvel.h"
+#include "workbench/app/dialogs/dlg_common_controls.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -27,6 +28,45 @@ namespace brumora {
 class CGridWnd;
 
 using QVENInput = std::array<double, QUORVEL_QVEN_INPUT_SIZE>;
+
+// Control ids of dialog 130.  The chamber's B edit (IDC_WIDTH) holds the
+// distributor's depth.
+namespace qven_ids {
+using namespace chamber_ids;
+enum : int {
+    IDC_AIR_VOLUME = 1004,
+    IDC_STEAM_PRESSURE = 1008,
+    IDC_ARRANGEMENT = 1009,
+    IDC_VALVE_POSITION = 1010,
+    IDC_SIPHON = 1011,
+    IDC_INSULATION = 1012,
+    IDC_ASSEMBLY = 1013,
+    IDC_INLET_KIT_SHAPE = 1014,
+    IDC_INLET_KIT_TYPE = 1015,
+    IDC_STEAM_HOSE_LENGTH = 1016,
+    IDC_BENDS_NUMBER = 1017,
+    IDC_MARKET = 1019,
+    IDC_INLET_KIT1 = 1020,
+    IDC_INLET_KIT2 = 1021,
+    IDC_OPTIMIZE = 1023,
+    IDC_STEAM_HOSE_LENGTH_80 = 1024,
+    IDC_NO_INLET_KIT1 = 1025,
+    IDC_ACCESSORIES_MATERIAL = 1026,
+    IDC_NO_INLET_KIT2 = 1027,
+    IDC_DRAIN_KIT = 1028,
+    IDC_STEAM_LOAD = 1029,
+    IDC_Y_FILTER = 1030,
+    IDC_DUCT_COVER = 1032,
+    IDC_STEAM_TRAP = 1033,
+    IDC_DRAIN_TEMPERING_KIT = 1034,
+    IDC_HUMIDIFIER_PRODUCER = 1035,
+    IDC_TEST_WEB = 1040,
+    IDC_HUMIDIFIER_DISTANCE = 1041,
+    IDC_SEISMIC_KIT = 1042,
+    IDC_AIR_PROVING_SWITCH = 1043,
+    IDC_INLET_KIT_CONNECTION = 1044,
+};
+}  // namespace qven_ids
 
 // The library functions the dialog calls.  The dialog uses the library's
 // own functions; tests may put others in their place.
@@ -80,30 +120,30 @@ public:
     // The JSON request of the test path, from the same values.
     std::string BuildJsonRequest() const;
 
-    // Handlers (message map).
+    // Handlers (message map), by the control that sends them.
     void OnOK();                    // IDOK: compute
-    void OnTestWeb();               // 1040
-    void OnNoKit1();                // 1025
-    void OnNoKit2();                // 1027
-    void OnSelchangeArrangement();  // 1009
-    void OnSelchangeMarket();       // 1019
-    void OnSelchangeInletKit();     // 1014, 1015
+    void OnTestWeb();               // IDC_TEST_WEB
+    void OnNoKit1();                // IDC_NO_INLET_KIT1
+    void OnNoKit2();                // IDC_NO_INLET_KIT2
+    void OnSelchangeArrangement();  // IDC_ARRANGEMENT
+    void OnSelchangeMarket();       // IDC_MARKET
+    void OnSelchangeInletKit();     // IDC_INLET_KIT_SHAPE, IDC_INLET_KIT_TYPE
 
-    // Members of the edit boxes.
-    double m_dInTemperature = 22.0;    // 1000
-    double m_dInRelHumidity = 20.0;    // 1001
-    double m_dOutTemperature = 23.35;  // 1002
-    double m_dOutRelHumidity = 75.0;   // 1003
-    double m_dAirVolume = 5000.0;      // 1004
-    int m_nDepth = 700;                // 1005
-    int m_nHeight = 800;               // 1006
-    int m_nLength = 1000;              // 1007
-    double m_dPressure = 0;            // 1008
-    int m_nSteamHoseLength = 4;        // 1016
-    int m_nBendsNumber = 0;            // 1017
-    int m_nSteamHoseLength80 = 4;      // 1024
-    double m_dSteamLoad = 0;           // 1029
-    double m_dHumidifierDistance = 0;  // 1041
+    // Members of the edit boxes (UpdateData binds each to its control).
+    double m_dInTemperature = 22.0;
+    double m_dInRelHumidity = 20.0;
+    double m_dOutTemperature = 23.35;
+    double m_dOutRelHumidity = 75.0;
+    double m_dAirVolume = 5000.0;
+    int m_nDepth = 700;
+    int m_nHeight = 800;
+    int m_nLength = 1000;
+    double m_dPressure = 0;
+    int m_nSteamHoseLength = 4;
+    int m_nBendsNumber = 0;
+    int m_nSteamHoseLength80 = 4;
+    double m_dSteamLoad = 0;
+    double m_dHumidifierDistance = 0;
 
 protected:
     void OnInitDialog();
@@ -149,26 +189,27 @@ private:
     void WriteRequestItem(JsonWriter& writer, int n, const RequestValues& v) const;
     void ShowRecordSolutions(int n);
 
-    std::map<int, QWidget*> m_controls;      // by control id
-    CGridWnd* m_wndGrid = nullptr;           // control 1022
-    QComboBox* m_cbArrangement = nullptr;    // 1009
-    QComboBox* m_cbValve = nullptr;          // 1010
-    QComboBox* m_cbSiphon = nullptr;         // 1011
-    QComboBox* m_cbInsulation = nullptr;     // 1012
-    QComboBox* m_cbAssembly = nullptr;       // 1013
-    QComboBox* m_cbInletKitShape = nullptr;  // 1014
-    QComboBox* m_cbInletKitType = nullptr;   // 1015
-    QComboBox* m_cbInletKit1 = nullptr;      // 1020
-    QComboBox* m_cbInletKit2 = nullptr;      // 1021
-    QComboBox* m_cbMarket = nullptr;         // 1019
-    QComboBox* m_cbMaterial = nullptr;       // 1026
-    QComboBox* m_cbDrainKit = nullptr;       // 1028
-    QComboBox* m_cbYFilter = nullptr;        // 1030
-    QComboBox* m_cbSeismicKit = nullptr;     // 1042
-    QComboBox* m_cbSteamTrap = nullptr;      // 1033
-    QComboBox* m_cbProducer = nullptr;       // 1035
-    QComboBox* m_cbAirProving = nullptr;     // 1043
-    QComboBox* m_cbConnection = nullptr;     // 1044
+    std::map<int, QWidget*> m_controls;  // by control id
+    // The grid and the combo boxes (CreateControls gives each its id).
+    CGridWnd* m_wndGrid = nullptr;
+    QComboBox* m_cbArrangement = nullptr;
+    QComboBox* m_cbValve = nullptr;
+    QComboBox* m_cbSiphon = nullptr;
+    QComboBox* m_cbInsulation = nullptr;
+    QComboBox* m_cbAssembly = nullptr;
+    QComboBox* m_cbInletKitShape = nullptr;
+    QComboBox* m_cbInletKitType = nullptr;
+    QComboBox* m_cbInletKit1 = nullptr;
+    QComboBox* m_cbInletKit2 = nullptr;
+    QComboBox* m_cbMarket = nullptr;
+    QComboBox* m_cbMaterial = nullptr;
+    QComboBox* m_cbDrainKit = nullptr;
+    QComboBox* m_cbYFilter = nullptr;
+    QComboBox* m_cbSeismicKit = nullptr;
+    QComboBox* m_cbSteamTrap = nullptr;
+    QComboBox* m_cbProducer = nullptr;
+    QComboBox* m_cbAirProving = nullptr;
+    QComboBox* m_cbConnection = nullptr;
 };
 
 }  // namespace brumora

@@ -14,33 +14,9 @@
 
 namespace brumora {
 
-namespace {
+using namespace rivalume_ids;
 
-// Control ids of dialog 133.
-using namespace chamber_ids;
-enum : int {
-    IDC_AIR_VOLUME = 1004,
-    IDC_IEC_IN_TEMPERATURE = 1008,
-    IDC_LOAD = 1009,
-    IDC_IEC_LOAD = 1010,
-    IDC_IEC_IN_RELHUMIDITY = 1014,
-    IDC_IEC_OUT_TEMPERATURE = 1015,
-    IDC_IEC_OUT_RELHUMIDITY = 1017,
-    IDC_PRESSURE = 1018,
-    IDC_RACK_TYPE = 1019,
-    IDC_IEC_AIR_VOLUME = 1020,
-    IDC_IEC_WIDTH = 1021,
-    IDC_IEC_HEIGHT = 1023,
-    IDC_IEC_LENGTH = 1024,
-    IDC_VALVE_TYPE = 1025,
-    IDC_IEC_VALVE_TYPE = 1026,
-    IDC_DROP_ELIMINATOR = 1027,
-    IDC_IEC_DROP_ELIMINATOR = 1028,
-    IDC_FREQUENCY = 1029,
-    IDC_PRESSURE_METER = 1030,
-    IDC_GASKET_KIT = 1037,
-    IDC_REVERSE_OSMOSIS = 1038,
-};
+namespace {
 
 // Valve type index that every computation uses for a section it sizes.
 constexpr int kValve24Vac = 2;
@@ -201,20 +177,25 @@ void CDlgRivalume::CreateControls() {
     QFont bold = accessories->font();
     bold.setBold(true);
     accessories->setFont(bold);
-    static const char* const kAccessoryLabels[8] = {"Pressure meter",
-                                                    "Flexible tube 5 m",
-                                                    "Flexible tube 10 m",
-                                                    "Nipple for corrugated tube 1/2\"",
-                                                    "SS AISI 304 tube D 1/2\" L = 1 m",
-                                                    "SS AISI 304 tube D 1/2\" L = 2 m",
-                                                    "SS AISI 304 tube D 1/2\" L = 10 m",
-                                                    "Gasket kit 1/2\" fittings"};
+    // Two columns: the first four accessories on the left, the others on
+    // the right.
+    static const struct {
+        const char* label;
+        int id;
+    } kAccessories[8] = {{"Pressure meter", IDC_PRESSURE_METER},
+                         {"Flexible tube 5 m", IDC_FLEX_TUBE_5M},
+                         {"Flexible tube 10 m", IDC_FLEX_TUBE_10M},
+                         {"Nipple for corrugated tube 1/2\"", IDC_NIPPLE},
+                         {"SS AISI 304 tube D 1/2\" L = 1 m", IDC_INOX_TUBE_1M},
+                         {"SS AISI 304 tube D 1/2\" L = 2 m", IDC_INOX_TUBE_2M},
+                         {"SS AISI 304 tube D 1/2\" L = 10 m", IDC_INOX_TUBE_10M},
+                         {"Gasket kit 1/2\" fittings", IDC_GASKET_KIT}};
     y += 12;
     for (int i = 0; i < 4; ++i, y += 16) {
-        t.Label(QString::fromUtf8(kAccessoryLabels[i]), kLabelX, y + 2, 130);
-        t.Edit(IDC_PRESSURE_METER + i, 140, y, 35);
-        t.Label(QString::fromUtf8(kAccessoryLabels[4 + i]), 195, y + 2, 140);
-        t.Edit(IDC_PRESSURE_METER + 4 + i, 340, y, 35);
+        t.Label(QString::fromUtf8(kAccessories[i].label), kLabelX, y + 2, 130);
+        t.Edit(kAccessories[i].id, 140, y, 35);
+        t.Label(QString::fromUtf8(kAccessories[4 + i].label), 195, y + 2, 140);
+        t.Edit(kAccessories[4 + i].id, 340, y, 35);
     }
     y += 2;
     t.Check(IDC_REVERSE_OSMOSIS, QStringLiteral("Reverse osmosis system"), kLabelX, y, 110, 10, true);
@@ -251,13 +232,13 @@ bool CDlgRivalume::DoDataExchange(bool save) {
         {IDC_IEC_HEIGHT, &m_dIecHeight},
         {IDC_IEC_LENGTH, &m_dIecLength},
         {IDC_PRESSURE, &m_dPressure},
-        {1030, &m_nPressureMeter},
-        {1031, &m_nFlexTube5m},
-        {1032, &m_nFlexTube10m},
-        {1033, &m_nNipple},
-        {1034, &m_nInoxTube1m},
-        {1035, &m_nInoxTube2m},
-        {1036, &m_nInoxTube10m},
+        {IDC_PRESSURE_METER, &m_nPressureMeter},
+        {IDC_FLEX_TUBE_5M, &m_nFlexTube5m},
+        {IDC_FLEX_TUBE_10M, &m_nFlexTube10m},
+        {IDC_NIPPLE, &m_nNipple},
+        {IDC_INOX_TUBE_1M, &m_nInoxTube1m},
+        {IDC_INOX_TUBE_2M, &m_nInoxTube2m},
+        {IDC_INOX_TUBE_10M, &m_nInoxTube10m},
         {IDC_GASKET_KIT, &m_nGasketKit},
         {IDC_LOAD, &m_dLoad},
         {IDC_IEC_LOAD, &m_dIecLoad},

@@ -22,6 +22,43 @@ using RivalumeRecord = std::array<double, QUORVEL_RIVALUME_INPUT_SIZE>;
 // The engine functions the dialog calls (the library's by default).
 using RivalumeEngine = DialogEngine<&ClRivalume, &GetRisRivalume>;
 
+// Control ids of dialog 133: section 1 ("DEC + HUM") has the chamber
+// dialogs' shared ids, section 2 ("IEC") ids of its own; the accessories'
+// quantities, IDC_PRESSURE_METER to IDC_GASKET_KIT, follow each other in the
+// record's order.
+namespace rivalume_ids {
+using namespace chamber_ids;
+enum : int {
+    IDC_AIR_VOLUME = 1004,
+    IDC_IEC_IN_TEMPERATURE = 1008,
+    IDC_LOAD = 1009,
+    IDC_IEC_LOAD = 1010,
+    IDC_IEC_IN_RELHUMIDITY = 1014,
+    IDC_IEC_OUT_TEMPERATURE = 1015,
+    IDC_IEC_OUT_RELHUMIDITY = 1017,
+    IDC_PRESSURE = 1018,
+    IDC_RACK_TYPE = 1019,
+    IDC_IEC_AIR_VOLUME = 1020,
+    IDC_IEC_WIDTH = 1021,
+    IDC_IEC_HEIGHT = 1023,
+    IDC_IEC_LENGTH = 1024,
+    IDC_VALVE_TYPE = 1025,
+    IDC_IEC_VALVE_TYPE = 1026,
+    IDC_DROP_ELIMINATOR = 1027,
+    IDC_IEC_DROP_ELIMINATOR = 1028,
+    IDC_FREQUENCY = 1029,
+    IDC_PRESSURE_METER = 1030,
+    IDC_FLEX_TUBE_5M = 1031,
+    IDC_FLEX_TUBE_10M = 1032,
+    IDC_NIPPLE = 1033,
+    IDC_INOX_TUBE_1M = 1034,
+    IDC_INOX_TUBE_2M = 1035,
+    IDC_INOX_TUBE_10M = 1036,
+    IDC_GASKET_KIT = 1037,
+    IDC_REVERSE_OSMOSIS = 1038,
+};
+}  // namespace rivalume_ids
+
 // Caption of result grid row 1..400 (empty for the rows without one).
 QString RivalumeRowCaption(int row);
 

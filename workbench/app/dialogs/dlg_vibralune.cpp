@@ -10,19 +10,9 @@
 
 namespace brumora {
 
-namespace {
+using namespace vibralune_ids;
 
-// Control ids of dialog 134.
-using namespace chamber_ids;
-enum : int {
-    IDC_PRESSURE = 1004,
-    IDC_LOAD = 1008,
-    IDC_SUPPORT_STRUCTURE = 1009,
-    IDC_VOLTAGE = 1010,
-    IDC_DROP_SEPARATOR = 1011,
-    IDC_AIR_VOLUME = 1012,
-    IDC_REVERSE_OSMOSIS = 1023,
-};
+namespace {
 
 // Drop separator codes of the record: "None", glass fibre, AISI 304.
 double DropSeparatorCode(int selected) { return SelectionCode(selected, {-1, 0, 1}); }

@@ -25,6 +25,20 @@ using VibraluneEngine = DialogEngine<&ClVibralune, &GetRisVibralune>;
 // its column.
 inline constexpr const char* kMasterSlaveBoardCode = "UVCTRLB001";
 
+// Control ids of dialog 134.
+namespace vibralune_ids {
+using namespace chamber_ids;
+enum : int {
+    IDC_PRESSURE = 1004,
+    IDC_LOAD = 1008,
+    IDC_SUPPORT_STRUCTURE = 1009,
+    IDC_VOLTAGE = 1010,
+    IDC_DROP_SEPARATOR = 1011,
+    IDC_AIR_VOLUME = 1012,
+    IDC_REVERSE_OSMOSIS = 1023,
+};
+}  // namespace vibralune_ids
+
 // Caption of result grid column 1..121.
 QString VibraluneColumnCaption(int col);
 

@@ -1,6 +1,6 @@
-// Helpers of the selection dialogs' tests: value makers, combo lists, an
-// Italian-locale scope, recording stand-ins for the engine functions and
-// the checks that every result-grid dialog passes.
+// Helpers of the selection dialogs' tests: the fixture they share, value
+// makers, combo lists, an Italian-locale scope, recording stand-ins for the
+// engine functions and the checks that every result-grid dialog passes.
 #pragma once
 
 #include <QAction>
@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,10 +18,12 @@
 #include <array>
 #include <clocale>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "quorvel.h"
+#include "test_support.h"
 #include "workbench/app/brumora_app.h"
 #include "workbench/app/dialogs/dlg_common_controls.h"
 #include "workbench/app/display_rule.h"
@@ -135,6 +138,31 @@ inline void CheckFetchedRows(CGridWnd& grid, int n, int (*fetch)(VARIANT* row), 
     }
     QCOMPARE(grid.GetRowCount(), shown);
 }
+
+// The fixture that every dialog test starts from: the program's settings
+// in a folder of the test's own (set before the first test function), and
+// the dialog under test, a new one for each test function.
+template <class Dlg>
+class DialogTest : public QObject {
+public:
+    DialogTest() { PrepareEnvironment(m_settings); }
+
+protected:
+    // A new dialog in m_dlg, initialised as opening it initialises it (a
+    // dialog whose constructor does that has no OnInitDialog to call).
+    void NewDialog() {
+        m_dlg = std::make_unique<Dlg>();
+        if constexpr (requires(Dlg & dlg) { dlg.OnInitDialog(); }) QVERIFY(m_dlg->OnInitDialog());
+    }
+    CGridWnd* grid() const { return m_dlg->ResultGrid(); }
+    QComboBox* combo(int id) const {
+        if constexpr (requires(Dlg & dlg) { dlg.Combo(0); }) return m_dlg->Combo(id);
+        else return DlgItemAs<QComboBox>(*m_dlg, id);
+    }
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<Dlg> m_dlg;
+};
 
 // The toolbar command opens the dialog modally, and check(dialog) holds
 // while it is open.

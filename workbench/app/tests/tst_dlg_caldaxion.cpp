@@ -7,12 +7,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
 
 #include "dlg_common_test.h"
 #include "test_support.h"
@@ -26,6 +24,7 @@
 #include "workbench/app/main_frame.h"
 
 using namespace brumora;
+using namespace brumora::caldaxion_ids;
 
 namespace {
 
@@ -55,21 +54,15 @@ int LibraryCompute(const double* input) { return g_log.Library(&ClIsotherm, inpu
 
 }  // namespace
 
-class TestDlgCaldaxion : public QObject {
+class TestDlgCaldaxion : public test::DialogTest<CCaldaxionDlg> {
     Q_OBJECT
-    QTemporaryDir m_settings;
-    std::unique_ptr<CCaldaxionDlg> m_dlg;
-    CGridWnd* grid() { return m_dlg->ResultGrid(); }
-    QComboBox* combo(int id) { return DlgItemAs<QComboBox>(*m_dlg, id); }
 
 private slots:
-    void initTestCase() { test::PrepareEnvironment(m_settings); }
     void init() {
         g_log.Reset();
         g_answer = 0;
         g_rows = {0, 1};
-        m_dlg = std::make_unique<CCaldaxionDlg>();
-        QVERIFY(m_dlg->OnInitDialog());
+        NewDialog();
         m_dlg->SetEngine({&FakeCompute, &FakeFetch});
     }
     void cleanup() { m_dlg.reset(); }
@@ -92,45 +85,47 @@ void TestDlgCaldaxion::controls() {
         QStringList items;
         int selected;
     } combos[] = {
-        {1009, {"Electricity", "Gas"}, 0},
-        {1010,
+        {IDC_POWER_SOURCE, {"Electricity", "Gas"}, 0},
+        {IDC_VOLTAGE,
          {"208 VAC 1-phase", "230 VAC 1-phase EU", "230 VAC 1 phase USA", "208 VAC 3-phase", "230 VAC 3-phase EU",
           "230 VAC 3-phase USA", "400 VAC 3-phase EU", "460 VAC 3-phase EU", "460 VAC 3-phase USA",
           "575 VAC 3-phase EU", "575 VAC 3-phase USA", "400 VAC 3-phase USA", "115 VAC 1-phase USA",
           "690 VAC 3-phase EU"},
          3},
-        {1011,
+        {IDC_STEAM_CONTROL,
          {"Sensor", "BMS", "Val=2 nDistrib1", "Val=3 nDistrib5", "Val=4 nDistrib1-5", "Val=5 nDistrib3",
           "Val=6 nDistrib1-3", "Val=7 nDistrib2-3", "Val=8 nDistrib2"},
          0},
-        {1012, {"AVERAGE", " HIGH"}, 0},
-        {1013, {"From Piping", "Demineralized"}, 0},
+        {IDC_PRECISION, {"AVERAGE", " HIGH"}, 0},
+        {IDC_WATER_TYPE, {"From Piping", "Demineralized"}, 0},
     };
     for (const auto& c : combos) {
         QCOMPARE(test::ComboItems(combo(c.id)), c.items);
         QCOMPARE(SelectedIndex(*combo(c.id)), c.selected);
     }
-    QCOMPARE(combo(1010)->currentText(), QStringLiteral("208 VAC 3-phase"));
+    QCOMPARE(combo(IDC_VOLTAGE)->currentText(), QStringLiteral("208 VAC 3-phase"));
     const struct {
         int id;
         const char* text;
     } edits[] = {
-        {1000, "22"},  {1001, "20"},  {1002, "23.35"}, {1003, "75"}, {1004, "5000"},
-        {1005, "700"}, {1006, "800"}, {1007, "1000"},  {1008, "0"},  {1016, "4"},
+        {IDC_IN_TEMPERATURE, "22"},   {IDC_IN_RELHUMIDITY, "20"}, {IDC_OUT_TEMPERATURE, "23.35"},
+        {IDC_OUT_RELHUMIDITY, "75"},  {IDC_AIR_VOLUME, "5000"},   {IDC_WIDTH, "700"},
+        {IDC_HEIGHT, "800"},          {IDC_LENGTH, "1000"},       {IDC_LOAD, "0"},
+        {IDC_STEAM_TUBE_LENGTH, "4"},
     };
     for (const auto& e : edits) QCOMPARE(test::EditText(*m_dlg, e.id), QString::fromUtf8(e.text));
     // The chamber length is there but not shown.
-    QVERIFY(DlgItemAs<QLineEdit>(*m_dlg, 1007)->isHidden());
-    QVERIFY(!DlgItemAs<QLineEdit>(*m_dlg, 1006)->isHidden());
+    QVERIFY(DlgItemAs<QLineEdit>(*m_dlg, IDC_LENGTH)->isHidden());
+    QVERIFY(!DlgItemAs<QLineEdit>(*m_dlg, IDC_HEIGHT)->isHidden());
     const struct {
         int id;
         const char* text;
-    } checks[] = {{1023, "Reverse osmosis system"},
-                  {1038, "Only steam distributor"},
-                  {1039, "Reduced length of steam distributor"}};
+    } checks[] = {{IDC_REVERSE_OSMOSIS, "Reverse osmosis system"},
+                  {IDC_ONLY_DISTRIBUTOR, "Only steam distributor"},
+                  {IDC_REDUCED_LENGTH, "Reduced length of steam distributor"}};
     for (const auto& c : checks) QCOMPARE(DlgItemAs<QCheckBox>(*m_dlg, c.id)->text(), QString::fromUtf8(c.text));
-    QVERIFY(DlgItemAs<QPushButton>(*m_dlg, 1)->isDefault());
-    QCOMPARE(DlgItemAs<QPushButton>(*m_dlg, 2)->text(), QStringLiteral("Annulla"));
+    QVERIFY(DlgItemAs<QPushButton>(*m_dlg, IDOK)->isDefault());
+    QCOMPARE(DlgItemAs<QPushButton>(*m_dlg, IDCANCEL)->text(), QStringLiteral("Annulla"));
 }
 
 void TestDlgCaldaxion::resultGrid() {
@@ -185,7 +180,7 @@ void TestDlgCaldaxion::recordFromDefaults() {
         {ISOTHERM_OUTRELHUMIDITY, 75},
     });
     for (std::size_t k = 0; k < expected.size(); ++k) QCOMPARE(g_log.input[k], expected[k]);
-    QCOMPARE(combo(1011)->currentText(), QStringLiteral("BMS"));
+    QCOMPARE(combo(IDC_STEAM_CONTROL)->currentText(), QStringLiteral("BMS"));
 }
 
 void TestDlgCaldaxion::controlFixUp_data() {
@@ -193,15 +188,15 @@ void TestDlgCaldaxion::controlFixUp_data() {
     QTest::addColumn<int>("index");  // -1: a text of the user's own
     QTest::addColumn<double>("sent");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("gas") << 1009 << 1 << 0.0 << "Sensor";
-    QTest::newRow("high precision") << 1012 << 1 << 0.0 << "Sensor";
-    QTest::newRow("demineralised") << 1013 << 1 << 0.0 << "Sensor";
-    QTest::newRow("control 2") << 1011 << 2 << 2.0 << "Val=2 nDistrib1";
-    QTest::newRow("control 8") << 1011 << 8 << 8.0 << "Val=8 nDistrib2";
-    QTest::newRow("BMS") << 1011 << 1 << 1.0 << "BMS";
-    QTest::newRow("typed control") << 1011 << -1 << 1.0 << "BMS";
-    QTest::newRow("typed water type") << 1013 << -1 << 1.0 << "BMS";
-    QTest::newRow("typed power source") << 1009 << -1 << 0.0 << "Sensor";
+    QTest::newRow("gas") << int(IDC_POWER_SOURCE) << 1 << 0.0 << "Sensor";
+    QTest::newRow("high precision") << int(IDC_PRECISION) << 1 << 0.0 << "Sensor";
+    QTest::newRow("demineralised") << int(IDC_WATER_TYPE) << 1 << 0.0 << "Sensor";
+    QTest::newRow("control 2") << int(IDC_STEAM_CONTROL) << 2 << 2.0 << "Val=2 nDistrib1";
+    QTest::newRow("control 8") << int(IDC_STEAM_CONTROL) << 8 << 8.0 << "Val=8 nDistrib2";
+    QTest::newRow("BMS") << int(IDC_STEAM_CONTROL) << 1 << 1.0 << "BMS";
+    QTest::newRow("typed control") << int(IDC_STEAM_CONTROL) << -1 << 1.0 << "BMS";
+    QTest::newRow("typed water type") << int(IDC_WATER_TYPE) << -1 << 1.0 << "BMS";
+    QTest::newRow("typed power source") << int(IDC_POWER_SOURCE) << -1 << 0.0 << "Sensor";
 }
 
 void TestDlgCaldaxion::controlFixUp() {
@@ -213,17 +208,18 @@ void TestDlgCaldaxion::controlFixUp() {
     else combo(control)->setEditText(QStringLiteral("something else"));
     m_dlg->OnBnClickedOk();
     QCOMPARE(g_log.input[ISOTHERM_STEAMCONTROL], sent);
-    QCOMPARE(combo(1011)->currentText(), shown);
+    QCOMPARE(combo(IDC_STEAM_CONTROL)->currentText(), shown);
 }
 
 void TestDlgCaldaxion::checkBoxesAndCLocale() {
     test::MessageRecorder messages;
     test::ItalianLocale italian;
-    for (const int id : {1023, 1038, 1039}) DlgItemAs<QCheckBox>(*m_dlg, id)->setChecked(true);
-    combo(1010)->setCurrentIndex(13);
-    test::SetEditText(*m_dlg, 1008, QStringLiteral("12.75"));
-    test::SetEditText(*m_dlg, 1016, QStringLiteral("7"));
-    test::SetEditText(*m_dlg, 1007, QStringLiteral("2500"));
+    for (const int id : {IDC_REVERSE_OSMOSIS, IDC_ONLY_DISTRIBUTOR, IDC_REDUCED_LENGTH})
+        DlgItemAs<QCheckBox>(*m_dlg, id)->setChecked(true);
+    combo(IDC_VOLTAGE)->setCurrentIndex(13);
+    test::SetEditText(*m_dlg, IDC_LOAD, QStringLiteral("12.75"));
+    test::SetEditText(*m_dlg, IDC_STEAM_TUBE_LENGTH, QStringLiteral("7"));
+    test::SetEditText(*m_dlg, IDC_LENGTH, QStringLiteral("2500"));
     m_dlg->OnBnClickedOk();
     QVERIFY(messages.texts.isEmpty());
     QCOMPARE(g_log.input[ISOTHERM_REVERSEOSMOSIS], 1.0);
@@ -233,18 +229,19 @@ void TestDlgCaldaxion::checkBoxesAndCLocale() {
     QCOMPARE(g_log.input[ISOTHERM_HUMIDIFICATIONLOAD], 12.75);
     QCOMPARE(g_log.input[ISOTHERM_STEAMTUBELENGTH], 7.0);
     QCOMPARE(g_log.input[ISOTHERM_PRESSURE], 0.0);
-    // The decimal comma is no number: the exchange stops there (1001 comes
-    // before 1004 and 1008 in its order), and the job runs all the same.
-    test::SetEditText(*m_dlg, 1001, QStringLiteral("20,5"));
-    test::SetEditText(*m_dlg, 1004, QStringLiteral("6000"));
+    // The decimal comma is no number: the exchange stops there (the inlet
+    // humidity comes before the air volume and the load in its order), and
+    // the job runs all the same.
+    test::SetEditText(*m_dlg, IDC_IN_RELHUMIDITY, QStringLiteral("20,5"));
+    test::SetEditText(*m_dlg, IDC_AIR_VOLUME, QStringLiteral("6000"));
     m_dlg->OnBnClickedOk();
     QCOMPARE(messages.texts, QStringList({NumberRequiredMessage()}));
     QCOMPARE(g_log.input[ISOTHERM_INRELHUMIDITY], 20.0);
     QCOMPARE(g_log.input[ISOTHERM_AIRVOLUME], 5000.0);
     QCOMPARE(g_log.computeCalls, 2);
     // Steam tube length is a whole number.
-    test::SetEditText(*m_dlg, 1001, QStringLiteral("20.5"));
-    test::SetEditText(*m_dlg, 1016, QStringLiteral("2.5"));
+    test::SetEditText(*m_dlg, IDC_IN_RELHUMIDITY, QStringLiteral("20.5"));
+    test::SetEditText(*m_dlg, IDC_STEAM_TUBE_LENGTH, QStringLiteral("2.5"));
     QVERIFY(!m_dlg->UpdateData(true));
     QCOMPARE(messages.texts.last(), IntegerRequiredMessage());
     QCOMPARE(m_dlg->m_dInRelHumidity, 20.5);
@@ -300,7 +297,7 @@ void TestDlgCaldaxion::steamJobThroughLibrary() {
     // the negated error and the grid keeps the solutions shown before.
     const int rowsBefore = grid()->GetRowCount();
     messages.texts.clear();
-    test::SetEditText(*m_dlg, 1005, QStringLiteral("-700"));
+    test::SetEditText(*m_dlg, IDC_WIDTH, QStringLiteral("-700"));
     m_dlg->OnBnClickedOk();
     if (g_log.result < 0) {
         QCOMPARE(messages.texts, QStringList({QStringLiteral("Errore N. %1").arg(g_log.result)}));

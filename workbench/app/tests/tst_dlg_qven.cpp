@@ -16,10 +16,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "dlg_common_test.h"
 #include "test_support.h"
 #include "tests/support/records.h"
 #include "workbench/app/dialogs/dlg_qven.h"
@@ -27,6 +27,7 @@
 #include "workbench/app/grid_wnd.h"
 
 using namespace brumora;
+using namespace brumora::qven_ids;
 
 namespace {
 
@@ -119,11 +120,8 @@ QString Cell(CGridWnd* g, int r, int c) { return g->GetValueRowCol(r, c); }
 
 }  // namespace
 
-class TestDlgQVEN : public QObject {
+class TestDlgQVEN : public test::DialogTest<CDlgQVEN> {
     Q_OBJECT
-    QTemporaryDir m_settings;
-    std::unique_ptr<CDlgQVEN> m_dlg;
-    CGridWnd* grid() { return m_dlg->ResultGrid(); }
     // A user's selection in a combo box (the rules run on it).
     void Choose(int id, int index) {
         QComboBox* box = m_dlg->Combo(id);
@@ -133,8 +131,7 @@ class TestDlgQVEN : public QObject {
     void Click(int id) { static_cast<QPushButton*>(m_dlg->Control(id))->click(); }
 
 private slots:
-    void initTestCase() { test::PrepareEnvironment(m_settings); }
-    void init() { m_dlg = std::make_unique<CDlgQVEN>(); }
+    void init() { NewDialog(); }
     void cleanup() { m_dlg.reset(); }
 
     void editBoxesAndCheckBoxes();
@@ -162,9 +159,11 @@ void TestDlgQVEN::editBoxesAndCheckBoxes() {
     const struct {
         int id;
         const char* text;
-    } edits[] = {{1000, "22"},  {1001, "20"},  {1002, "23.35"}, {1003, "75"}, {1004, "5000"},
-                 {1005, "700"}, {1006, "800"}, {1007, "1000"},  {1008, "0"},  {1016, "4"},
-                 {1017, "0"},   {1024, "4"},   {1029, "0"},     {1041, "0"}};
+    } edits[] = {{IDC_IN_TEMPERATURE, "22"},   {IDC_IN_RELHUMIDITY, "20"},    {IDC_OUT_TEMPERATURE, "23.35"},
+                 {IDC_OUT_RELHUMIDITY, "75"},  {IDC_AIR_VOLUME, "5000"},      {IDC_WIDTH, "700"},
+                 {IDC_HEIGHT, "800"},          {IDC_LENGTH, "1000"},          {IDC_STEAM_PRESSURE, "0"},
+                 {IDC_STEAM_HOSE_LENGTH, "4"}, {IDC_BENDS_NUMBER, "0"},       {IDC_STEAM_HOSE_LENGTH_80, "4"},
+                 {IDC_STEAM_LOAD, "0"},        {IDC_HUMIDIFIER_DISTANCE, "0"}};
     for (const auto& e : edits) {
         QVERIFY2(m_dlg->Edit(e.id), qPrintable(QString::number(e.id)));
         QCOMPARE(m_dlg->Edit(e.id)->text(), QString::fromUtf8(e.text));
@@ -172,7 +171,9 @@ void TestDlgQVEN::editBoxesAndCheckBoxes() {
     const struct {
         int id;
         const char* text;
-    } checks[] = {{1023, "Ottimizza selezione"}, {1032, "Kit copertura (solo con QV7)"}, {1034, "Drain tempering kit"}};
+    } checks[] = {{IDC_OPTIMIZE, "Ottimizza selezione"},
+                  {IDC_DUCT_COVER, "Kit copertura (solo con QV7)"},
+                  {IDC_DRAIN_TEMPERING_KIT, "Drain tempering kit"}};
     for (const auto& c : checks) {
         QCOMPARE(m_dlg->Check(c.id)->text(), QString::fromUtf8(c.text));
         QVERIFY(!m_dlg->Check(c.id)->isChecked());
@@ -180,7 +181,11 @@ void TestDlgQVEN::editBoxesAndCheckBoxes() {
     const struct {
         int id;
         const char* text;
-    } buttons[] = {{1, "OK"}, {2, "Annulla"}, {1025, "No"}, {1027, "No"}, {1040, "Test WEB"}};
+    } buttons[] = {{IDOK, "OK"},
+                   {IDCANCEL, "Annulla"},
+                   {IDC_NO_INLET_KIT1, "No"},
+                   {IDC_NO_INLET_KIT2, "No"},
+                   {IDC_TEST_WEB, "Test WEB"}};
     for (const auto& b : buttons)
         QCOMPARE(static_cast<QPushButton*>(m_dlg->Control(b.id))->text(), QString::fromUtf8(b.text));
     // The labels beside the boxes.
@@ -239,32 +244,32 @@ void TestDlgQVEN::comboBoxes() {
         QStringList items;
         int initial;
     } boxes[] = {
-        {1009,
+        {IDC_ARRANGEMENT,
          {"QV7 (Orizzontale)", "QVD+QVF (Verticale)", "QVD+QVD Zento", "QVF", "QV7+QVD+QVD Zento", "QV7+QVF",
           "QV7+QVF+QVD+QVD Zento"},
          1},
-        {1010, {"Esterno", "Interno", "Nessuna"}, 0},
-        {1011, {"Esterno", "Interno"}, 0},
-        {1012, {"No", "Si"}, 1},
-        {1013,
+        {IDC_VALVE_POSITION, {"Esterno", "Interno", "Nessuna"}, 0},
+        {IDC_SIPHON, {"Esterno", "Interno"}, 0},
+        {IDC_INSULATION, {"No", "Si"}, 1},
+        {IDC_ASSEMBLY,
          {"Senza telaio e non assemblato", "Senza telaio e assemblato", "Con telaio e non assemblato",
           "Con telaio e assemblato", "Con telaio e assemblato con staffe 1xOD 40",
           "Con telaio e assemblato con staffe 1xOD 80", "Con telaio e assemblato con staffe 2xOD 40",
           "Con telaio e assemblato con staffe 4xOD 40"},
          2},
-        {1014, {"180°", "90°"}, 0},
+        {IDC_INLET_KIT_SHAPE, {"180°", "90°"}, 0},
         // The type box starts cleared by the inlet kit rule.
-        {1015, {"40 mm x 2", "40 mm x 4", "40 mm x 8", "40mmx1 1/2\" (ORIZ.VERSION)"}, -1},
-        {1020, kits1, -1},
-        {1021, kits2, -1},
-        {1019, {"NO US", "US", "CHINA"}, 0},
-        {1026, {"Cast Iron", "AISI304"}, 0},
-        {1028, {"None", "drain kit for QVD*", "Drain kit for QVF*"}, 0},
-        {1030, {"Y filter+discharger F&T", "Y filter+discharger F&T+drop sep", "None"}, 0},
-        {1042, {"Si Condotto", "Si AHU", "No"}, 2},
-        {1033, {"Float & thermostatic", "Inverted bucket"}, 0},
-        {1043, {"No", "Si sensore di pressione"}, 0},
-        {1044, {"Elbow connection", "Straight connection"}, 0},
+        {IDC_INLET_KIT_TYPE, {"40 mm x 2", "40 mm x 4", "40 mm x 8", "40mmx1 1/2\" (ORIZ.VERSION)"}, -1},
+        {IDC_INLET_KIT1, kits1, -1},
+        {IDC_INLET_KIT2, kits2, -1},
+        {IDC_MARKET, {"NO US", "US", "CHINA"}, 0},
+        {IDC_ACCESSORIES_MATERIAL, {"Cast Iron", "AISI304"}, 0},
+        {IDC_DRAIN_KIT, {"None", "drain kit for QVD*", "Drain kit for QVF*"}, 0},
+        {IDC_Y_FILTER, {"Y filter+discharger F&T", "Y filter+discharger F&T+drop sep", "None"}, 0},
+        {IDC_SEISMIC_KIT, {"Si Condotto", "Si AHU", "No"}, 2},
+        {IDC_STEAM_TRAP, {"Float & thermostatic", "Inverted bucket"}, 0},
+        {IDC_AIR_PROVING_SWITCH, {"No", "Si sensore di pressione"}, 0},
+        {IDC_INLET_KIT_CONNECTION, {"Elbow connection", "Straight connection"}, 0},
     };
     for (const auto& b : boxes) {
         QComboBox* box = m_dlg->Combo(b.id);
@@ -274,15 +279,15 @@ void TestDlgQVEN::comboBoxes() {
         QCOMPARE(items, b.items);
         QCOMPARE(box->currentIndex(), b.initial);
     }
-    QComboBox* producer = m_dlg->Combo(1035);
+    QComboBox* producer = m_dlg->Combo(IDC_HUMIDIFIER_PRODUCER);
     QCOMPARE(producer->count(), 34);
     QCOMPARE(producer->itemText(0), QStringLiteral("None"));
     QCOMPARE(producer->currentIndex(), 0);
     // Enabled states at start.
-    QVERIFY(m_dlg->Combo(1014)->isEnabled());
-    QVERIFY(!m_dlg->Combo(1015)->isEnabled());
-    QVERIFY(!m_dlg->Combo(1042)->isEnabled());
-    QVERIFY(m_dlg->Combo(1043)->isEnabled());
+    QVERIFY(m_dlg->Combo(IDC_INLET_KIT_SHAPE)->isEnabled());
+    QVERIFY(!m_dlg->Combo(IDC_INLET_KIT_TYPE)->isEnabled());
+    QVERIFY(!m_dlg->Combo(IDC_SEISMIC_KIT)->isEnabled());
+    QVERIFY(m_dlg->Combo(IDC_AIR_PROVING_SWITCH)->isEnabled());
 }
 
 void TestDlgQVEN::resultGridCaptions() {
@@ -364,11 +369,11 @@ void TestDlgQVEN::defaultRecordAndRequest() {
                  "\"humidifierdistance\":0.0,\"seismickit\":2,\"steamtrap\":0,\"draintemperingkit\":0,"
                  "\"humidifierproducer\":0,\"airprovingswitch\":0,\"inletkittype3\":0}}]}"));
     // Ticked boxes and chosen kits travel as 1 and as kit numbers.
-    m_dlg->Check(1023)->setChecked(true);
-    m_dlg->Check(1034)->setChecked(true);
-    Choose(1020, 4);
-    Choose(1021, 15);
-    Choose(1035, 3);
+    m_dlg->Check(IDC_OPTIMIZE)->setChecked(true);
+    m_dlg->Check(IDC_DRAIN_TEMPERING_KIT)->setChecked(true);
+    Choose(IDC_INLET_KIT1, 4);
+    Choose(IDC_INLET_KIT2, 15);
+    Choose(IDC_HUMIDIFIER_PRODUCER, 3);
     m_dlg->OnOK();
     QCOMPARE(FakeLibrary::lastInput[QVEN_OPTIMIZE], 1.0);
     QCOMPARE(FakeLibrary::lastInput[QVEN_DRAINTEMPERINGKIT], 1.0);
@@ -383,23 +388,23 @@ void TestDlgQVEN::defaultRecordAndRequest() {
 
 void TestDlgQVEN::rules() {
     FakeLibrary fake;
-    QComboBox* shape = m_dlg->Combo(1014);
-    QComboBox* type = m_dlg->Combo(1015);
-    QCheckBox* cover = m_dlg->Check(1032);
+    QComboBox* shape = m_dlg->Combo(IDC_INLET_KIT_SHAPE);
+    QComboBox* type = m_dlg->Combo(IDC_INLET_KIT_TYPE);
+    QCheckBox* cover = m_dlg->Check(IDC_DUCT_COVER);
     // "90°" with arrangement 1 enables the type box with nothing chosen.
-    Choose(1014, 1);
+    Choose(IDC_INLET_KIT_SHAPE, 1);
     QVERIFY(type->isEnabled());
     QCOMPARE(type->currentIndex(), -1);
-    Choose(1015, 3);
+    Choose(IDC_INLET_KIT_TYPE, 3);
     // Horizontal only: shape "180°" and disabled, cover kit ticked, only the
     // fourth type survives.
-    Choose(1009, 0);
+    Choose(IDC_ARRANGEMENT, 0);
     QCOMPARE(shape->currentIndex(), 0);
     QVERIFY(!shape->isEnabled());
     QVERIFY(cover->isChecked());
     QVERIFY(type->isEnabled());
     QCOMPARE(type->currentIndex(), 3);
-    Choose(1015, 1);
+    Choose(IDC_INLET_KIT_TYPE, 1);
     QCOMPARE(type->currentIndex(), -1);
     // Cover kit by arrangement: 0, 4, 5 tick it; 6 does not.
     const struct {
@@ -407,7 +412,7 @@ void TestDlgQVEN::rules() {
         bool cover;
     } covers[] = {{4, true}, {6, false}, {5, true}, {3, false}, {0, true}, {2, false}};
     for (const auto& c : covers) {
-        Choose(1009, c.arrangement);
+        Choose(IDC_ARRANGEMENT, c.arrangement);
         QCOMPARE(cover->isChecked(), c.cover);
         QCOMPARE(shape->isEnabled(), c.arrangement != 0);
     }
@@ -417,25 +422,25 @@ void TestDlgQVEN::rules() {
     QCOMPARE(type->currentIndex(), -1);
     // Market: "US" enables seismic kit and air proving switch, others
     // disable both; the seismic kit always goes back to "No".
-    m_dlg->Combo(1043)->setCurrentIndex(1);
+    m_dlg->Combo(IDC_AIR_PROVING_SWITCH)->setCurrentIndex(1);
     for (int market : {1, 2, 1, 0}) {
-        m_dlg->Combo(1042)->setCurrentIndex(0);
-        Choose(1019, market);
-        QCOMPARE(m_dlg->Combo(1042)->currentIndex(), 2);
-        QCOMPARE(m_dlg->Combo(1042)->isEnabled(), market == 1);
-        QCOMPARE(m_dlg->Combo(1043)->isEnabled(), market == 1);
-        QCOMPARE(m_dlg->Combo(1043)->currentIndex(), 1);
+        m_dlg->Combo(IDC_SEISMIC_KIT)->setCurrentIndex(0);
+        Choose(IDC_MARKET, market);
+        QCOMPARE(m_dlg->Combo(IDC_SEISMIC_KIT)->currentIndex(), 2);
+        QCOMPARE(m_dlg->Combo(IDC_SEISMIC_KIT)->isEnabled(), market == 1);
+        QCOMPARE(m_dlg->Combo(IDC_AIR_PROVING_SWITCH)->isEnabled(), market == 1);
+        QCOMPARE(m_dlg->Combo(IDC_AIR_PROVING_SWITCH)->currentIndex(), 1);
     }
     // "No" buttons clear the kits; a disabled box still gives its index.
-    Choose(1020, 4);
-    Choose(1021, 2);
-    Click(1025);
+    Choose(IDC_INLET_KIT1, 4);
+    Choose(IDC_INLET_KIT2, 2);
+    Click(IDC_NO_INLET_KIT1);
     m_dlg->OnOK();
     QCOMPARE(FakeLibrary::lastInput[QVEN_INLETKITTYPE1], 0.0);
     QCOMPARE(FakeLibrary::lastInput[QVEN_INLETKITTYPE2], 3.0);
     QCOMPARE(FakeLibrary::lastInput[QVEN_SEISMICKIT], 2.0);
     QCOMPARE(FakeLibrary::lastInput[QVEN_AIRPROVINGSWITCH], 1.0);
-    Click(1027);
+    Click(IDC_NO_INLET_KIT2);
     m_dlg->OnOK();
     QCOMPARE(FakeLibrary::lastInput[QVEN_INLETKITTYPE2], 0.0);
 }
@@ -443,9 +448,9 @@ void TestDlgQVEN::rules() {
 void TestDlgQVEN::invalidNumberKeepsLaterMembers() {
     FakeLibrary fake;
     test::MessageRecorder messages;
-    m_dlg->Edit(1000)->setText(QStringLiteral(" 30.5 "));
-    m_dlg->Edit(1004)->setText(QStringLiteral("5000 m3"));
-    m_dlg->Edit(1005)->setText(QStringLiteral("900"));
+    m_dlg->Edit(IDC_IN_TEMPERATURE)->setText(QStringLiteral(" 30.5 "));
+    m_dlg->Edit(IDC_AIR_VOLUME)->setText(QStringLiteral("5000 m3"));
+    m_dlg->Edit(IDC_WIDTH)->setText(QStringLiteral("900"));
     m_dlg->OnOK();
     QCOMPARE(messages.texts, QStringList({"Immettere un numero."}));
     QCOMPARE(FakeLibrary::lastInput[QVEN_INTEMPERATURE], 30.5);
@@ -456,10 +461,11 @@ void TestDlgQVEN::invalidNumberKeepsLaterMembers() {
         int id;
         const char* text;
         const char* message;
-    } refused[] = {{1005, "700.5", "Immettere un numero intero."}, {1005, "99999999999", "Immettere un numero intero."},
-                   {1008, "inf", "Immettere un numero."},          {1008, "1e999", "Immettere un numero."},
-                   {1029, "nan", "Immettere un numero."},          {1041, "", "Immettere un numero."}};
-    m_dlg->Edit(1004)->setText(QStringLiteral("5000"));
+    } refused[] = {
+        {IDC_WIDTH, "700.5", "Immettere un numero intero."}, {IDC_WIDTH, "99999999999", "Immettere un numero intero."},
+        {IDC_STEAM_PRESSURE, "inf", "Immettere un numero."}, {IDC_STEAM_PRESSURE, "1e999", "Immettere un numero."},
+        {IDC_STEAM_LOAD, "nan", "Immettere un numero."},     {IDC_HUMIDIFIER_DISTANCE, "", "Immettere un numero."}};
+    m_dlg->Edit(IDC_AIR_VOLUME)->setText(QStringLiteral("5000"));
     for (const auto& r : refused) {
         m_dlg->Edit(r.id)->setText(QString::fromUtf8(r.text));
         messages.texts.clear();
@@ -749,7 +755,6 @@ void TestDlgQVEN::throughLibrary() {
     grid()->SetRowCount(0);
     m_dlg->OnOK();
     QVERIFY(messages.texts.isEmpty());
-    if (grid()->GetRowCount() == 0) QSKIP("ClQVEN stores no distributor solutions yet");
     QCOMPARE(grid()->GetRowCount(), int(solutions.size()));
     for (int r = 1; r <= grid()->GetRowCount(); ++r) {
         QCOMPARE(Cell(grid(), r, 1), solutions[std::size_t(r - 1)].first);
@@ -760,12 +765,11 @@ void TestDlgQVEN::throughLibrary() {
 void TestDlgQVEN::errorsThroughLibrary() {
     test::MessageRecorder messages;
     // A negative air volume is refused by the calculation's checks.
-    m_dlg->Edit(1004)->setText(QStringLiteral("-1"));
+    m_dlg->Edit(IDC_AIR_VOLUME)->setText(QStringLiteral("-1"));
     m_dlg->OnTestWeb();
     QCOMPARE(messages.texts, QStringList({"Errore N. -31"}));
     messages.texts.clear();
     m_dlg->OnOK();
-    if (messages.texts.isEmpty()) QSKIP("ClQVEN does not run the calculation yet");
     QCOMPARE(messages.texts, QStringList({"Errore N. -31"}));
     QCOMPARE(grid()->GetRowCount(), 0);
 }

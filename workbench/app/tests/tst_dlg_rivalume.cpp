@@ -5,11 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <memory>
 
 #include "dlg_common_test.h"
 #include "test_support.h"
@@ -23,6 +20,7 @@
 #include "workbench/app/main_frame.h"
 
 using namespace brumora;
+using namespace brumora::rivalume_ids;
 
 namespace {
 
@@ -70,21 +68,15 @@ int LibraryCompute(const double* input, VARIANT* results) { return g_log.Library
 
 }  // namespace
 
-class TestDlgRivalume : public QObject {
+class TestDlgRivalume : public test::DialogTest<CDlgRivalume> {
     Q_OBJECT
-    QTemporaryDir m_settings;
-    std::unique_ptr<CDlgRivalume> m_dlg;
-    CGridWnd* grid() { return m_dlg->ResultGrid(); }
-    QComboBox* combo(int id) { return DlgItemAs<QComboBox>(*m_dlg, id); }
 
 private slots:
-    void initTestCase() { test::PrepareEnvironment(m_settings); }
     void init() {
         g_log.Reset();
         g_answer = 0;
         g_storedSolutions = 2;
-        m_dlg = std::make_unique<CDlgRivalume>();
-        QVERIFY(m_dlg->OnInitDialog());
+        NewDialog();
     }
     void cleanup() { m_dlg.reset(); }
 
@@ -107,12 +99,12 @@ void TestDlgRivalume::controls() {
         int id;
         QStringList items;
     } combos[] = {
-        {1019, {"DEC + HUM", "IEC", "DEC + HUM + IEC"}},
-        {1029, {"50 Hz", " 60Hz"}},
-        {1025, {"None", "Mechanical valve", " 24 VAC 50-60 Hz"}},
-        {1026, {"None", "Mechanical valve", " 24 VAC 50-60 Hz"}},
-        {1027, {"None", "glass fibre with support frame", "INOX304 with support frame"}},
-        {1028, {"None", "glass fibre with support frame", "INOX304 with support frame"}},
+        {IDC_RACK_TYPE, {"DEC + HUM", "IEC", "DEC + HUM + IEC"}},
+        {IDC_FREQUENCY, {"50 Hz", " 60Hz"}},
+        {IDC_VALVE_TYPE, {"None", "Mechanical valve", " 24 VAC 50-60 Hz"}},
+        {IDC_IEC_VALVE_TYPE, {"None", "Mechanical valve", " 24 VAC 50-60 Hz"}},
+        {IDC_DROP_ELIMINATOR, {"None", "glass fibre with support frame", "INOX304 with support frame"}},
+        {IDC_IEC_DROP_ELIMINATOR, {"None", "glass fibre with support frame", "INOX304 with support frame"}},
     };
     for (const auto& c : combos) {
         QCOMPARE(test::ComboItems(combo(c.id)), c.items);
@@ -123,18 +115,35 @@ void TestDlgRivalume::controls() {
         int id;
         const char* text;
     } edits[] = {
-        {1000, "35"},   {1001, "20"},   {1002, "27.1"},  {1003, "45"},    {1008, "25"},    {1014, "30"},
-        {1015, "14.8"}, {1017, "85"},   {1004, "30000"}, {1020, "10000"}, {1005, "3600"},  {1006, "3800"},
-        {1007, "1000"}, {1021, "2990"}, {1023, "4100"},  {1024, "700"},   {1018, "1.013"}, {1009, "0"},
-        {1010, "0"},    {1030, "0"},    {1037, "0"},
+        {IDC_IN_TEMPERATURE, "35"},
+        {IDC_IN_RELHUMIDITY, "20"},
+        {IDC_OUT_TEMPERATURE, "27.1"},
+        {IDC_OUT_RELHUMIDITY, "45"},
+        {IDC_IEC_IN_TEMPERATURE, "25"},
+        {IDC_IEC_IN_RELHUMIDITY, "30"},
+        {IDC_IEC_OUT_TEMPERATURE, "14.8"},
+        {IDC_IEC_OUT_RELHUMIDITY, "85"},
+        {IDC_AIR_VOLUME, "30000"},
+        {IDC_IEC_AIR_VOLUME, "10000"},
+        {IDC_WIDTH, "3600"},
+        {IDC_HEIGHT, "3800"},
+        {IDC_LENGTH, "1000"},
+        {IDC_IEC_WIDTH, "2990"},
+        {IDC_IEC_HEIGHT, "4100"},
+        {IDC_IEC_LENGTH, "700"},
+        {IDC_PRESSURE, "1.013"},
+        {IDC_LOAD, "0"},
+        {IDC_IEC_LOAD, "0"},
+        {IDC_PRESSURE_METER, "0"},
+        {IDC_GASKET_KIT, "0"},
     };
     for (const auto& e : edits) QCOMPARE(test::EditText(*m_dlg, e.id), QString::fromUtf8(e.text));
-    auto* osmosis = DlgItemAs<QCheckBox>(*m_dlg, 1038);
+    auto* osmosis = DlgItemAs<QCheckBox>(*m_dlg, IDC_REVERSE_OSMOSIS);
     QVERIFY(osmosis);
     QCOMPARE(osmosis->text(), QStringLiteral("Reverse osmosis system"));
     QVERIFY(!osmosis->isChecked());
-    QCOMPARE(DlgItemAs<QPushButton>(*m_dlg, 2)->text(), QStringLiteral("Annulla"));
-    QVERIFY(DlgItemAs<QPushButton>(*m_dlg, 1)->isDefault());
+    QCOMPARE(DlgItemAs<QPushButton>(*m_dlg, IDCANCEL)->text(), QStringLiteral("Annulla"));
+    QVERIFY(DlgItemAs<QPushButton>(*m_dlg, IDOK)->isDefault());
 }
 
 void TestDlgRivalume::resultGrid() {
@@ -206,8 +215,8 @@ void TestDlgRivalume::recordFromDefaults() {
     m_dlg->OnBnClickedOk();
     QCOMPARE(g_log.computeCalls, 1);
     // "DEC + HUM": only the first valve type switches to " 24 VAC 50-60 Hz".
-    QCOMPARE(SelectedIndex(*combo(1025)), 2);
-    QCOMPARE(SelectedIndex(*combo(1026)), 0);
+    QCOMPARE(SelectedIndex(*combo(IDC_VALVE_TYPE)), 2);
+    QCOMPARE(SelectedIndex(*combo(IDC_IEC_VALVE_TYPE)), 0);
     // Section 1, section 2 (IEC) and the pressure; every other field 0.
     const auto expected = quorvel_test::MakeRecord<QUORVEL_RIVALUME_INPUT_SIZE>({
         {RIVALUME_WIDTH, 3600},
@@ -239,16 +248,16 @@ void TestDlgRivalume::recordFromChoices_data() {
     QTest::addColumn<int>("index");  // -1: a text of the user's own
     QTest::addColumn<int>("field");
     QTest::addColumn<double>("value");
-    QTest::newRow("rack type IEC") << 1019 << 1 << int(RIVALUME_RACKTYPE) << 1.0;
-    QTest::newRow("both sections") << 1019 << 2 << int(RIVALUME_RACKTYPE) << 2.0;
-    QTest::newRow("typed rack type") << 1019 << -1 << int(RIVALUME_RACKTYPE) << -1.0;
-    QTest::newRow("60 Hz") << 1029 << 1 << int(RIVALUME_FREQUENCY) << 1.0;
-    QTest::newRow("glass fibre") << 1027 << 1 << int(RIVALUME_DROPELIMINATOR) << 2.0;
-    QTest::newRow("INOX304") << 1027 << 2 << int(RIVALUME_DROPELIMINATOR) << 3.0;
-    QTest::newRow("typed drop eliminator") << 1027 << -1 << int(RIVALUME_DROPELIMINATOR) << 0.0;
-    QTest::newRow("IEC glass fibre") << 1028 << 1 << int(RIVALUME_IECDROPELIMINATOR) << 2.0;
-    QTest::newRow("IEC INOX304") << 1028 << 2 << int(RIVALUME_IECDROPELIMINATOR) << 3.0;
-    QTest::newRow("IEC mechanical valve") << 1026 << 1 << int(RIVALUME_IECVALVETYPE) << 1.0;
+    QTest::newRow("rack type IEC") << int(IDC_RACK_TYPE) << 1 << int(RIVALUME_RACKTYPE) << 1.0;
+    QTest::newRow("both sections") << int(IDC_RACK_TYPE) << 2 << int(RIVALUME_RACKTYPE) << 2.0;
+    QTest::newRow("typed rack type") << int(IDC_RACK_TYPE) << -1 << int(RIVALUME_RACKTYPE) << -1.0;
+    QTest::newRow("60 Hz") << int(IDC_FREQUENCY) << 1 << int(RIVALUME_FREQUENCY) << 1.0;
+    QTest::newRow("glass fibre") << int(IDC_DROP_ELIMINATOR) << 1 << int(RIVALUME_DROPELIMINATOR) << 2.0;
+    QTest::newRow("INOX304") << int(IDC_DROP_ELIMINATOR) << 2 << int(RIVALUME_DROPELIMINATOR) << 3.0;
+    QTest::newRow("typed drop eliminator") << int(IDC_DROP_ELIMINATOR) << -1 << int(RIVALUME_DROPELIMINATOR) << 0.0;
+    QTest::newRow("IEC glass fibre") << int(IDC_IEC_DROP_ELIMINATOR) << 1 << int(RIVALUME_IECDROPELIMINATOR) << 2.0;
+    QTest::newRow("IEC INOX304") << int(IDC_IEC_DROP_ELIMINATOR) << 2 << int(RIVALUME_IECDROPELIMINATOR) << 3.0;
+    QTest::newRow("IEC mechanical valve") << int(IDC_IEC_VALVE_TYPE) << 1 << int(RIVALUME_IECVALVETYPE) << 1.0;
 }
 
 void TestDlgRivalume::recordFromChoices() {
@@ -262,8 +271,8 @@ void TestDlgRivalume::recordFromChoices() {
     m_dlg->OnBnClickedOk();
     QCOMPARE(g_log.input[std::size_t(field)], value);
     // A rack type with an IEC section switches the IEC valve type too.
-    const bool iec = control == 1019 && index >= 1;
-    QCOMPARE(g_log.input[RIVALUME_IECVALVETYPE], iec ? 2.0 : control == 1026 ? 1.0 : 0.0);
+    const bool iec = control == IDC_RACK_TYPE && index >= 1;
+    QCOMPARE(g_log.input[RIVALUME_IECVALVETYPE], iec ? 2.0 : control == IDC_IEC_VALVE_TYPE ? 1.0 : 0.0);
     QCOMPARE(g_log.input[RIVALUME_VALVETYPE], 2.0);
 }
 
@@ -272,26 +281,29 @@ void TestDlgRivalume::exchangeReadsCLocaleAndStopsAtBadField() {
     m_dlg->SetEngine({&FakeCompute, &FakeFetch});
     test::ItalianLocale italian;
     // Accessories and the reverse-osmosis option travel as whole numbers.
-    for (int id = 1030; id <= 1037; ++id) test::SetEditText(*m_dlg, id, QString::number(id - 1034));
-    DlgItemAs<QCheckBox>(*m_dlg, 1038)->setChecked(true);
-    test::SetEditText(*m_dlg, 1000, QStringLiteral(" 36.5 "));
-    test::SetEditText(*m_dlg, 1002, QStringLiteral("1e1"));
+    for (int id = IDC_PRESSURE_METER; id <= IDC_GASKET_KIT; ++id)
+        test::SetEditText(*m_dlg, id, QString::number(id - IDC_PRESSURE_METER - 4));
+    DlgItemAs<QCheckBox>(*m_dlg, IDC_REVERSE_OSMOSIS)->setChecked(true);
+    test::SetEditText(*m_dlg, IDC_IN_TEMPERATURE, QStringLiteral(" 36.5 "));
+    test::SetEditText(*m_dlg, IDC_OUT_TEMPERATURE, QStringLiteral("1e1"));
     m_dlg->OnBnClickedOk();
     QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
     QCOMPARE(g_log.input[RIVALUME_INTEMPERATURE], 36.5);
     QCOMPARE(g_log.input[RIVALUME_OUTTEMPERATURE], 10.0);
-    // RIVALUME_PRESSUREMETER to RIVALUME_GASKETKIT, from edits 1030 to 1037.
+    // RIVALUME_PRESSUREMETER to RIVALUME_GASKETKIT, from the edits
+    // IDC_PRESSURE_METER to IDC_GASKET_KIT.
     for (int k = RIVALUME_PRESSUREMETER; k <= RIVALUME_GASKETKIT; ++k)
         QCOMPARE(g_log.input[std::size_t(k)], double(k - RIVALUME_PRESSUREMETER - 4));
     QCOMPARE(g_log.input[RIVALUME_REVERSEOSMOSIS], 1.0);
     QCOMPARE(g_log.input[RIVALUME_LOG], 0.0);
 
-    // The user's decimal comma is no number: the exchange stops at 1014
-    // (fourth in its order); 1000 before it is taken, 1002 after it is not,
-    // and the job runs all the same.
-    test::SetEditText(*m_dlg, 1000, QStringLiteral("40"));
-    test::SetEditText(*m_dlg, 1014, QStringLiteral("30,5"));
-    test::SetEditText(*m_dlg, 1002, QStringLiteral("28"));
+    // The user's decimal comma is no number: the exchange stops at the IEC
+    // inlet humidity (fourth in its order); the inlet temperature before it
+    // is taken, the outlet temperature after it is not, and the job runs all
+    // the same.
+    test::SetEditText(*m_dlg, IDC_IN_TEMPERATURE, QStringLiteral("40"));
+    test::SetEditText(*m_dlg, IDC_IEC_IN_RELHUMIDITY, QStringLiteral("30,5"));
+    test::SetEditText(*m_dlg, IDC_OUT_TEMPERATURE, QStringLiteral("28"));
     m_dlg->OnBnClickedOk();
     QCOMPARE(messages.texts, QStringList({NumberRequiredMessage()}));
     QCOMPARE(g_log.computeCalls, 2);
@@ -305,13 +317,17 @@ void TestDlgRivalume::exchangeReadsCLocaleAndStopsAtBadField() {
         const char* text;
         QString message;
     } refused[] = {
-        {1000, "", NumberRequiredMessage()},        {1000, "inf", NumberRequiredMessage()},
-        {1000, "nan", NumberRequiredMessage()},     {1000, "0x10", NumberRequiredMessage()},
-        {1000, "1e999", NumberRequiredMessage()},   {1000, "12 kg", NumberRequiredMessage()},
-        {1030, "1.5", IntegerRequiredMessage()},    {1030, "32768", IntegerRequiredMessage()},
-        {1030, "-32769", IntegerRequiredMessage()},
+        {IDC_IN_TEMPERATURE, "", NumberRequiredMessage()},
+        {IDC_IN_TEMPERATURE, "inf", NumberRequiredMessage()},
+        {IDC_IN_TEMPERATURE, "nan", NumberRequiredMessage()},
+        {IDC_IN_TEMPERATURE, "0x10", NumberRequiredMessage()},
+        {IDC_IN_TEMPERATURE, "1e999", NumberRequiredMessage()},
+        {IDC_IN_TEMPERATURE, "12 kg", NumberRequiredMessage()},
+        {IDC_PRESSURE_METER, "1.5", IntegerRequiredMessage()},
+        {IDC_PRESSURE_METER, "32768", IntegerRequiredMessage()},
+        {IDC_PRESSURE_METER, "-32769", IntegerRequiredMessage()},
     };
-    test::SetEditText(*m_dlg, 1014, QStringLiteral("30"));
+    test::SetEditText(*m_dlg, IDC_IEC_IN_RELHUMIDITY, QStringLiteral("30"));
     for (const auto& r : refused) {
         messages.texts.clear();
         const QString before = test::EditText(*m_dlg, r.id);
@@ -320,7 +336,7 @@ void TestDlgRivalume::exchangeReadsCLocaleAndStopsAtBadField() {
         QCOMPARE(messages.texts, QStringList({r.message}));
         test::SetEditText(*m_dlg, r.id, before);
     }
-    test::SetEditText(*m_dlg, 1030, QStringLiteral("-32768"));
+    test::SetEditText(*m_dlg, IDC_PRESSURE_METER, QStringLiteral("-32768"));
     QVERIFY(m_dlg->UpdateData(true));
     QCOMPARE(m_dlg->m_nPressureMeter, int16_t(-32768));
 }
@@ -432,7 +448,7 @@ void TestDlgRivalume::rackJobThroughLibrary() {
     // keeps the solutions shown before.
     const QString before = grid()->GetValueRowCol(1, 2);
     messages.texts.clear();
-    test::SetEditText(*m_dlg, 1030, QStringLiteral("-1"));
+    test::SetEditText(*m_dlg, IDC_PRESSURE_METER, QStringLiteral("-1"));
     m_dlg->OnBnClickedOk();
     QCOMPARE(g_log.input[RIVALUME_PRESSUREMETER], -1.0);
     if (g_log.result < 0) {
@@ -447,7 +463,7 @@ void TestDlgRivalume::enterComputesEscapeCloses() {
     m_dlg->SetEngine({&FakeCompute, &FakeFetch});
     m_dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
-    auto* edit = DlgItemAs<QLineEdit>(*m_dlg, 1004);
+    auto* edit = DlgItemAs<QLineEdit>(*m_dlg, IDC_AIR_VOLUME);
     edit->setFocus();
     edit->setText(QStringLiteral("25000"));
     QTest::keyClick(edit, Qt::Key_Return);

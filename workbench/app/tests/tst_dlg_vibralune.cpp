@@ -5,12 +5,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
 
 #include "dlg_common_test.h"
 #include "test_support.h"
@@ -24,6 +22,7 @@
 #include "workbench/app/main_frame.h"
 
 using namespace brumora;
+using namespace brumora::vibralune_ids;
 
 namespace {
 
@@ -54,21 +53,15 @@ int LibraryCompute(const double* input) { return g_log.Library(&ClVibralune, inp
 
 }  // namespace
 
-class TestDlgVibralune : public QObject {
+class TestDlgVibralune : public test::DialogTest<CVibraluneDlg> {
     Q_OBJECT
-    QTemporaryDir m_settings;
-    std::unique_ptr<CVibraluneDlg> m_dlg;
-    CGridWnd* grid() { return m_dlg->ResultGrid(); }
-    QComboBox* combo(int id) { return DlgItemAs<QComboBox>(*m_dlg, id); }
 
 private slots:
-    void initTestCase() { test::PrepareEnvironment(m_settings); }
     void init() {
         g_log.Reset();
         g_answer = 0;
         g_rows = {0, 1, 2};
-        m_dlg = std::make_unique<CVibraluneDlg>();
-        QVERIFY(m_dlg->OnInitDialog());
+        NewDialog();
         m_dlg->SetEngine({&FakeCompute, &FakeFetch});
     }
     void cleanup() { m_dlg.reset(); }
@@ -91,9 +84,9 @@ void TestDlgVibralune::controls() {
         int id;
         QStringList items;
     } combos[] = {
-        {1010, {"230 VAC 1-phase", "110 VAC 1-phase"}},
-        {1011, {"None", "glass fibre double tickness", "AISI 304"}},
-        {1009, {"Without structure", "With structure"}},
+        {IDC_VOLTAGE, {"230 VAC 1-phase", "110 VAC 1-phase"}},
+        {IDC_DROP_SEPARATOR, {"None", "glass fibre double tickness", "AISI 304"}},
+        {IDC_SUPPORT_STRUCTURE, {"Without structure", "With structure"}},
     };
     for (const auto& c : combos) {
         QCOMPARE(test::ComboItems(combo(c.id)), c.items);
@@ -103,13 +96,15 @@ void TestDlgVibralune::controls() {
         int id;
         const char* text;
     } edits[] = {
-        {1000, "22"},  {1001, "20"},  {1002, "23.35"}, {1003, "75"}, {1004, "0"},
-        {1005, "700"}, {1006, "800"}, {1007, "1000"},  {1008, "0"},  {1012, "5000"},
+        {IDC_IN_TEMPERATURE, "22"},  {IDC_IN_RELHUMIDITY, "20"}, {IDC_OUT_TEMPERATURE, "23.35"},
+        {IDC_OUT_RELHUMIDITY, "75"}, {IDC_PRESSURE, "0"},        {IDC_WIDTH, "700"},
+        {IDC_HEIGHT, "800"},         {IDC_LENGTH, "1000"},       {IDC_LOAD, "0"},
+        {IDC_AIR_VOLUME, "5000"},
     };
     for (const auto& e : edits) QCOMPARE(test::EditText(*m_dlg, e.id), QString::fromUtf8(e.text));
-    QCOMPARE(DlgItemAs<QCheckBox>(*m_dlg, 1023)->text(), QStringLiteral("Reverse osmosis system"));
-    QVERIFY(DlgItemAs<QPushButton>(*m_dlg, 1)->isDefault());
-    QCOMPARE(DlgItemAs<QPushButton>(*m_dlg, 2)->text(), QStringLiteral("Annulla"));
+    QCOMPARE(DlgItemAs<QCheckBox>(*m_dlg, IDC_REVERSE_OSMOSIS)->text(), QStringLiteral("Reverse osmosis system"));
+    QVERIFY(DlgItemAs<QPushButton>(*m_dlg, IDOK)->isDefault());
+    QCOMPARE(DlgItemAs<QPushButton>(*m_dlg, IDCANCEL)->text(), QStringLiteral("Annulla"));
 }
 
 void TestDlgVibralune::resultGrid() {
@@ -184,17 +179,17 @@ void TestDlgVibralune::recordFromDefaults() {
 }
 
 void TestDlgVibralune::recordFromChoices_data() {
-    QTest::addColumn<int>("control");  // 1023: the check box
+    QTest::addColumn<int>("control");  // IDC_REVERSE_OSMOSIS: the check box
     QTest::addColumn<int>("index");    // -1: a text of the user's own
     QTest::addColumn<int>("field");
     QTest::addColumn<double>("value");
-    QTest::newRow("glass fibre") << 1011 << 1 << int(VIBRALUNE_DROPSEPARATOR) << 0.0;
-    QTest::newRow("AISI 304") << 1011 << 2 << int(VIBRALUNE_DROPSEPARATOR) << 1.0;
-    QTest::newRow("typed drop separator") << 1011 << -1 << int(VIBRALUNE_DROPSEPARATOR) << 0.0;
-    QTest::newRow("with structure") << 1009 << 1 << int(VIBRALUNE_SUPPORTSTRUCTURE) << 1.0;
-    QTest::newRow("110 V") << 1010 << 1 << int(VIBRALUNE_VOLTAGE) << 1.0;
-    QTest::newRow("typed voltage") << 1010 << -1 << int(VIBRALUNE_VOLTAGE) << -1.0;
-    QTest::newRow("reverse osmosis") << 1023 << 1 << int(VIBRALUNE_REVERSEOSMOSIS) << 1.0;
+    QTest::newRow("glass fibre") << int(IDC_DROP_SEPARATOR) << 1 << int(VIBRALUNE_DROPSEPARATOR) << 0.0;
+    QTest::newRow("AISI 304") << int(IDC_DROP_SEPARATOR) << 2 << int(VIBRALUNE_DROPSEPARATOR) << 1.0;
+    QTest::newRow("typed drop separator") << int(IDC_DROP_SEPARATOR) << -1 << int(VIBRALUNE_DROPSEPARATOR) << 0.0;
+    QTest::newRow("with structure") << int(IDC_SUPPORT_STRUCTURE) << 1 << int(VIBRALUNE_SUPPORTSTRUCTURE) << 1.0;
+    QTest::newRow("110 V") << int(IDC_VOLTAGE) << 1 << int(VIBRALUNE_VOLTAGE) << 1.0;
+    QTest::newRow("typed voltage") << int(IDC_VOLTAGE) << -1 << int(VIBRALUNE_VOLTAGE) << -1.0;
+    QTest::newRow("reverse osmosis") << int(IDC_REVERSE_OSMOSIS) << 1 << int(VIBRALUNE_REVERSEOSMOSIS) << 1.0;
 }
 
 void TestDlgVibralune::recordFromChoices() {
@@ -202,7 +197,7 @@ void TestDlgVibralune::recordFromChoices() {
     QFETCH(int, index);
     QFETCH(int, field);
     QFETCH(double, value);
-    if (control == 1023) DlgItemAs<QCheckBox>(*m_dlg, control)->setChecked(true);
+    if (control == IDC_REVERSE_OSMOSIS) DlgItemAs<QCheckBox>(*m_dlg, control)->setChecked(true);
     else if (index >= 0) combo(control)->setCurrentIndex(index);
     else combo(control)->setEditText(QStringLiteral("something else"));
     m_dlg->OnBnClickedOk();
@@ -213,9 +208,9 @@ void TestDlgVibralune::recordFromChoices() {
 void TestDlgVibralune::exchangeReadsCLocaleAndWholeDimensions() {
     test::MessageRecorder messages;
     test::ItalianLocale italian;
-    test::SetEditText(*m_dlg, 1000, QStringLiteral("24.5"));
-    test::SetEditText(*m_dlg, 1004, QStringLiteral("0.98"));
-    test::SetEditText(*m_dlg, 1005, QStringLiteral("1200"));
+    test::SetEditText(*m_dlg, IDC_IN_TEMPERATURE, QStringLiteral("24.5"));
+    test::SetEditText(*m_dlg, IDC_PRESSURE, QStringLiteral("0.98"));
+    test::SetEditText(*m_dlg, IDC_WIDTH, QStringLiteral("1200"));
     m_dlg->OnBnClickedOk();
     QVERIFY(messages.texts.isEmpty());
     QCOMPARE(g_log.input[VIBRALUNE_INTEMPERATURE], 24.5);
@@ -223,9 +218,9 @@ void TestDlgVibralune::exchangeReadsCLocaleAndWholeDimensions() {
     QCOMPARE(g_log.input[VIBRALUNE_WIDTH], 1200.0);
     // A decimal chamber width is refused; the fields after it in the
     // exchange order (height, length, load, air volume) keep their values.
-    test::SetEditText(*m_dlg, 1005, QStringLiteral("1200.5"));
-    test::SetEditText(*m_dlg, 1006, QStringLiteral("900"));
-    test::SetEditText(*m_dlg, 1012, QStringLiteral("6000"));
+    test::SetEditText(*m_dlg, IDC_WIDTH, QStringLiteral("1200.5"));
+    test::SetEditText(*m_dlg, IDC_HEIGHT, QStringLiteral("900"));
+    test::SetEditText(*m_dlg, IDC_AIR_VOLUME, QStringLiteral("6000"));
     m_dlg->OnBnClickedOk();
     QCOMPARE(messages.texts, QStringList({IntegerRequiredMessage()}));
     QCOMPARE(g_log.computeCalls, 2);
@@ -233,8 +228,8 @@ void TestDlgVibralune::exchangeReadsCLocaleAndWholeDimensions() {
     QCOMPARE(g_log.input[VIBRALUNE_HEIGHT], 800.0);
     QCOMPARE(g_log.input[VIBRALUNE_AIRVOLUME], 5000.0);
     // The decimal comma of the user's locale is no number either.
-    test::SetEditText(*m_dlg, 1005, QStringLiteral("1200"));
-    test::SetEditText(*m_dlg, 1003, QStringLiteral("75,5"));
+    test::SetEditText(*m_dlg, IDC_WIDTH, QStringLiteral("1200"));
+    test::SetEditText(*m_dlg, IDC_OUT_RELHUMIDITY, QStringLiteral("75,5"));
     QVERIFY(!m_dlg->UpdateData(true));
     QCOMPARE(messages.texts.last(), NumberRequiredMessage());
     QCOMPARE(m_dlg->m_dOutRelHumidity, 75.0);
