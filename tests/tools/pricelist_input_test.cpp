@@ -113,8 +113,9 @@ TEST_F(PriceListToolInputFiles, PasswordFileOnAKernelFileSystemIsRefused) {
         int status = -1;
         const std::string message = Capture("encrypt " + (Dir() / "plain.csv").string() + " " + out, status);
         EXPECT_EQ(status, 1) << file;
-        EXPECT_EQ(message, "quorvel-pricelist: No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (" +
-                               file + ") is not a regular file: it lies on a kernel file system (as /proc and /sys).\n");
+        EXPECT_EQ(message,
+                  "quorvel-pricelist: No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (" + file +
+                      ") is not a regular file: it lies on a kernel file system (as /proc and /sys).\n");
         EXPECT_FALSE(fs::exists(out)) << file;
     }
 
