@@ -26,9 +26,9 @@
  *    directory, on first use; a table once filled is kept until the library
  *    is unloaded (a file that was missing is looked for again by the next
  *    job).  A file that is not a regular file (a folder, a pipe, a device),
- *    does not hold exactly the size it reports (files under /proc report
- *    0, files under /sys 4096) or is larger than 64 MiB counts as missing;
- *    it is never waited for.
+ *    lies on one of the kernel's file systems (a file under /proc or /sys,
+ *    whatever it holds), does not hold exactly the size it reports or is
+ *    larger than 64 MiB counts as missing; it is never waited for.
  *    What a missing file does to each job is in docs/reference.md
  *    ("Catalogue files"); in short: without a price list every total is
  *    -3, and so is every other price of StartJobHum, GetRisQVEN and

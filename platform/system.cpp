@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include "platform/codepage.h"
@@ -65,16 +67,59 @@ std::string GetTempFolder() {
     return folder;
 }
 
+namespace {
+
+// The magic numbers of the kernel's attribute file systems (as in
+// <linux/magic.h>, spelt out here: older headers lack some of them).
+constexpr std::uint32_t kKernelFileSystems[] = {
+    0x9fa0,      // PROC_SUPER_MAGIC
+    0x62656572,  // SYSFS_MAGIC
+    0x64626720,  // DEBUGFS_MAGIC
+    0x74726163,  // TRACEFS_MAGIC
+    0x73636673,  // SECURITYFS_MAGIC
+    0xf97cff8c,  // SELINUX_MAGIC
+    0x43415d53,  // SMACK_MAGIC
+    0x62656570,  // CONFIGFS_MAGIC
+    0x27e0eb,    // CGROUP_SUPER_MAGIC
+    0x63677270,  // CGROUP2_SUPER_MAGIC
+    0xcafe4a11,  // BPF_FS_MAGIC
+    0x6165676c,  // PSTOREFS_MAGIC
+    0xde5e81e4,  // EFIVARFS_MAGIC
+    0x42494e4d,  // BINFMTFS_MAGIC
+    0x65735543,  // FUSE_CTL_SUPER_MAGIC
+};
+
+bool IsKernelFileSystem(const struct statfs& fs) {
+    // f_type is a signed word whose width differs between platforms; every
+    // magic number fits in 32 bits.
+    const auto type = static_cast<std::uint32_t>(fs.f_type);
+    return std::find(std::begin(kKernelFileSystems), std::end(kKernelFileSystems), type) !=
+           std::end(kKernelFileSystems);
+}
+
+}  // namespace
+
+bool IsOnKernelFileSystem(int fd) {
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 && IsKernelFileSystem(fs);
+}
+
+bool IsOnKernelFileSystem(const char* path) {
+    struct statfs fs {};
+    return ::statfs(path, &fs) == 0 && IsKernelFileSystem(fs);
+}
+
 int OpenRegularFile(const char* path, std::uintmax_t& size, FileReadResult& why) {
     size = 0;
     // The type by path first (links followed), so that nothing but a regular
-    // file is ever opened: some devices act when they are opened.
+    // file is ever opened: some devices act when they are opened, and so do
+    // some files of the kernel's file systems.
     struct stat st {};
     if (::stat(path, &st) != 0) {
         why = FileReadResult::kCannotOpen;
         return -1;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode) || IsOnKernelFileSystem(path)) {
         why = FileReadResult::kNotRegular;
         errno = 0;
         return -1;
@@ -95,7 +140,7 @@ int OpenRegularFile(const char* path, std::uintmax_t& size, FileReadResult& why)
         errno = error;
         return -1;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode) || IsOnKernelFileSystem(fd)) {
         ::close(fd);
         why = FileReadResult::kNotRegular;
         errno = 0;
@@ -122,9 +167,9 @@ FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string&
     // A file already longer than the limit is not read at all.
     if (size > limit) return fail(FileReadResult::kTooLarge, 0);
     // Read a little past the reported size: a file that holds more than it
-    // reports (files under /proc report 0, or it grows meanwhile) is refused
-    // as soon as that shows, not read up to the limit.  Some of them refuse
-    // reads of a single byte, hence the margin.
+    // reports (it grows meanwhile, or its file system reports no true size)
+    // is refused as soon as that shows, not read up to the limit.  Some
+    // file systems refuse reads of a single byte, hence the margin.
     constexpr std::size_t kMargin = 4096;
     const std::size_t bound = limit == static_cast<std::size_t>(-1) ? limit : limit + 1;
     const std::size_t capacity =
@@ -143,8 +188,8 @@ FileReadResult ReadRegularFile(const char* path, std::size_t limit, std::string&
         length += static_cast<std::size_t>(got);
         if (length > size) return fail(FileReadResult::kTooLarge, 0);
     }
-    // Fewer bytes than it reports (files under /sys report 4096, or it
-    // shrank meanwhile): not the file's content.
+    // Fewer bytes than it reports (it shrank meanwhile, or its file system
+    // reports no true size): not the file's content.
     if (length < size) return fail(FileReadResult::kReadError, 0);
     ::close(fd);
     contents.resize(length);

@@ -17,21 +17,30 @@ std::string NotRegular(const char* fileName) {
            ") is not a regular file.";
 }
 
+std::string OnKernelFileSystem(const char* fileName) {
+    return std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
+           ") is not a regular file: it lies on a kernel file system (as /proc and /sys).";
+}
+
 // The first line of the password file, line end excluded; false with why
 // set when the file cannot be read, is not a regular file (as for every
-// file the engine reads: a pipe would serve only the first reader), does
-// not hold the size it reports, or its first line is empty or longer than
-// kPasswordLineLimit.  Reads at most kPasswordLineLimit + 2 bytes: a file
-// that fits is read to its end.
+// file the engine reads: a pipe would serve only the first reader), lies
+// on a kernel file system (a file under /proc or /sys holds what the
+// system puts there), does not hold the size it reports, or its first line
+// is empty or longer than kPasswordLineLimit.  Reads at most
+// kPasswordLineLimit + 2 bytes: a file that fits is read to its end.
 bool ReadPasswordLine(const char* fileName, std::string& password, std::string& why) {
     std::uintmax_t size = 0;
     platform::FileReadResult result = platform::FileReadResult::kRead;
     const int fd = platform::OpenRegularFile(fileName, size, result);
     if (fd < 0) {
-        why = result == platform::FileReadResult::kNotRegular
-                  ? NotRegular(fileName)
-                  : std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
-                        ") cannot be read.";
+        // The file system by path only words the message: the open refused
+        // the file already.
+        if (result == platform::FileReadResult::kNotRegular)
+            why = platform::IsOnKernelFileSystem(fileName) ? OnKernelFileSystem(fileName) : NotRegular(fileName);
+        else
+            why = std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
+                  ") cannot be read.";
         return false;
     }
     // Room for a line of the limit and its line end.
@@ -56,8 +65,9 @@ bool ReadPasswordLine(const char* fileName, std::string& password, std::string& 
         why = std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
               ") cannot be read.";
     } else if (length > size || (ended && length < size)) {
-        // More than the file reports (files under /proc report 0) or fewer
-        // (files under /sys report 4096): not a file that holds a password.
+        // More than the file reports or fewer (it changed meanwhile, or its
+        // file system reports no true size): not a file that holds a
+        // password.
         why = NotRegular(fileName);
     } else if ((!newline && length == sizeof buffer) || lineLength > kPasswordLineLimit) {
         why = std::string("No price list: the first line of the password file (") + fileName + ") is longer than " +

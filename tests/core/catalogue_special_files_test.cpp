@@ -1,8 +1,7 @@
 // Catalogue files and the result template that are not regular files: a
 // FIFO without a writer, a link to /dev/zero and ones to files under /proc
-// and /sys in a copy of the sample catalogue.  The job that loads the file answers at once, as for a missing
-// file, without reading the device; once the real file is back, the next job
-// loads it.
+// and /sys (the kernel's file systems) in a copy of the sample catalogue.  The job that loads the file answers at once,
+// as for a missing file, without reading the device; once the real file is back, the next job loads it.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -194,11 +193,56 @@ TEST_P(SpecialDataFile, AnsweredAsMissingThenLoadedOnceReal) {
         EXPECT_EQ(file.rows(), 0u) << file.name << ": " << sys << " was read";
     }
 
+    // A link to a file under /sys that holds exactly the size it reports: it
+    // lies on a kernel file system, so it is no catalogue file either, and no
+    // table is kept from it.
+    if (const std::string notes = quorvel_test::KernelFileOfItsSize(); !notes.empty()) {
+        fs::remove(File());
+        fs::create_symlink(notes, File());
+        EXPECT_EQ(file.job(), missing) << file.name << ": " << notes << " was read";
+        EXPECT_EQ(file.rows(), 0u) << file.name << ": " << notes << " was read";
+    }
+
     // The real file: the next job reads it.
     fs::remove(File());
     fs::copy_file(real, File());
     EXPECT_EQ(file.job(), file.loaded) << file.name;
     EXPECT_GT(file.rows(), 0u) << file.name;
+}
+
+// The manifolds and the result template linked to a file under /sys that
+// holds the size it reports: the atomiser job fails with error 100 and the
+// distributor job gives -17, as when the file is missing, and the next job
+// after the real file is back gets the real table.
+TEST(KernelFileAsCatalogueFile, AnsweredAsMissing) {
+    const std::string notes = quorvel_test::KernelFileOfItsSize();
+    if (notes.empty()) GTEST_SKIP() << "no /sys/kernel/notes that holds the size it reports";
+    quorvel_test::SampleCatalogueDir catalogue({.stem = "quorvel-kernel-file", .allFiles = true});
+    platform::SetMessageBoxHandler(IgnoreBox);
+    theEngine.m_nMarket = 0;
+    theEngine.m_arInfoColl.clear();
+    g_mapJsonTemplate.clear();
+    struct Case {
+        const char* name;
+        int (*job)();
+        int asMissing;
+        int real;
+    };
+    const Case cases[] = {
+        {"collinfo.txt", AtomiserJob, 1000 + 100, 1},
+        {"JSONTemplate.txt", DistributorJob, -17, 3},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = catalogue.Path() / c.name;
+        fs::remove(file);
+        fs::create_symlink(notes, file);
+        EXPECT_EQ(c.job(), c.asMissing) << c.name;
+        EXPECT_EQ(c.job(), c.asMissing) << c.name << ": the next job";
+        fs::remove(file);
+        fs::copy_file(fs::path(QUORVEL_DATA_DIR) / c.name, file);
+        EXPECT_EQ(c.job(), c.real) << c.name;
+    }
+    platform::SetMessageBoxHandler(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, SpecialDataFile, ::testing::ValuesIn(kDataFiles),

@@ -312,6 +312,28 @@ TEST_F(TracedPriceFiles, WrongPasswordIsNoPriceList) {
     EXPECT_EQ(theEngine.GetPrice("QV1000"), 0.5);
 }
 
+// A "datapr.dat" linked to a file under /sys that holds the size it
+// reports is no price file: refused unread, as one that is not a regular
+// file, by both loaders; it is not decrypted as a list.
+TEST_F(TracedPriceFiles, PriceFileOnAKernelFileSystemIsNoPriceList) {
+    const std::string notes = quorvel_test::KernelFileOfItsSize();
+    if (notes.empty()) GTEST_SKIP() << "no /sys/kernel/notes that holds the size it reports";
+    fs::create_symlink(notes, kPriceFileName);
+    EXPECT_FALSE(theEngine.LoadPriceList());
+    EXPECT_EQ(g_strLastError, "Error reading ciphertext!");
+    EXPECT_TRUE(theEngine.m_mapPrice.empty());
+    ASSERT_EQ(g_traces.size(), 1u) << Traces();
+    EXPECT_EQ(g_traces[0], "No price list: Error reading ciphertext!");
+    EXPECT_FALSE(LoadGlobalPriceList());
+    EXPECT_TRUE(g_mapPrice.empty());
+
+    // The real file in its place is read at the next load.
+    fs::remove(kPriceFileName);
+    WritePriceFile("QV0001;12.5;3\n");
+    EXPECT_TRUE(theEngine.LoadPriceList());
+    EXPECT_EQ(theEngine.GetPrice("QV0001"), 12.5);
+}
+
 TEST_F(TracedPriceFiles, PriceFileIsReadWithinALimit) {
     // A price file that never ends is refused, not read until memory runs
     // out.

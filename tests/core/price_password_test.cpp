@@ -12,9 +12,11 @@
 #include "core/price_files.h"
 #include "engine/core/engine.h"
 #include "engine/core/price_password.h"
+#include "support/sample_catalogue.h"
 #include "support/short_file.h"
 
 using namespace price_test;
+using quorvel_test::ReadWhole;
 
 TEST_F(TracedPriceFiles, PasswordFileFirstLineIsBounded) {
     WritePriceFile("QV0001;1;1\n");
@@ -102,4 +104,44 @@ TEST_F(PriceFiles, PasswordFileIsARegularFileOnly) {
     EXPECT_TRUE(theEngine.LoadPriceList());
     EXPECT_TRUE(LoadGlobalPriceList());
     EXPECT_EQ(theEngine.GetPrice("QV0001"), 1);
+}
+
+// A password file under /sys that holds the size it reports is refused as
+// well, by both loaders, with a message that says why: its first line is
+// what the kernel puts there.  A price list encrypted with that very line
+// is not read through it.
+TEST_F(TracedPriceFiles, PasswordFileOnAKernelFileSystemIsRefused) {
+    const std::string notes = quorvel_test::KernelFileOfItsSize();
+    if (notes.empty()) GTEST_SKIP() << "no /sys/kernel/notes that holds the size it reports";
+    // The first line as a password file gives it.
+    const std::string held = ReadWhole(notes);
+    std::string line = held.substr(0, held.find('\n'));
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    WritePriceFile("QV0001;12.5;3\n", line);
+    fs::create_symlink(notes, dir_ / "pw.txt");
+    unsetenv("QUORVEL_PRICE_PASSWORD");
+
+    for (const fs::path& file : {fs::path(notes), dir_ / "pw.txt"}) {
+        setenv("QUORVEL_PRICE_PASSWORD_FILE", file.c_str(), 1);
+        std::string password = "left over", why;
+        EXPECT_FALSE(GetPricePassword(password, why)) << file;
+        EXPECT_TRUE(password.empty()) << file;
+        EXPECT_EQ(why, "No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (" + file.string() +
+                           ") is not a regular file: it lies on a kernel file system (as /proc and /sys).");
+        g_traces.clear();
+        EXPECT_FALSE(theEngine.LoadPriceList()) << file;
+        EXPECT_TRUE(theEngine.m_mapPrice.empty()) << file;
+        ASSERT_FALSE(g_traces.empty()) << file;
+        EXPECT_NE(g_traces.back().find("lies on a kernel file system"), std::string::npos) << Traces();
+        EXPECT_FALSE(LoadGlobalPriceList()) << file;
+        EXPECT_TRUE(g_mapPrice.empty()) << file;
+    }
+
+    // The same bytes in a file of an ordinary file system open the list.
+    if (!line.empty() && line.size() <= kPasswordLineLimit) {
+        WriteFile(dir_ / "copy.txt", held);
+        setenv("QUORVEL_PRICE_PASSWORD_FILE", (dir_ / "copy.txt").c_str(), 1);
+        EXPECT_TRUE(theEngine.LoadPriceList());
+        EXPECT_EQ(theEngine.GetPrice("QV0001"), 12.5);
+    }
 }

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/system.h"
@@ -133,7 +135,8 @@ TEST(System, ReadRegularFileOnlyWithinTheLimit) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir / "zero");
     fs::create_directory(dir / "folder");
-    // A regular file that tells no size: its text is longer than 10 bytes.
+    // A regular file of the kernel's that tells no size: its text is longer
+    // than 10 bytes.
     fs::create_symlink("/proc/self/status", dir / "status");
     struct Case {
         const char* name;
@@ -146,9 +149,10 @@ TEST(System, ReadRegularFileOnlyWithinTheLimit) {
         {"ten", 10, FileReadResult::kRead, "0123456789", 0},
         {"ten", 100, FileReadResult::kRead, "0123456789", 0},
         {"ten", 9, FileReadResult::kTooLarge, "", 0},
-        {"status", 10, FileReadResult::kTooLarge, "", 0},
-        // It holds more than the size it reports: refused whatever the limit.
-        {"status", 1 << 20, FileReadResult::kTooLarge, "", 0},
+        // It holds more than the size it reports, on a kernel file system:
+        // refused whatever the limit.
+        {"status", 10, FileReadResult::kNotRegular, "", 0},
+        {"status", 1 << 20, FileReadResult::kNotRegular, "", 0},
         {"empty", 0, FileReadResult::kRead, "", 0},
         {"missing", 10, FileReadResult::kCannotOpen, "", ENOENT},
         {"folder", 10, FileReadResult::kNotRegular, "", 0},
@@ -168,15 +172,15 @@ TEST(System, ReadRegularFileOnlyWithinTheLimit) {
 }
 
 // A file that holds more than the size it reports (files under /proc and
-// /sys report 0) is refused as soon as the read passes that size, not read
-// up to the limit first.
+// /sys report 0) is not read up to the limit: it lies on a kernel file
+// system and is refused unread.
 TEST(System, ReadRegularFileStopsPastTheReportedSize) {
     const char* const path = "/proc/self/pagemap";  // 0 reported, far more held
     if (::access(path, R_OK) != 0) GTEST_SKIP() << path << " cannot be read here";
     const long long before = quorvel_test::BytesReadByThisProcess();
     if (before < 0) GTEST_SKIP() << "no /proc/self/io";
     std::string contents;
-    EXPECT_EQ(ReadRegularFile(path, 1 << 20, contents), FileReadResult::kTooLarge);
+    EXPECT_EQ(ReadRegularFile(path, 1 << 20, contents), FileReadResult::kNotRegular);
     EXPECT_EQ(errno, 0);
     EXPECT_TRUE(contents.empty());
     // The read of /proc/self/io itself counts too; a read up to the limit
@@ -185,16 +189,92 @@ TEST(System, ReadRegularFileStopsPastTheReportedSize) {
 }
 
 // A file that holds fewer bytes than the size it reports (attributes under
-// /sys report 4096) is refused as one that cannot be read: what it holds is
-// not the file's content.
+// /sys report 4096) is refused: what it holds is not the file's content,
+// and it lies on a kernel file system.
 TEST(System, ReadRegularFileRefusesAFileShorterThanItsSize) {
     const std::string path = quorvel_test::FileShorterThanItsSize();
     if (path.empty()) GTEST_SKIP() << "no file here reports more than it holds";
     std::string contents = "left over";
     errno = EAGAIN;
-    EXPECT_EQ(ReadRegularFile(path.c_str(), 1 << 20, contents), FileReadResult::kReadError) << path;
+    EXPECT_EQ(ReadRegularFile(path.c_str(), 1 << 20, contents), FileReadResult::kNotRegular) << path;
     EXPECT_EQ(errno, 0);
     EXPECT_TRUE(contents.empty());
+}
+
+// A file under /sys that holds exactly the size it reports is still no
+// data file: it is refused, through a link too, and nothing of it is kept.
+// The same bytes in a file of an ordinary file system are read.
+TEST(System, ReadRegularFileRefusesAFileOfAKernelFileSystem) {
+    namespace fs = std::filesystem;
+    const std::string notes = quorvel_test::KernelFileOfItsSize();
+    if (notes.empty()) GTEST_SKIP() << "no /sys/kernel/notes that holds the size it reports";
+    std::ifstream in(notes, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    char pattern[] = "/tmp/quorvel-kernel-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir(pattern);
+    fs::create_symlink(notes, dir / "link");
+    std::ofstream(dir / "copy", std::ios::binary) << bytes;
+    for (const fs::path& path : {fs::path(notes), dir / "link"}) {
+        std::string contents = "left over";
+        errno = EAGAIN;
+        EXPECT_EQ(ReadRegularFile(path.c_str(), 1 << 20, contents), FileReadResult::kNotRegular) << path;
+        EXPECT_EQ(errno, 0) << path;
+        EXPECT_TRUE(contents.empty()) << path;
+    }
+    std::string contents;
+    EXPECT_EQ(ReadRegularFile((dir / "copy").c_str(), 1 << 20, contents), FileReadResult::kRead);
+    EXPECT_EQ(contents, bytes);
+    fs::remove_all(dir);
+}
+
+// The kernel's attribute file systems are told by the opened file and by
+// the path; tmpfs, devtmpfs, a pipe and the disk are none of them.
+TEST(System, KernelFileSystemsAreToldApart) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/quorvel-fstype-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir(pattern);
+    std::ofstream(dir / "file") << "data";
+    fs::create_symlink("/proc/self/status", dir / "link");
+    struct Case {
+        std::string path;
+        bool kernel;
+    };
+    std::vector<Case> cases = {
+        {"/proc/self/status", true},       // procfs
+        {"/proc/self/pagemap", true},      // procfs
+        {(dir / "link").string(), true},   // procfs, told behind the link
+        {(dir / "file").string(), false},  // the disk (or tmpfs)
+        {"/dev/null", false},              // devtmpfs
+    };
+    // Where this system has them.
+    for (const char* sys : {"/sys/kernel/notes", "/sys/devices/system/cpu/online"})
+        if (fs::exists(sys)) cases.push_back({sys, true});  // sysfs
+    for (const char* cgroup : {"/sys/fs/cgroup/cgroup.controllers", "/sys/fs/cgroup/unified/cgroup.controllers",
+                               "/sys/fs/cgroup/memory/memory.limit_in_bytes"})
+        if (fs::exists(cgroup)) cases.push_back({cgroup, true});  // cgroup2, cgroup
+    if (fs::is_directory("/dev/shm")) {
+        const std::string shm = "/dev/shm/quorvel-fstype-" + std::to_string(::getpid());
+        std::ofstream(shm) << "data";
+        if (fs::exists(shm)) cases.push_back({shm, false});  // tmpfs
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsOnKernelFileSystem(c.path.c_str()), c.kernel) << c.path;
+        const int fd = ::open(c.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        EXPECT_EQ(IsOnKernelFileSystem(fd), c.kernel) << c.path;
+        ::close(fd);
+    }
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    EXPECT_FALSE(IsOnKernelFileSystem(ends[0]));  // pipefs
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_FALSE(IsOnKernelFileSystem(-1));
+    EXPECT_FALSE(IsOnKernelFileSystem("/no/such/path"));
+    fs::remove("/dev/shm/quorvel-fstype-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
 }
 
 // The type is known before the file is opened: a link to a FIFO (or to a

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -112,8 +113,9 @@ TEST(PriceListToolInput, EndlessInputIsRefusedPastTheLimit) {
 
 // A regular file is taken as the engine takes a price file: one above the
 // limit by its size is refused unread (a sparse file of 1 TiB holds nothing
-// worth reading), and one that does not hold the size it reports is
-// refused, whether it holds more (under /proc) or fewer (under /sys).
+// worth reading), and so is one of a kernel file system, whether it holds
+// more than it reports (under /proc), fewer (under /sys) or exactly as much
+// (/sys/kernel/notes, also behind a link).
 TEST(PriceListToolInput, RegularFileIsTakenByTheSizeItReports) {
     const quorvel_test::ScratchDir scratch("quorvel-tool-size");
     const std::filesystem::path sparse = scratch.Path() / "sparse.csv";
@@ -127,10 +129,17 @@ TEST(PriceListToolInput, RegularFileIsTakenByTheSizeItReports) {
     }
     EXPECT_EQ(data, "kept");
 
-    std::vector<std::string> wrongSize = {"/proc/self/status"};
-    if (const std::string sys = quorvel_test::FileShorterThanItsSize(); !sys.empty()) wrongSize.push_back(sys);
-    for (const std::string& path : wrongSize) {
-        EXPECT_EQ(ReadWholeInput(path.c_str(), data), InputRead::kNotItsSize) << path;
+    std::vector<std::string> kernels = {"/proc/self/status"};
+    if (const std::string sys = quorvel_test::FileShorterThanItsSize(); !sys.empty()) kernels.push_back(sys);
+    if (const std::string notes = quorvel_test::KernelFileOfItsSize(); !notes.empty()) {
+        kernels.push_back(notes);
+        std::filesystem::create_symlink(notes, scratch.Path() / "link.csv");
+        kernels.push_back((scratch.Path() / "link.csv").string());
+    }
+    for (const std::string& path : kernels) {
+        errno = EAGAIN;
+        EXPECT_EQ(ReadWholeInput(path.c_str(), data), InputRead::kOnKernelFileSystem) << path;
+        EXPECT_EQ(errno, 0) << path;
         EXPECT_EQ(data, "kept") << path;
     }
 }

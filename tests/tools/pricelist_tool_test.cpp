@@ -257,7 +257,7 @@ TEST_F(PriceListTool, LinkToARegularFileKeepsTheLink) {
 
 // An input that does not hold the size it reports is refused, as the engine
 // refuses such a price file: one under /proc holds more, one under /sys
-// fewer.
+// fewer; both lie on a kernel file system.
 TEST_F(PriceListTool, InputThatIsNotItsSizeIsRefused) {
     std::vector<std::string> inputs = {"/proc/self/status"};
     if (const std::string sys = quorvel_test::FileShorterThanItsSize(); !sys.empty()) inputs.push_back(sys);
@@ -265,7 +265,7 @@ TEST_F(PriceListTool, InputThatIsNotItsSizeIsRefused) {
         int status = -1;
         const std::string message = Capture("encrypt " + input + " " + (dir_ / "out.dat").string(), status);
         EXPECT_EQ(status, 1) << input;
-        EXPECT_NE(message.find("does not hold the size it reports"), std::string::npos) << message;
+        EXPECT_NE(message.find("it lies on a kernel file system"), std::string::npos) << message;
         EXPECT_FALSE(fs::exists(dir_ / "out.dat")) << input;
     }
 }

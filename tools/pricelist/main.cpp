@@ -326,8 +326,8 @@ int main(int argc, char** argv) {
         std::string reason = std::strerror(errno);
         if (read == InputRead::kTooLarge)
             reason = "longer than the engine reads of a price list (" + std::to_string(kPriceFileLimit >> 20) + " MiB)";
-        if (read == InputRead::kNotItsSize)
-            reason = "it does not hold the size it reports (as files under /proc and /sys)";
+        if (read == InputRead::kNotItsSize) reason = "it does not hold the size it reports";
+        if (read == InputRead::kOnKernelFileSystem) reason = "it lies on a kernel file system (as /proc and /sys)";
         std::cerr << "quorvel-pricelist: cannot read " << argv[2] << ": " << reason << '\n';
         return 1;
     }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/core/price_list.h"
+#include "platform/system.h"
 
 // The input is a plain list when the tool encrypts: no copy of it is freed
 // unwiped.  A file's buffer is sized from its size at once; the buffer of a
@@ -21,6 +22,12 @@ InputRead ReadWholeInput(const char* path, std::string& data) {
     // A FIFO is waited for: a pipe is an input the user means.
     const int fd = ::open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return InputRead::kFailed;
+    // What the kernel makes up as it is read is no list.
+    if (platform::IsOnKernelFileSystem(fd)) {
+        ::close(fd);
+        errno = 0;
+        return InputRead::kOnKernelFileSystem;
+    }
     constexpr std::size_t kBound = kPriceFileLimit + 1;
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
