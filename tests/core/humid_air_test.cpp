@@ -121,10 +121,10 @@ TEST(HumidAir, AntoineEquation) {
 // The humidity ratio at saturation as the psychrometric tables give it at
 // 101.325 kPa (ASHRAE Handbook Fundamentals, table 2), from Hyland-Wexler,
 // the molar-mass ratio 0.62198 and the constant enhancement factor 1.004,
-// as CGas takes them.  The tables' enhancement factor grows with the
-// temperature (1.0044 at 20 degrees C), so the two agree to 3 parts in 10^4
-// here; the tables of pressures above and the worked values below hold each
-// formula to less than 1 part in 10^4.
+// as CGas takes them.  The tables take a later formulation of the pressure
+// and an enhancement factor that varies with the temperature, so the two
+// agree to 3 parts in 10^4 only; the pressure tables and the worked values
+// in this file hold each formula to less than 1 part in 10^4.
 TEST(HumidAir, SaturationHumidityRatioOfThePsychrometricTables) {
     struct Case {
         double celsius;
