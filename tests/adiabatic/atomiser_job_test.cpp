@@ -104,15 +104,10 @@ struct Sheet : quorvel_test::ResultSlots<400> {
     int Error() const { return static_cast<int>(Num(25)); }
 };
 
-// Expected slot: a number or a text.
-struct Slot {
-    int slot;
-    bool text;
-    double number;
-    const char* code;
-    Slot(int k, double n) : slot(k), text(false), number(n), code(nullptr) {}
-    Slot(int k, const char* c) : slot(k), text(true), number(0), code(c) {}
-};
+using quorvel_test::Slot;
+
+// A sheet's numbers as the job computes them, to 1e-9 of their magnitude.
+constexpr quorvel_test::SlotTolerance kSheetTolerance{1e-9, true};
 
 // The whole sheet of Form(), worked out from the job's rules (efficiency
 // 0.89086 from the droplet model; F = Q = 44.957 / 0.89086 kg/h; overlap 12 %;
@@ -327,7 +322,7 @@ const std::vector<Slot> kSheet = {
     {344, 390.0},
 };
 
-bool Near(double got, double want) { return std::fabs(got - want) <= 1e-9 * std::max(1.0, std::fabs(want)); }
+bool Near(double got, double want) { return std::fabs(got - want) <= kSheetTolerance.For(want); }
 
 // Every slot of s as in expected: kind and value.
 void ExpectSameSheet(const Sheet& s, const Sheet& expected, double what) {
@@ -728,14 +723,7 @@ TEST(AtomiserJob, VerticalManifoldsSheet) {
         {226, 11291.0},
         {253, 226.67},
     };
-    for (const Slot& w : want) {
-        if (w.text) {
-            EXPECT_EQ(s.Text(w.slot), w.code) << "slot " << w.slot;
-        } else {
-            EXPECT_TRUE(Near(s.Num(w.slot), w.number))
-                << "slot " << w.slot << ": " << s.Num(w.slot) << " != " << w.number;
-        }
-    }
+    quorvel_test::ExpectSlots(s, want, "vertical manifolds", kSheetTolerance);
     EXPECT_EQ(theEngine.m_nManifoldLayout, 1);
     EXPECT_EQ(theEngine.m_nPumpType, 402);
 }

@@ -14,6 +14,7 @@
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/records.h"
+#include "support/result_slots.h"
 #include "support/sample_catalogue.h"
 #include "support/sample_records.h"
 
@@ -44,25 +45,17 @@ int RunRack(double w, double flow = 50000) {
     return ClRivalume(in.data(), results);
 }
 
-// A row with garbage in every slot and the index in slot 0.
-struct Row {
-    VARIANT v[400];
+// A row with garbage in every slot.  Its texts belong to the engine: not
+// freed.  A slot read as a number or a text that holds another type fails
+// the test.
+struct Row : quorvel_test::ResultSlots<400, quorvel_test::SlotTypes::Expected> {
     Row() {
         for (VARIANT& s : v) {
             s.vt = VT_R8;
             s.dblVal = 12345;
         }
     }
-    int Fetch(short index) {
-        v[0].vt = VT_I2;
-        v[0].iVal = index;
-        return GetRisRivalume(v);
-    }
-    bool AllEmpty() const {
-        for (const VARIANT& s : v)
-            if (s.vt != VT_EMPTY) return false;
-        return true;
-    }
+    int Fetch(short index) { return ResultSlots::Fetch(GetRisRivalume, index); }
 };
 
 }  // namespace
@@ -81,11 +74,9 @@ TEST(RackFetch, BeforeAnyJobAndOutOfRangeTheRowIsAllEmpty) {
     }
     Row second;
     EXPECT_EQ(second.Fetch(1), 1);
-    EXPECT_EQ(second.v[2].vt, VT_BSTR);
-    EXPECT_EQ(platform::BstrToAnsi(second.v[2].bstrVal), "RK11920S40");
-    EXPECT_EQ(second.v[3].vt, VT_R8);
-    EXPECT_EQ(second.v[3].dblVal, 2);
-    EXPECT_EQ(second.v[17].vt, VT_EMPTY);
+    EXPECT_EQ(second.Text(2), "RK11920S40");
+    EXPECT_EQ(second.Num(3), 2);
+    EXPECT_TRUE(second.Empty(17));
     EXPECT_EQ(GetRisRivalume(nullptr), 0);
 }
 
@@ -97,7 +88,7 @@ TEST(RackFetch, IndexIsTheFirstSixteenBitsOfSlotZero) {
     r.v[0].vt = VT_R8;
     r.v[0].llVal = 0x7ff0000000010001LL;
     EXPECT_EQ(GetRisRivalume(r.v), 1);
-    EXPECT_EQ(platform::BstrToAnsi(r.v[2].bstrVal), "RK11920S40");
+    EXPECT_EQ(r.Text(2), "RK11920S40");
     // Low 16 bits 0xffff: -1, no such solution.
     Row n;
     n.v[0].vt = VT_BSTR;
@@ -125,7 +116,7 @@ TEST(RackFetch, TextsAreSharedEngineStringsThatOutliveTheJob) {
     ASSERT_EQ(RunRack(3400), 2);
     Row later;
     ASSERT_EQ(later.Fetch(0), 1);
-    EXPECT_NE(platform::BstrToAnsi(later.v[121].bstrVal), "DSFRAM1312");
+    EXPECT_NE(later.Text(121), "DSFRAM1312");
     EXPECT_EQ(platform::BstrToAnsi(rackCode), "RK11920S60");
     EXPECT_EQ(platform::BstrToAnsi(frameCode), "DSFRAM1312");
     EXPECT_EQ(SysStringLen(frameCode), 10u);
@@ -145,7 +136,7 @@ TEST(RackFetch, TextsAreSharedEngineStringsThatOutliveTheJob) {
             if (before.v[k].vt == VT_BSTR) {
                 EXPECT_EQ(after.v[k].bstrVal, before.v[k].bstrVal) << k;
             } else if (before.v[k].vt == VT_R8) {
-                EXPECT_EQ(after.v[k].dblVal, before.v[k].dblVal) << k;
+                EXPECT_EQ(after.Num(k), before.Num(k)) << k;
             }
         }
     }

@@ -65,20 +65,8 @@ int RunRack(const RackInput& input) {
 // One fetched rack solution.  Its texts belong to the engine: not freed.
 struct Solution : quorvel_test::ResultSlots<400> {
     int rc;
-    explicit Solution(short index) {
-        v[0].vt = VT_I2;
-        v[0].iVal = index;
-        rc = GetRisRivalume(v);
-    }
+    explicit Solution(short index) { rc = Fetch(GetRisRivalume, index); }
 };
-
-// Every number slot of a solution holds a finite value.
-void ExpectFinite(const Solution& s) {
-    for (int k = 0; k < 400; ++k)
-        if (s.v[k].vt == VT_R8) {
-            EXPECT_TRUE(std::isfinite(s.v[k].dblVal)) << "slot " << k;
-        }
-}
 
 // What a fetch of solution index shows, slot by slot (exact numbers and
 // texts); nothing when the fetch finds no solution.
@@ -413,7 +401,7 @@ TEST(RackJob, WholeTwoSectionJobByHand) {
         const Expected& x = expected[s];
         Solution r(static_cast<short>(s));
         ASSERT_EQ(r.rc, 1);
-        ExpectFinite(r);
+        r.ExpectFinite("rack solution");
         EXPECT_EQ(r.Text(0), "HP080RKST0");
         EXPECT_EQ(r.Num(1), 0.75);
         // Section 1.
@@ -535,7 +523,7 @@ TEST(RackJob, WideSingleSectionAndMarket) {
     theEngine.m_nMarket = 1;  // USA: no reverse-osmosis set
     ASSERT_EQ(RunRack(RackInput{{RIVALUME_WIDTH, 7200}, {RIVALUME_AIRVOLUME, 60000}, {RIVALUME_RACKTYPE, 0}}), 2);
     Solution r(0);
-    ExpectFinite(r);
+    r.ExpectFinite("rack solution");
     EXPECT_EQ(r.Num(3), 3);
     EXPECT_EQ(r.Num(14), 3);
     EXPECT_EQ(r.Text(15), "RKJUNCTKIT");
@@ -564,7 +552,7 @@ TEST(RackJob, LayoutOneUsesSectionTwoOnly) {
                                 {RIVALUME_IECDROPELIMINATOR, 1}}),
               2);
     Solution r(1);
-    ExpectFinite(r);
+    r.ExpectFinite("rack solution");
     EXPECT_TRUE(r.Empty(2));
     EXPECT_EQ(r.Num(21), 1);
     EXPECT_EQ(r.Num(42), 1);

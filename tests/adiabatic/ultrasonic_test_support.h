@@ -18,6 +18,7 @@
 #include "engine/core/price_list.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/result_slots.h"
 #include "support/sample_catalogue.h"
 #include "support/sample_records.h"
 
@@ -59,29 +60,17 @@ struct Input {
     }
 };
 
-// One fetched row: 200 values, released at the end.
-struct Row {
-    VARIANT v[QUORVEL_ROW_RESULT_SIZE];
+// One fetched row: 200 values, released at the end.  A slot read as a
+// number or a text that holds another type fails the test.
+struct Row : quorvel_test::ResultSlots<QUORVEL_ROW_RESULT_SIZE, quorvel_test::SlotTypes::Expected> {
     int result = 0;
     explicit Row(int index) {
         for (VARIANT& x : v) VariantInit(&x);
-        platform::SetShort(v[0], static_cast<short>(index));
-        result = GetRisVibralune(v);
+        result = Fetch(GetRisVibralune, static_cast<short>(index));
     }
-    ~Row() {
-        for (VARIANT& x : v) VariantClear(&x);
-    }
+    ~Row() { Clear(); }
     Row(const Row&) = delete;
     Row& operator=(const Row&) = delete;
-    bool Empty(int slot) const { return v[slot].vt == VT_EMPTY; }
-    double Num(int slot) const {
-        EXPECT_EQ(v[slot].vt, VT_R8) << "slot " << slot;
-        return v[slot].vt == VT_R8 ? v[slot].dblVal : -12345;
-    }
-    std::string Text(int slot) const {
-        EXPECT_EQ(v[slot].vt, VT_BSTR) << "slot " << slot;
-        return v[slot].vt == VT_BSTR ? platform::BstrToAnsi(v[slot].bstrVal) : "?";
-    }
 };
 
 }  // namespace ultrasonic_test

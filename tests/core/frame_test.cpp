@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/result_slots.h"
 
 namespace {
 
@@ -36,10 +37,11 @@ protected:
     void TearDown() override { platform::SetMessageBoxHandler(nullptr); }
 };
 
-// A caller's array.  The texts a fetch puts into it are the caller's to
-// free, except those of GetRisRivalume, which stay the engine's.
-struct Results {
-    VARIANT v[400];
+// A caller's array, every slot of an unknown type to begin with.  The texts
+// a fetch puts into it are the caller's to free, except those of
+// GetRisRivalume, which stay the engine's.  A slot read as a number that
+// holds another type fails the test.
+struct Results : quorvel_test::ResultSlots<400, quorvel_test::SlotTypes::Expected> {
     bool callerOwnsTexts = true;
     Results() {
         for (auto& s : v) {
@@ -87,9 +89,8 @@ TEST_F(Frame, StartJobHumInitialisesEverySlotAndReportsTheError) {
     const double before[QUORVEL_JOBHUM_INPUT_SIZE] = {};
     Results r;
     const int result = StartJobHum(in, r.v, nullptr);
-    EXPECT_EQ(r.v[25].vt, VT_R8);
-    EXPECT_EQ(result, r.v[25].dblVal == 0 ? 1 : 0);
-    EXPECT_EQ(r.v[24].vt, VT_EMPTY);
+    EXPECT_EQ(result, r.Num(25) == 0 ? 1 : 0);
+    EXPECT_TRUE(r.Empty(24));
     for (int k = 0; k < 400; ++k) EXPECT_NE(r.v[k].vt, 0x7777) << k;
     EXPECT_EQ(0, std::memcmp(in, before, sizeof in));
 }
@@ -100,14 +101,13 @@ TEST_F(Frame, ExceptionsBecomeFrameCodes) {
     g_throwAt = 0;  // "init in" throws
     Results r;
     EXPECT_EQ(StartJobHum(in, r.v, nullptr), 0);
-    EXPECT_EQ(r.v[24].vt, VT_R8);
-    EXPECT_EQ(r.v[24].dblVal, -99);
-    EXPECT_EQ(r.v[25].vt, VT_EMPTY);
+    EXPECT_EQ(r.Num(24), -99);
+    EXPECT_TRUE(r.Empty(25));
 
     g_errorBeforeThrow = platform::kErrorModNotFound;
     Results r2;
     EXPECT_EQ(StartJobHum(in, r2.v, nullptr), 0);
-    EXPECT_EQ(r2.v[24].dblVal, 11300);
+    EXPECT_EQ(r2.Num(24), 11300);
 
     double iso[QUORVEL_ISOTHERM_INPUT_SIZE] = {};
     iso[ISOTHERM_LOG] = 1;
@@ -135,7 +135,7 @@ TEST_F(Frame, NullPointersAreRefused) {
     Results r;
     EXPECT_EQ(StartJobHum(nullptr, nullptr, nullptr), -99);
     EXPECT_EQ(StartJobHum(nullptr, r.v, nullptr), 0);
-    EXPECT_EQ(r.v[24].dblVal, -99);
+    EXPECT_EQ(r.Num(24), -99);
     EXPECT_EQ(ClIsotherm(nullptr), -99);
     EXPECT_EQ(ClRivalume(nullptr, r.v), -99);
     EXPECT_EQ(ClVibralune(nullptr), -99);
@@ -157,9 +157,8 @@ TEST_F(Frame, FetchBeforeAnyJobReturnsZeroAndEmptiesTheRow) {
                           Case{GetRisVibralune, 200, true}, Case{GetRisRivalume, 400, false}}) {
         Results r;
         r.callerOwnsTexts = c.callerOwnsTexts;
-        platform::SetShort(r.v[0], 0);
-        EXPECT_EQ(c.fetch(r.v), 0);
-        for (int k = 0; k < c.slots; ++k) EXPECT_EQ(r.v[k].vt, VT_EMPTY) << k;
+        EXPECT_EQ(r.Fetch(c.fetch, 0), 0);
+        for (int k = 0; k < c.slots; ++k) EXPECT_TRUE(r.Empty(k)) << k;
     }
     EXPECT_EQ(theEngine.m_nMarket, 0);
     EXPECT_EQ(theEngine.m_nManifoldLayout, 0);
@@ -170,7 +169,7 @@ TEST_F(Frame, RackResultArrayIsOnlyInitialised) {
     double in[QUORVEL_RIVALUME_INPUT_SIZE] = {};
     Results r;
     ClRivalume(in, r.v);
-    for (int k = 0; k < 400; ++k) EXPECT_EQ(r.v[k].vt, VT_EMPTY) << k;
+    for (int k = 0; k < 400; ++k) EXPECT_TRUE(r.Empty(k)) << k;
 }
 
 TEST(Library, FreeStringAndInitDll) {

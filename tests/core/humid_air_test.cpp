@@ -1,5 +1,9 @@
 // The humid-air formulas and the shared steam absorption model, against
-// values worked out by hand from their formulas.
+// published values (saturation-pressure and psychrometric tables, the
+// standard atmosphere, Stull's worked example) and values worked out by hand
+// from each formula's published form.  The tolerances are tight enough that
+// a change of 1 part in 10^4 in a saturation pressure, or in any other
+// formula's result, fails.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +23,144 @@ TEST(HumidAir, SaturationPressureForms) {
     // Hyland-Wexler: the Celsius form is the Kelvin form over ice below 0.
     EXPECT_EQ(SaturationPressurePa(-5), HylandWexlerSaturationPressure(268.15, true));
     EXPECT_EQ(SaturationPressurePa(0), HylandWexlerSaturationPressure(273.15, false));
+}
+
+// Hyland and Wexler's saturation pressures against the tables printed with
+// their formulation (ASHRAE Handbook Fundamentals, five significant digits),
+// each within half a unit of its last digit: 1 part in 10^4 is more than
+// that at every row.  Both fits give the triple-point pressure, 611.657 Pa
+// at 273.16 K, that they were built to pass through.  The 20 and 50 degrees
+// C rows are the fit worked out from its published coefficients (ln p =
+// C8/T + C9 + C10 T + C11 T^2 + C12 T^3 + C13 ln T): the later handbooks'
+// tables (IAPWS-95) differ from the fit there by 1.2 to 1.9 parts in 10^4,
+// too much for this check.
+struct PublishedPressure {
+    double celsius;
+    bool overIce;
+    double pa;         // the published value
+    double tolerance;  // half a unit of its last digit, Pa
+};
+constexpr PublishedPressure kHylandWexlerTable[] = {
+    {0.01, false, 611.657, 0.001},  // triple point
+    {0.01, true, 611.657, 0.001},   // triple point
+    {0, false, 611.21, 0.005},      // 0.61121 kPa
+    {0, true, 611.15, 0.005},       // 0.61115 kPa
+    {-10, true, 259.90, 0.005},     // 0.25990 kPa
+    {-20, true, 103.26, 0.005},     // 0.10326 kPa
+    {20, false, 2338.8, 0.05},      // the fit: 2338.80 Pa
+    {50, false, 12350, 0.5},        // the fit: 12349.9 Pa
+    {100, false, 101420, 5},        // 101.42 kPa
+};
+
+TEST(HumidAir, HylandWexlerMatchesThePublishedTables) {
+    for (const PublishedPressure& c : kHylandWexlerTable) {
+        EXPECT_NEAR(HylandWexlerSaturationPressure(c.celsius + 273.15, c.overIce), c.pa, c.tolerance)
+            << c.celsius << (c.overIce ? " over ice" : " over water");
+    }
+}
+
+// In degrees C the pressure is over ice below 0 and over water from 0 on:
+// at 0 degrees C the two differ by 0.06 Pa, a tenth of a per mille.
+TEST(HumidAir, SaturationPressureInCelsiusIsOverIceBelowZero) {
+    for (const PublishedPressure& c : kHylandWexlerTable) {
+        if (c.celsius == 0.01 || (c.celsius == 0 && c.overIce)) continue;
+        EXPECT_NEAR(SaturationPressurePa(c.celsius), c.pa, c.tolerance) << c.celsius;
+    }
+    EXPECT_NEAR(SaturationPressurePa(-1e-9), 611.15, 0.005) << "over ice just below 0";
+}
+
+// The Magnus form with Tetens' coefficients as published in degrees C, e =
+// 6.1078 hPa x 10^(7.5 t / (t + 237.3)), worked out to seven digits (bar),
+// and its distance from Hyland and Wexler's values over water: within 1.5
+// per mille from 0 to 50 degrees C, within 1 % from -20 to 100.
+TEST(HumidAir, MagnusFormWithTetensCoefficients) {
+    struct Case {
+        double celsius;
+        double bar;             // Tetens' form
+        double hylandWexlerPa;  // the table above, or the fit over water
+        double apart;           // relative distance from Hyland-Wexler at most
+    };
+    const Case cases[] = {
+        {-20, 0.001246220, 125.63, 0.01},  // the fit over supercooled water
+        {0, 0.0061078, 611.21, 0.0008},    // the base of the form
+        {10, 0.01227892, 1228.0, 0.0008},  //
+        {20, 0.02338094, 2338.8, 0.0008},  //
+        {30, 0.04242635, 4246.0, 0.0015},  //
+        {50, 0.1233504, 12350, 0.0015},    //
+        {100, 1.021938, 101420, 0.008},    //
+    };
+    for (const Case& c : cases) {
+        const double bar = MagnusSaturationPressure(c.celsius + 273.15);
+        EXPECT_NEAR(bar, c.bar, 2e-6 * c.bar) << c.celsius;
+        EXPECT_NEAR(bar * 1e5, c.hylandWexlerPa, c.apart * c.hylandWexlerPa) << c.celsius;
+    }
+}
+
+// The Antoine equation of the header, ln p = 23.5771 - 4042.9 / (T -
+// 37.58), worked out to seven digits (Pa), and its distance from Hyland and
+// Wexler's table over water: within 2.5 per mille from 0 to 100 degrees C.
+TEST(HumidAir, AntoineEquation) {
+    struct Case {
+        double celsius;
+        double pa;
+        double hylandWexlerPa;
+    };
+    const Case cases[] = {
+        {0, 610.8783, 611.21},
+        {20, 2340.104, 2338.8},
+        {50, 12330.12, 12350},
+        {100, 101644.9, 101420},
+    };
+    for (const Case& c : cases) {
+        const double pa = AntoineSaturationPressure(c.celsius + 273.15);
+        EXPECT_NEAR(pa, c.pa, 2e-6 * c.pa) << c.celsius;
+        EXPECT_NEAR(pa, c.hylandWexlerPa, 0.0025 * c.hylandWexlerPa) << c.celsius;
+    }
+}
+
+// The humidity ratio at saturation as the psychrometric tables give it at
+// 101.325 kPa (ASHRAE Handbook Fundamentals, table 2), from Hyland-Wexler,
+// the molar-mass ratio 0.62198 and the constant enhancement factor 1.004,
+// as CGas takes them.  The tables take a later formulation of the pressure
+// and an enhancement factor that varies with the temperature, so the two
+// agree to 3 parts in 10^4 only; the pressure tables and the worked values
+// in this file hold each formula to less than 1 part in 10^4.
+TEST(HumidAir, SaturationHumidityRatioOfThePsychrometricTables) {
+    struct Case {
+        double celsius;
+        double ratio;  // kg/kg
+    };
+    for (const Case& c : {Case{0, 0.003789}, Case{10, 0.007661}, Case{20, 0.014758}}) {
+        const double x = EnhancedHumidityRatio(kMolarMassRatio, kEnhancementFactor, SaturationPressurePa(c.celsius),
+                                               kStandardPressure);
+        EXPECT_NEAR(x, c.ratio, 3e-4 * c.ratio) << c.celsius;
+    }
+}
+
+// The density of dry air at sea level in the standard atmosphere, 15
+// degrees C and 101325 Pa: 1.2250 kg/m3 (with the gas constant 287.05).
+TEST(HumidAir, DryAirDensityOfTheStandardAtmosphere) {
+    EXPECT_NEAR(MoistAirDensity(288.15, 0, kStandardPressure), 1.2250, 0.00005);
+}
+
+// Stull's fit (2011), Tw = T atan(0.151977 (RH + 8.313659)^0.5) + atan(T +
+// RH) - atan(RH - 1.676331) + 0.00391838 RH^1.5 atan(0.023101 RH) -
+// 4.686035, worked out to a micro-degree over the range he fitted (-20 to
+// 50 degrees C, 5 to 99 %); his worked example, 20 degrees C at 50 %, gives
+// 13.7 degrees C.
+TEST(HumidAir, StullWetBulbOverHisRange) {
+    struct Case {
+        double celsius;
+        double rh;
+        double wetBulb;
+    };
+    const Case cases[] = {
+        {20, 50, 13.699342}, {20, 100, 20.010196},  {30, 20, 15.900483},
+        {0, 80, -1.672253},  {-10, 60, -11.950854}, {40, 10, 18.507284},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(StullWetBulbTemperature(c.celsius, c.rh), c.wetBulb, 1e-6) << c.celsius << " " << c.rh;
+    }
 }
 
 TEST(HumidAir, MagnusHasNoValueAtItsPoleOrBeyondTheDoubleRange) {
@@ -60,6 +202,16 @@ TEST(HumidAir, Densities) {
     EXPECT_NEAR(MoistAirDensityOfRatio(0.01, 293.15), 1.184858, 1e-6);
     // 2938425 / (293.15 x 8313.6).
     EXPECT_NEAR(DryAirDensity(20), 1.205690, 1e-6);
+}
+
+// The water that moistens an air flow: the dry air it carries (the flow
+// over 1 + 1.6078 x of moist air per kg of dry air) times the rise of the
+// humidity ratio.
+TEST(HumidAir, HumidificationLoadOfAnAirFlow) {
+    // 10000 m3/h at 20 degrees C from 5 to 10 g/kg: 1.205690 x 50 / 1.016078.
+    EXPECT_NEAR(HumidificationLoad(20, 5, 10000, 10), 59.33057, 1e-5);
+    // 6000 m3/h at 22 degrees C from 7.5 to 11.5 g/kg: 1.197520 x 24 / 1.018490.
+    EXPECT_NEAR(HumidificationLoad(22, 4, 6000, 11.5), 28.21872, 1e-5);
 }
 
 TEST(HumidAir, EnthalpyAndItsTemperature) {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,21 +88,36 @@ TEST_F(CommaLocale, SteamHumidifierTextsWriteTheDecimalPoint) {
     for (VARIANT& s : row) VariantClear(&s);
 }
 
-// The evaporation trace "TavexHumDll.log" of a simulation that converges in
-// its first run, efficiency 0.799807...: no number in it has a comma.
+// The evaporation trace "TavexHumDll.log" of a simulation: the same
+// efficiency and the same text under the comma locale as under "C", no
+// number in it with a comma, and the efficiency written with a point.
 TEST_F(CommaLocale, EvaporationLogWritesTheDecimalPoint) {
     quorvel_test::ScratchDir dir("quorvel-locale-evap");
-    g_bTraceLog = 1;
-    CSelectionEngine engine;
-    double load = 0;
-    EXPECT_NEAR(engine.SimulateEvaporation(20, 20, 1.013, 10800, 12, 72.5, load, 2000, 1500, 1, 0.9), 0.799807166750583,
-                1e-9);
-    g_bTraceLog = 0;
-    std::ifstream f("TavexHumDll.log", std::ios::binary);
-    const std::string text(std::istreambuf_iterator<char>(f), {});
-    ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.find(','), std::string::npos);
-    EXPECT_NE(text.find("EFFICIENZA - 0.79981 \r"), std::string::npos);
+    const auto simulate = [](std::string& log) {
+        std::error_code ignored;
+        fs::remove("TavexHumDll.log", ignored);
+        g_bTraceLog = 1;
+        CSelectionEngine engine;
+        double load = 0;
+        const double efficiency = engine.SimulateEvaporation(20, 20, 1.013, 10800, 12, 72.5, load, 2000, 1500, 1, 0.9);
+        g_bTraceLog = 0;
+        std::ifstream f("TavexHumDll.log", std::ios::binary);
+        log.assign(std::istreambuf_iterator<char>(f), {});
+        return efficiency;
+    };
+    std::string commaLog;
+    const double comma = simulate(commaLog);
+    std::setlocale(LC_ALL, "C");
+    std::string cLog;
+    const double c = simulate(cLog);
+    EXPECT_EQ(comma, c);
+    ASSERT_FALSE(commaLog.empty());
+    EXPECT_TRUE(commaLog == cLog) << "the two traces differ";
+    EXPECT_EQ(commaLog.find(','), std::string::npos);
+    char line[64];
+    std::snprintf(line, sizeof line, "EFFICIENZA - %.5f \r", c);
+    EXPECT_NE(std::string(line).find('.'), std::string::npos) << line;
+    EXPECT_NE(commaLog.find(line), std::string::npos) << line;
 }
 
 // The distributor calculation reads and writes its JSON numbers with '.':

@@ -24,6 +24,7 @@
 #include "platform/variant.h"
 #include "quorvel.h"
 #include "support/records.h"
+#include "support/result_slots.h"
 #include "support/sample_catalogue.h"
 #include "support/sample_records.h"
 
@@ -73,29 +74,24 @@ std::string Describe(const VARIANT& v) {
     return s.str();
 }
 
-// One result array, released at the end unless the engine owns its texts.
-struct Values {
-    std::vector<VARIANT> v;
+// One result array of n slots, released at the end unless the engine owns
+// its texts.  A slot read as a number or a text that holds another type
+// fails the test.
+template <std::size_t n>
+struct Values : quorvel_test::ResultSlots<n, quorvel_test::SlotTypes::Expected> {
     bool owned = true;
-    explicit Values(std::size_t n) : v(n) {
-        for (VARIANT& x : v) VariantInit(&x);
+    Values() {
+        for (VARIANT& x : this->v) VariantInit(&x);
     }
     ~Values() {
-        if (owned)
-            for (VARIANT& x : v) VariantClear(&x);
+        if (owned) this->Clear();
     }
     Values(const Values&) = delete;
     Values& operator=(const Values&) = delete;
     std::vector<std::string> Texts() const {
         std::vector<std::string> all;
-        for (const VARIANT& x : v) all.push_back(Describe(x));
+        for (const VARIANT& x : this->v) all.push_back(Describe(x));
         return all;
-    }
-    void ExpectFinite(const std::string& what) const {
-        for (std::size_t k = 0; k < v.size(); ++k)
-            if (v[k].vt == VT_R8) {
-                EXPECT_TRUE(std::isfinite(v[k].dblVal)) << what << " slot " << k << " = " << v[k].dblVal;
-            }
     }
 };
 
@@ -126,9 +122,9 @@ constexpr char kDistributor[] =
 // The sample atomiser job (a 1200 x 900 mm duct, 10000 m3/h, 2.8 kg/h
 // nozzles on 2 circuits, frame type 6, pump 401, 30 degC / 30 % to
 // 20 degC / 80 %, separator, osmosis) and its sheet.
-struct AtomiserSheet : Values {
+struct AtomiserSheet : Values<400> {
     int rc;
-    AtomiserSheet() : Values(400) { rc = StartJobHum(quorvel_test::kSampleAtomiserRecord.data(), v.data(), nullptr); }
+    AtomiserSheet() { rc = StartJobHum(quorvel_test::kSampleAtomiserRecord.data(), v, nullptr); }
 };
 
 std::string Distributor(int& rc) {
@@ -145,31 +141,28 @@ std::vector<double> EveryJobsPrices() {
         AtomiserSheet sheet;
         EXPECT_EQ(sheet.rc, 1);
         sheet.ExpectFinite("atomiser");
-        prices.push_back(sheet.v[224].dblVal);
+        prices.push_back(sheet.Num(224));
     }
     // Both rack sections, with accessories and osmosis.
     VARIANT ignored[400];
     EXPECT_EQ(ClRivalume(quorvel_test::kSampleRackRecord.data(), ignored), 2);
     for (short k = 0; k < 2; ++k) {
-        Values row(400);
+        Values<400> row;
         row.owned = false;  // the rack fetch hands out the engine's texts
-        platform::SetShort(row.v[0], k);
-        EXPECT_EQ(GetRisRivalume(row.v.data()), 1);
+        EXPECT_EQ(row.Fetch(GetRisRivalume, k), 1);
         row.ExpectFinite("rack " + std::to_string(k));
     }
     EXPECT_GT(ClVibralune(kUltrasonic.data()), 0);
     for (short k = 0;; ++k) {
-        Values row(200);
-        platform::SetShort(row.v[0], k);
-        if (GetRisVibralune(row.v.data()) != 1) break;
+        Values<200> row;
+        if (row.Fetch(GetRisVibralune, k) != 1) break;
         row.ExpectFinite("ultrasonic " + std::to_string(k));
     }
     // A 1200 x 900 mm duct for an electric steam humidifier.
     EXPECT_GT(ClIsotherm(quorvel_test::kSampleSteamHumidifierRecord.data()), 0);
     for (short k = 0;; ++k) {
-        Values row(200);
-        platform::SetShort(row.v[0], k);
-        if (GetRisIsotherm(row.v.data()) != 1) break;
+        Values<200> row;
+        if (row.Fetch(GetRisIsotherm, k) != 1) break;
         row.ExpectFinite("steam " + std::to_string(k));
     }
     int rc = 0;
@@ -196,7 +189,7 @@ TEST(PriceListForJobs, WrongPasswordGivesTheSameResultsAsNoPassword) {
     const std::string withoutResponse = Distributor(rc);
     ASSERT_EQ(rc, 1);
     ASSERT_EQ(without.rc, 1);
-    ASSERT_EQ(without.v[224].dblVal, kNoPriceList);
+    ASSERT_EQ(without.Num(224), kNoPriceList);
 
     setenv("QUORVEL_PRICE_PASSWORD", "wrongpassword", 1);
     theEngine.m_mapPrice.clear();
@@ -216,9 +209,8 @@ TEST(PriceListForJobs, HugePricesAreNotListed) {
         });
         AtomiserSheet sheet;
         ASSERT_EQ(sheet.rc, 1);
-        EXPECT_EQ(sheet.v[120].vt, VT_BSTR);
-        EXPECT_EQ(platform::BstrToAnsi(sheet.v[120].bstrVal), "HP1500E501");
-        EXPECT_EQ(sheet.v[224].dblVal, kPriceNotListed) << "the total is incomplete, not infinite";
+        EXPECT_EQ(sheet.Text(120), "HP1500E501");
+        EXPECT_EQ(sheet.Num(224), kPriceNotListed) << "the total is incomplete, not infinite";
         sheet.ExpectFinite("atomiser");
     }
     // Every price far beyond: no row can be read, so there is no price list.
@@ -254,17 +246,16 @@ TEST(PriceListForJobs, PricesBeyondEveryDoubleAreNotListedWhateverTheirSpelling)
         PricedCatalogue catalogue([price](const std::string& line) {
             return line.rfind("HP1500E500;", 0) == 0 ? "HP1500E500;" + std::string(price) + ";68" : line;
         });
-        Values sheet(400);
-        ASSERT_EQ(StartJobHum(kRecord.data(), sheet.v.data(), nullptr), 1) << price;
-        ASSERT_EQ(sheet.v[120].vt, VT_BSTR);
-        ASSERT_EQ(platform::BstrToAnsi(sheet.v[120].bstrVal), "HP1500E500");
+        Values<400> sheet;
+        ASSERT_EQ(StartJobHum(kRecord.data(), sheet.v, nullptr), 1) << price;
+        ASSERT_EQ(sheet.Text(120), "HP1500E500");
         // Slot 225: the pump station's price; slot 224: the total.
         if (std::string(price) == "5200") {
-            EXPECT_GT(sheet.v[225].dblVal, 0) << "the listed station is priced";
-            EXPECT_GT(sheet.v[224].dblVal, sheet.v[225].dblVal);
+            EXPECT_GT(sheet.Num(225), 0) << "the listed station is priced";
+            EXPECT_GT(sheet.Num(224), sheet.Num(225));
         } else {
-            EXPECT_EQ(sheet.v[225].dblVal, kPriceNotListed) << "'" << price << "' is not listed, not free";
-            EXPECT_EQ(sheet.v[224].dblVal, kPriceNotListed) << price;
+            EXPECT_EQ(sheet.Num(225), kPriceNotListed) << "'" << price << "' is not listed, not free";
+            EXPECT_EQ(sheet.Num(224), kPriceNotListed) << price;
         }
         sheet.ExpectFinite(price);
     }
@@ -313,10 +304,10 @@ TEST(PriceListForJobs, TheDistributorCalculationShowsNoTraceBoxes) {
         atomiser[JOBHUM_EDITION] = 11;
         theEngine.m_mapPrice.clear();
         Boxes().clear();
-        Values sheet(400);
-        ASSERT_EQ(StartJobHum(atomiser.data(), sheet.v.data(), nullptr), 1);
+        Values<400> sheet;
+        ASSERT_EQ(StartJobHum(atomiser.data(), sheet.v, nullptr), 1);
         ASSERT_EQ(theEngine.m_bTrace, 1);
-        EXPECT_EQ(sheet.v[224].dblVal, kNoPriceList);
+        EXPECT_EQ(sheet.Num(224), kNoPriceList);
         EXPECT_EQ(std::count_if(Boxes().begin(), Boxes().end(),
                                 [](const std::string& box) { return box.rfind("No price list", 0) == 0; }),
                   1)

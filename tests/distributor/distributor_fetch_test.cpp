@@ -2,7 +2,6 @@
 // computed total with its price sentinels.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <utility>
 
@@ -12,13 +11,13 @@
 #include "engine/core/globals.h"
 #include "engine/distributor/distributor_bridge.h"
 #include "engine/distributor/distributor_fetch.h"
+#include "support/result_slots.h"
 
 namespace {
 
-using qven_record_test::ClearRow;
-using qven_record_test::Fetch;
-using qven_record_test::TextOf;
-using Row = std::array<VARIANT, QUORVEL_ROW_RESULT_SIZE>;
+// A fetched row; a slot read as a number, a short or a text that holds
+// another type fails the test.
+using Row = quorvel_test::ResultSlots<QUORVEL_ROW_RESULT_SIZE, quorvel_test::SlotTypes::Expected>;
 
 // The 21 prices with their slots, in the order the total adds them.
 const std::pair<double QVENModels::*, int> kPrices[] = {
@@ -62,14 +61,20 @@ class QvenFetch : public ::testing::Test {
 protected:
     void SetUp() override { g_dQvenDiscount = 0; }
     void TearDown() override {
-        ClearRow(row_);
+        row_.Clear();
         theEngine.m_arSteamResults.clear();
         g_dQvenDiscount = 0;
     }
-    const VARIANT& FetchOne(const QVENModels& m) {
+    // Fetches solution index into row_, emptied first.
+    int Fetch(short index) {
+        row_.Clear();
+        return row_.Fetch(GetRisQVEN, index);
+    }
+    // The total (slot 63) of m as the only solution.
+    double FetchOne(const QVENModels& m) {
         theEngine.m_arSteamResults.assign(1, m);
-        EXPECT_EQ(Fetch(0, row_), 1);
-        return row_[63];
+        EXPECT_EQ(Fetch(0), 1);
+        return row_.Num(63);
     }
     Row row_{};
 };
@@ -90,29 +95,27 @@ TEST_F(QvenFetch, KindsAndRounding) {
     m.seismickitQty = 3;
     m.inletkitQty = 1.5;
     FetchOne(m);
-    EXPECT_EQ(TextOf(row_[0]), "QVFAACI0EU");
-    EXPECT_EQ(TextOf(row_[18]), "2\xBD\"");
-    EXPECT_EQ(TextOf(row_[7]), "");  // an empty field is an empty text
-    EXPECT_EQ(row_[3].vt, VT_R8);
-    EXPECT_EQ(row_[3].dblVal, 1);
-    EXPECT_EQ(row_[4].dblVal, 21);
-    EXPECT_EQ(row_[46].dblVal, 12.34);
-    EXPECT_EQ(row_[47].dblVal, 2);
-    EXPECT_EQ(row_[48].dblVal, 4666);
-    EXPECT_EQ(row_[61].dblVal, 8.65);
-    EXPECT_EQ(row_[62].dblVal, 10);
-    EXPECT_EQ(row_[77].dblVal, 20.46);
-    EXPECT_EQ(row_[81].dblVal, 151);
-    EXPECT_EQ(row_[106].dblVal, 1.5);
+    EXPECT_EQ(row_.Text(0), "QVFAACI0EU");
+    EXPECT_EQ(row_.Text(18), "2\xBD\"");
+    EXPECT_EQ(row_.Text(7), "");  // an empty field is an empty text
+    EXPECT_EQ(row_.Num(3), 1);
+    EXPECT_EQ(row_.Num(4), 21);
+    EXPECT_EQ(row_.Num(46), 12.34);
+    EXPECT_EQ(row_.Num(47), 2);
+    EXPECT_EQ(row_.Num(48), 4666);
+    EXPECT_EQ(row_.Num(61), 8.65);
+    EXPECT_EQ(row_.Num(62), 10);
+    EXPECT_EQ(row_.Num(77), 20.46);
+    EXPECT_EQ(row_.Num(81), 151);
+    EXPECT_EQ(row_.Num(106), 1.5);
     for (const auto& [slot, value] : {std::pair{58, 2}, std::pair{60, 1}, std::pair{79, 3}}) {
-        EXPECT_EQ(row_[slot].vt, VT_I2) << slot;
-        EXPECT_EQ(row_[slot].iVal, value) << slot;
+        EXPECT_EQ(row_.Short(slot), value) << slot;
     }
-    for (std::size_t k = 0; k < row_.size(); ++k) {
+    for (int k = 0; k < QUORVEL_ROW_RESULT_SIZE; ++k) {
         if (k > 106) {
-            EXPECT_EQ(row_[k].vt, VT_EMPTY) << k;
+            EXPECT_TRUE(row_.Empty(k)) << k;
         } else if (k != 58 && k != 60 && k != 79) {
-            EXPECT_NE(row_[k].vt, VT_EMPTY) << k;
+            EXPECT_FALSE(row_.Empty(k)) << k;
         }
     }
 }
@@ -120,13 +123,13 @@ TEST_F(QvenFetch, KindsAndRounding) {
 TEST_F(QvenFetch, DiscountTenGivesNinetyPercentAndTheTotalAddsNetSlots) {
     g_dQvenDiscount = 10;
     const QVENModels m = PricedSolution();
-    const VARIANT& total = FetchOne(m);
-    for (const auto& [field, slot] : kPrices) EXPECT_DOUBLE_EQ(row_[slot].dblVal, 0.9 * (m.*field)) << slot;
-    EXPECT_DOUBLE_EQ(row_[64].dblVal, 900);
-    EXPECT_NEAR(total.dblVal, 1602, 1e-9);  // 0.9 x 1780, not discounted twice
+    const double total = FetchOne(m);
+    for (const auto& [field, slot] : kPrices) EXPECT_DOUBLE_EQ(row_.Num(slot), 0.9 * (m.*field)) << slot;
+    EXPECT_DOUBLE_EQ(row_.Num(64), 900);
+    EXPECT_NEAR(total, 1602, 1e-9);  // 0.9 x 1780, not discounted twice
 
     g_dQvenDiscount = 0;
-    EXPECT_NEAR(FetchOne(m).dblVal, 1780, 1e-9);
+    EXPECT_NEAR(FetchOne(m), 1780, 1e-9);
 }
 
 // One article not listed, in any of the 21 price slots: that slot shows -2
@@ -137,8 +140,8 @@ TEST_F(QvenFetch, UnlistedArticleMakesTheTotalIncomplete) {
         for (const auto& [field, slot] : kPrices) {
             QVENModels m = PricedSolution();
             m.*field = -2;
-            EXPECT_EQ(FetchOne(m).dblVal, -2) << slot;
-            EXPECT_EQ(row_[slot].dblVal, -2) << slot;
+            EXPECT_EQ(FetchOne(m), -2) << slot;
+            EXPECT_EQ(row_.Num(slot), -2) << slot;
         }
     }
 }
@@ -147,8 +150,8 @@ TEST_F(QvenFetch, NoPriceList) {
     g_dQvenDiscount = 10;
     QVENModels m = PricedSolution();
     for (const auto& [field, slot] : kPrices) m.*field = -3;
-    EXPECT_EQ(FetchOne(m).dblVal, -3);
-    for (const auto& [field, slot] : kPrices) EXPECT_EQ(row_[slot].dblVal, -3) << slot;
+    EXPECT_EQ(FetchOne(m), -3);
+    for (const auto& [field, slot] : kPrices) EXPECT_EQ(row_.Num(slot), -3) << slot;
 }
 
 // One table drives both the template copy and the fetch: a value in any
@@ -164,15 +167,12 @@ TEST_F(QvenFetch, EveryFieldSlotSurvivesTheCopyAndTheFetch) {
     CopySlotsToQVENModels(slots, m);
     FetchOne(m);
     for (const QvenRowField& f : QvenRowFields()) {
-        const VARIANT& v = row_[f.slot];
         if (f.kind == QvenSlotKind::Text) {
-            EXPECT_EQ(TextOf(v), "T" + std::to_string(f.slot)) << f.slot;
+            EXPECT_EQ(row_.Text(f.slot), "T" + std::to_string(f.slot)) << f.slot;
         } else if (f.kind == QvenSlotKind::Small) {
-            EXPECT_EQ(v.vt, VT_I2) << f.slot;
-            EXPECT_EQ(v.iVal, 1000 + f.slot) << f.slot;
+            EXPECT_EQ(row_.Short(f.slot), 1000 + f.slot) << f.slot;
         } else {
-            EXPECT_EQ(v.vt, VT_R8) << f.slot;
-            EXPECT_EQ(v.dblVal, 1000 + f.slot) << f.slot;
+            EXPECT_EQ(row_.Num(f.slot), 1000 + f.slot) << f.slot;
         }
     }
 }
@@ -180,10 +180,10 @@ TEST_F(QvenFetch, EveryFieldSlotSurvivesTheCopyAndTheFetch) {
 TEST_F(QvenFetch, IndexOutOfRange) {
     theEngine.m_arSteamResults.assign(2, PricedSolution());
     for (const short index : {short(2), short(-1), short(32767)}) {
-        EXPECT_EQ(Fetch(index, row_), 0) << index;
-        for (const VARIANT& v : row_) EXPECT_EQ(v.vt, VT_EMPTY);
+        EXPECT_EQ(Fetch(index), 0) << index;
+        for (int k = 0; k < QUORVEL_ROW_RESULT_SIZE; ++k) EXPECT_TRUE(row_.Empty(k)) << k;
     }
-    EXPECT_EQ(Fetch(1, row_), 1);
+    EXPECT_EQ(Fetch(1), 1);
 }
 
 }  // namespace

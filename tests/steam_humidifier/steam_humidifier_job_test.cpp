@@ -59,6 +59,9 @@ struct Input {
     Input(quorvel_test::Fields changes) { quorvel_test::SetFields(v.data(), changes); }
 };
 
+using quorvel_test::ExpectSlots;
+using quorvel_test::Slot;
+
 // One fetched row.
 struct Row : quorvel_test::ResultSlots<200> {
     int rc;
@@ -75,24 +78,6 @@ struct Row : quorvel_test::ResultSlots<200> {
 };
 
 int RunJob(const Input& in) { return ClIsotherm(in.v.data()); }
-
-// Expected slot: a number or a text.
-struct Slot {
-    int slot;
-    bool text;
-    double number;
-    const char* code;
-    Slot(int k, double n) : slot(k), text(false), number(n), code(nullptr) {}
-    Slot(int k, int n) : Slot(k, static_cast<double>(n)) {}
-    Slot(int k, const char* c) : slot(k), text(true), number(0), code(c) {}
-};
-
-void ExpectSlots(const Row& row, const std::vector<Slot>& slots, const char* what) {
-    for (const Slot& s : slots) {
-        if (s.text) EXPECT_EQ(row.Text(s.slot), s.code) << what << " slot " << s.slot;
-        else EXPECT_NEAR(row.Num(s.slot), s.number, 1e-9) << what << " slot " << s.slot;
-    }
-}
 
 }  // namespace
 
