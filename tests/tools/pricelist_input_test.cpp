@@ -16,20 +16,23 @@
 #include "engine/core/price_cipher.h"
 #include "support/sample_catalogue.h"
 #include "support/short_file.h"
+#include "tools/pricelist_tool_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kTool = fs::path(QUORVEL_BINARY_DIR) / "tools" / "pricelist" / "quorvel-pricelist";
-constexpr char kToolPassword[] = "Input-Pass.word0123456789xyz";
+using quorvel_test::CaptureTool;
+using quorvel_test::kPriceListTool;
+using quorvel_test::ShellOutput;
+constexpr char kPriceListToolPassword[] = "Input-Pass.word0123456789xyz";
 
 class PriceListToolInputFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kTool)) << kTool;
+        ASSERT_TRUE(fs::exists(kPriceListTool)) << kPriceListTool;
         scratch_ = std::make_unique<quorvel_test::ScratchDir>("quorvel-tool-files");
-        setenv("QUORVEL_PRICE_PASSWORD", kToolPassword, 1);
+        setenv("QUORVEL_PRICE_PASSWORD", kPriceListToolPassword, 1);
         unsetenv("QUORVEL_PRICE_PASSWORD_FILE");
     }
     void TearDown() override {
@@ -37,23 +40,6 @@ protected:
         scratch_.reset();
     }
     const fs::path& Dir() const { return scratch_->Path(); }
-
-    // The tool run by the shell with these arguments (and redirections):
-    // its messages, and its exit status.
-    static std::string Capture(const std::string& arguments, int& exitStatus) {
-        return Shell(kTool.string() + " " + arguments + " 2>&1", exitStatus);
-    }
-    // What a shell command writes to its standard output, and its exit
-    // status.
-    static std::string Shell(const std::string& command, int& exitStatus) {
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string text;
-        char block[4096];
-        for (std::size_t got; pipe && (got = std::fread(block, 1, sizeof block, pipe)) > 0;) text.append(block, got);
-        const int status = pipe ? ::pclose(pipe) : -1;
-        exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return text;
-    }
 
     std::unique_ptr<quorvel_test::ScratchDir> scratch_;
 };
@@ -81,7 +67,7 @@ TEST_F(PriceListToolInputFiles, InputOnAKernelFileSystemIsRefused) {
     };
     for (const Case& c : cases) {
         int status = -1;
-        const std::string message = Capture(c.arguments, status);
+        const std::string message = CaptureTool(c.arguments, status);
         EXPECT_EQ(status, 1) << c.arguments;
         EXPECT_EQ(message, "quorvel-pricelist: cannot read " + c.named +
                                ": it lies on a kernel file system (as /proc and /sys)\n")
@@ -90,11 +76,11 @@ TEST_F(PriceListToolInputFiles, InputOnAKernelFileSystemIsRefused) {
     }
 
     int status = -1;
-    const std::string piped =
-        Shell("printf 'QV0001;12.5;3\\n' | " + kTool.string() + " encrypt /dev/stdin " + out + " 2>&1", status);
+    const std::string piped = ShellOutput(
+        "printf 'QV0001;12.5;3\\n' | " + kPriceListTool.string() + " encrypt /dev/stdin " + out + " 2>&1", status);
     EXPECT_EQ(status, 0) << piped;
     std::string expected = "QV0001;12.5;3\n", error;
-    ASSERT_TRUE(ApplyPriceCipher(expected, kToolPassword, error)) << error;
+    ASSERT_TRUE(ApplyPriceCipher(expected, kPriceListToolPassword, error)) << error;
     EXPECT_EQ(quorvel_test::ReadWhole(out), expected);
 }
 
@@ -111,7 +97,7 @@ TEST_F(PriceListToolInputFiles, PasswordFileOnAKernelFileSystemIsRefused) {
     for (const std::string& file : {notes, (Dir() / "pw.txt").string()}) {
         setenv("QUORVEL_PRICE_PASSWORD_FILE", file.c_str(), 1);
         int status = -1;
-        const std::string message = Capture("encrypt " + (Dir() / "plain.csv").string() + " " + out, status);
+        const std::string message = CaptureTool("encrypt " + (Dir() / "plain.csv").string() + " " + out, status);
         EXPECT_EQ(status, 1) << file;
         EXPECT_EQ(message,
                   "quorvel-pricelist: No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (" + file +
@@ -123,7 +109,7 @@ TEST_F(PriceListToolInputFiles, PasswordFileOnAKernelFileSystemIsRefused) {
     std::ofstream(Dir() / "copy.txt", std::ios::binary) << quorvel_test::ReadWhole(notes);
     setenv("QUORVEL_PRICE_PASSWORD_FILE", (Dir() / "copy.txt").c_str(), 1);
     int status = -1;
-    const std::string message = Capture("encrypt " + (Dir() / "plain.csv").string() + " " + out, status);
+    const std::string message = CaptureTool("encrypt " + (Dir() / "plain.csv").string() + " " + out, status);
     EXPECT_EQ(status, 0) << message;
     EXPECT_TRUE(fs::exists(out));
 }

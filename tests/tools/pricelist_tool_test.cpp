@@ -28,12 +28,15 @@
 #include "engine/core/price_cipher.h"
 #include "support/fifo_writer.h"
 #include "support/short_file.h"
+#include "tools/pricelist_tool_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kTool = fs::path(QUORVEL_BINARY_DIR) / "tools" / "pricelist" / "quorvel-pricelist";
+using quorvel_test::CaptureTool;
+using quorvel_test::kPriceListTool;
+using quorvel_test::ShellOutput;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
@@ -43,7 +46,7 @@ std::string ReadFile(const fs::path& path) {
 class PriceListTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kTool)) << kTool;
+        ASSERT_TRUE(fs::exists(kPriceListTool)) << kPriceListTool;
         std::string tmpl = (fs::temp_directory_path() / "quorvel-tool-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
@@ -54,21 +57,9 @@ protected:
 
     // Exit status of the tool with these arguments (stderr kept quiet).
     static int Run(const std::string& arguments) {
-        const std::string command = kTool.string() + " " + arguments + " 2>/dev/null";
+        const std::string command = kPriceListTool.string() + " " + arguments + " 2>/dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    // What the tool writes to its standard output and its messages, and its
-    // exit status.
-    static std::string Capture(const std::string& arguments, int& exitStatus) {
-        const std::string command = kTool.string() + " " + arguments + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string text;
-        char block[4096];
-        for (std::size_t got; pipe && (got = std::fread(block, 1, sizeof block, pipe)) > 0;) text.append(block, got);
-        const int status = pipe ? ::pclose(pipe) : -1;
-        exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return text;
     }
     // The names in a folder.
     static std::set<std::string> Names(const fs::path& folder) {
@@ -84,11 +75,11 @@ protected:
     fs::path dir_;
 };
 
-constexpr char kToolPassword[] = "Tool-Pass.word0123456789xyz";
+constexpr char kPriceListToolPassword[] = "Tool-Pass.word0123456789xyz";
 
 std::string Encrypted(const std::string& plain) {
     std::string data = plain, error;
-    EXPECT_TRUE(ApplyPriceCipher(data, kToolPassword, error)) << error;
+    EXPECT_TRUE(ApplyPriceCipher(data, kPriceListToolPassword, error)) << error;
     return data;
 }
 
@@ -177,8 +168,9 @@ TEST_F(PriceListTool, OutputThatIsNoRegularFileIsNeverReplaced) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     int status = -1;
     std::string message;
-    EXPECT_FALSE(quorvel_test::NeededAReader(fifo.c_str(), [&] { message = Capture(encrypt + fifo.string(), status); }))
-        << "the tool waited for a reader";
+    EXPECT_FALSE(quorvel_test::NeededAReader(fifo.c_str(), [&] {
+        message = CaptureTool(encrypt + fifo.string(), status);
+    })) << "the tool waited for a reader";
     EXPECT_EQ(status, 1);
     EXPECT_NE(message.find("no process reads from the FIFO"), std::string::npos) << message;
     EXPECT_TRUE(fs::is_fifo(fifo));
@@ -194,7 +186,7 @@ TEST_F(PriceListTool, OutputThatIsNoRegularFileIsNeverReplaced) {
     EXPECT_TRUE(fs::is_fifo(fifo));
 
     // Standard output, through its link under /proc (what /dev/stdout names).
-    EXPECT_EQ(Capture(encrypt + "/proc/self/fd/1", status), Encrypted(plain));
+    EXPECT_EQ(CaptureTool(encrypt + "/proc/self/fd/1", status), Encrypted(plain));
     EXPECT_EQ(status, 0);
 
     // A null device node, and a link to it: written to, both kept.
@@ -226,7 +218,7 @@ TEST_F(PriceListTool, OutputThatIsNoRegularFileIsNeverReplaced) {
     fs::create_directory(dir_ / "folder");
     fs::create_symlink("missing.dat", dir_ / "dangling");
     for (const char* name : {"socket", "folder", "dangling"}) {
-        message = Capture(encrypt + (dir_ / name).string(), status);
+        message = CaptureTool(encrypt + (dir_ / name).string(), status);
         EXPECT_EQ(status, 1) << name;
         EXPECT_NE(message.find("cannot write"), std::string::npos) << name << ": " << message;
     }
@@ -263,7 +255,7 @@ TEST_F(PriceListTool, InputThatIsNotItsSizeIsRefused) {
     if (const std::string sys = quorvel_test::FileShorterThanItsSize(); !sys.empty()) inputs.push_back(sys);
     for (const std::string& input : inputs) {
         int status = -1;
-        const std::string message = Capture("encrypt " + input + " " + (dir_ / "out.dat").string(), status);
+        const std::string message = CaptureTool("encrypt " + input + " " + (dir_ / "out.dat").string(), status);
         EXPECT_EQ(status, 1) << input;
         EXPECT_NE(message.find("it lies on a kernel file system"), std::string::npos) << message;
         EXPECT_FALSE(fs::exists(dir_ / "out.dat")) << input;
@@ -277,7 +269,7 @@ TEST_F(PriceListTool, InputThatIsNotItsSizeIsRefused) {
 TEST_F(PriceListTool, OwnStandardOutputOrErrorIsWrittenThrough) {
     const std::string plain = "QV0001;120.5;4.5\nQKIN018001;61.2;0.52\n";
     std::ofstream(dir_ / "datapr.dat", std::ios::binary) << Encrypted(plain);
-    const std::string decrypt = kTool.string() + " decrypt " + (dir_ / "datapr.dat").string() + " ";
+    const std::string decrypt = kPriceListTool.string() + " decrypt " + (dir_ / "datapr.dat").string() + " ";
     const std::string log = (dir_ / "job.log").string();
     struct Case {
         const char* what;
@@ -323,7 +315,7 @@ TEST_F(PriceListTool, RunStoppedByTheFileSizeLimitLeavesNothing) {
         RemoveAllBut("datapr.dat");
         if (existing) std::ofstream(out, std::ios::binary) << "an older list";
         // 100 blocks: 51,200 or 102,400 bytes, by the shell.
-        const std::string command = "ulimit -f 100 && exec " + kTool.string() + " decrypt " +
+        const std::string command = "ulimit -f 100 && exec " + kPriceListTool.string() + " decrypt " +
                                     (dir_ / "datapr.dat").string() + " " + out.string();
         const int status = std::system(command.c_str());
         EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the limit did not stop the run";
@@ -377,7 +369,7 @@ TEST_F(PriceListTool, RunKilledWhileWritingLeavesNothing) {
             posix_spawnattr_setsigdefault(&attributes, &all);
             posix_spawnattr_setsigmask(&attributes, &none);
             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-            const std::string tool = kTool.string();
+            const std::string tool = kPriceListTool.string();
             char* const argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>("decrypt"),
                                   const_cast<char*>(input.c_str()), const_cast<char*>(out.c_str()), nullptr};
             pid_t pid = -1;
@@ -423,7 +415,7 @@ TEST_F(PriceListTool, PathSwappedWhileTheToolRunsIsReplacedOnlyWhenRegular) {
     fs::path device = dir_ / "null";
     if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) device = "/dev/null";
     const std::string command =
-        kTool.string() + " encrypt " + (dir_ / "plain.csv").string() + " " + out.string() + " 2>/dev/null";
+        kPriceListTool.string() + " encrypt " + (dir_ / "plain.csv").string() + " " + out.string() + " 2>/dev/null";
 
     for (const bool fifo : {true, false}) {
         fs::remove(out);
