@@ -67,17 +67,6 @@ int EditionOf(int field) { return field == 11 || field == 21 ? 0 : field; }
 
 bool IsFrameInput56(short frameTypeInput) { return frameTypeInput == 5 || frameTypeInput == 6; }
 
-double Num(const SlotValue& s) {
-    if (s.kind == SlotValue::Kind::Number) return s.number;
-    if (s.kind == SlotValue::Kind::Short) return s.small;
-    return 0;
-}
-
-const std::string& Code(const SlotValue& s) {
-    static const std::string empty;
-    return s.kind == SlotValue::Kind::Text ? s.text : empty;
-}
-
 // A component line: article code in codeSlot, quantity in qtySlot.
 struct Component {
     int codeSlot;
@@ -86,13 +75,7 @@ struct Component {
     double quantity;
 };
 
-// A priced item: price slot, code slot, quantity slot.
-struct PricedItem {
-    int priceSlot;
-    int codeSlot;
-    int qtySlot;
-};
-
+// The articles priced one by one into slots 225..237 and 274..283.
 constexpr PricedItem kPricedItems[] = {
     {225, 120, 60},  {227, 121, 61},  {228, 131, 71},  {229, 132, 72},  {230, 133, 73},  {231, 134, 74},
     {232, 135, 75},  {233, 136, 76},  {234, 137, 77},  {235, 138, 78},  {236, 139, 79},  {237, 116, 56},

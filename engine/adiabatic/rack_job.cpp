@@ -133,29 +133,13 @@ enum : int {
     kSlotOsmosisPrices = 336,
 };
 
-// Pairs (price slot, code slot, quantity slot) of slots 232..254.
-struct PricedItem {
-    int priceSlot;
-    int codeSlot;
-    int qtySlot;
-};
+// The separators and valves priced into slots 232..254.
 constexpr PricedItem kSeparatorAndValvePrices[] = {
     {232, 131, 71},  {233, 132, 72},  {234, 133, 73},  {235, 134, 74},  {236, 135, 75},  {237, 136, 76},
     {238, 137, 77},  {239, 138, 78},  {240, 139, 79},  {241, 121, 61},  {243, 216, 156}, {244, 217, 157},
     {245, 218, 158}, {246, 219, 159}, {247, 220, 160}, {248, 221, 161}, {249, 222, 162}, {250, 223, 163},
     {251, 224, 164}, {252, 206, 146}, {253, 116, 117}, {254, 118, 119},
 };
-
-double Num(const SlotValue& s) {
-    if (s.kind == SlotValue::Kind::Number) return s.number;
-    if (s.kind == SlotValue::Kind::Short) return s.small;
-    return 0;
-}
-
-const std::string& Code(const SlotValue& s) {
-    static const std::string empty;
-    return s.kind == SlotValue::Kind::Text ? s.text : empty;
-}
 
 bool SameCodeNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;

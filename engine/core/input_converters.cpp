@@ -8,7 +8,7 @@
 #include "quorvel.h"
 
 int32_t TruncateToInt(double value) {
-    if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+    if (!FitsInt32(value)) return INT32_MIN;
     return static_cast<int32_t>(value);
 }
 

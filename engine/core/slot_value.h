@@ -38,6 +38,28 @@ struct SlotValue {
     bool IsText() const { return kind == Kind::Text; }
 };
 
+// The number a slot holds (a 16-bit one widened); 0 for a text or an empty
+// slot.
+inline double Num(const SlotValue& s) {
+    if (s.kind == SlotValue::Kind::Number) return s.number;
+    if (s.kind == SlotValue::Kind::Short) return s.small;
+    return 0;
+}
+
+// The text a slot holds; empty for a number or an empty slot.
+inline const std::string& Code(const SlotValue& s) {
+    static const std::string empty;
+    return s.kind == SlotValue::Kind::Text ? s.text : empty;
+}
+
+// An article priced on a result list: the price goes into priceSlot, from
+// the article code in codeSlot and the quantity in qtySlot.
+struct PricedItem {
+    int priceSlot;
+    int codeSlot;
+    int qtySlot;
+};
+
 template <std::size_t N>
 using SlotArray = std::array<SlotValue, N>;
 

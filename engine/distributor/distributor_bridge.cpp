@@ -20,6 +20,7 @@
 #include "engine/core/fixed_text.h"
 #include "engine/core/frame.h"
 #include "engine/core/globals.h"
+#include "engine/core/input_converters.h"
 #include "engine/distributor/distributor.h"
 #include "engine/distributor/distributor_fetch.h"
 #include "platform/codepage.h"
@@ -88,18 +89,17 @@ constexpr RequestField kRequestFields[] = {
     {"inletkittype3", QVEN_INLETKITTYPE3, FieldKind::Integer},
 };
 
-bool FitsInt32(double v) { return v > -2147483649.0 && v < 2147483648.0; }  // false for NaN
-
-// Truncation toward zero; values outside the 32-bit range are held at its
-// limits (NaN gives 0).
-int TruncateToInt(double v) {
+// Truncation toward zero, saturating: values outside the 32-bit range are
+// held at its limits, and NaN gives 0.
+int SaturateToInt(double v) {
     if (FitsInt32(v)) return static_cast<int>(v);
     if (std::isnan(v)) return 0;
     return v > 0 ? INT_MAX : INT_MIN;
 }
 
-short TruncateToShort(double v) {
-    const int i = TruncateToInt(v);
+// The same, held at the 16-bit range.
+short SaturateToShort(double v) {
+    const int i = SaturateToInt(v);
     if (i > SHRT_MAX) return SHRT_MAX;
     if (i < SHRT_MIN) return SHRT_MIN;
     return static_cast<short>(i);
@@ -156,7 +156,7 @@ void FillSlotsAt(const rapidjson::Value& value, std::string prefix, const QvenTe
 
 // Copy of one slot into a record field.  A slot that holds nothing, or a
 // value of the other kind, leaves the cleared field as it is; a number goes
-// into a 16-bit or 32-bit field truncated toward zero.
+// into a 16-bit or 32-bit field truncated toward zero and held at its range.
 void CopySlot(const SlotValue& slot, const FieldRef& field) {
     if (const auto* text = std::get_if<std::span<char>>(&field)) {
         if (slot.IsText()) CopyFixed(*text, slot.text);
@@ -164,8 +164,8 @@ void CopySlot(const SlotValue& slot, const FieldRef& field) {
     }
     if (!slot.IsNumber()) return;
     if (const auto* v = std::get_if<double*>(&field)) **v = slot.number;
-    else if (const auto* v = std::get_if<int*>(&field)) **v = TruncateToInt(slot.number);
-    else if (const auto* v = std::get_if<short*>(&field)) **v = TruncateToShort(slot.number);
+    else if (const auto* v = std::get_if<int*>(&field)) **v = SaturateToInt(slot.number);
+    else if (const auto* v = std::get_if<short*>(&field)) **v = SaturateToShort(slot.number);
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ std::string BuildQVENRequest(const double* input) {
         writer.Key(f.key);
         switch (f.kind) {
         case FieldKind::Number: writer.Double(input[f.field]); break;
-        case FieldKind::Integer: writer.Int(TruncateToInt(input[f.field])); break;
+        case FieldKind::Integer: writer.Int(SaturateToInt(input[f.field])); break;
         case FieldKind::Log: writer.Int(input[f.field] == 1.0 ? 1 : 0); break;
         case FieldKind::Skipped: writer.Int(1); break;  // "getprices"
         }

@@ -32,8 +32,9 @@ QRect InputControlRect() { return {DluX(346), DluY(7), DluX(282), DluY(367)}; }
 
 namespace {
 
-// A double truncated toward zero into an int, saturating at the int range.
-int TruncateToInt(double d) {
+// An error number read from a double slot: truncated toward zero and held at
+// the int range; NaN reads as QUORVEL_ERR_EXCEPTION.
+int ErrorNumberOf(double d) {
     if (std::isnan(d)) return QUORVEL_ERR_EXCEPTION;
     if (d >= double(INT_MAX)) return INT_MAX;
     if (d <= double(INT_MIN)) return INT_MIN;
@@ -50,11 +51,11 @@ double RawDouble(const VARIANT& v) {
 
 int JobErrorNumber(const VARIANT* results) {
     const VARIANT& error = results[JOBHUM_RIS_ERRORNUMBER];
-    if (error.vt == VT_R8) return TruncateToInt(error.dblVal);
+    if (error.vt == VT_R8) return ErrorNumberOf(error.dblVal);
     if (error.vt == VT_I2) return error.iVal;
     // Slot 25 was never written: the job was stopped by an exception (slot 24
     // holds the frame code) or before it started (slot 24 holds the status).
-    const int code = TruncateToInt(RawDouble(results[JOBHUM_RIS_STATUS]));
+    const int code = ErrorNumberOf(RawDouble(results[JOBHUM_RIS_STATUS]));
     return code != 0 ? code : QUORVEL_ERR_EXCEPTION;
 }
 
