@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/input_converters.h"
 #include "platform/variant.h"
 
 bool RoundToHolds(double x, int n) {
     const double s = x * std::pow(10.0, n);
-    return std::isfinite(s) && s > -2147483649.0 && s < 2147483648.0;
+    return FitsInt32(s);  // false for an infinite or NaN s too
 }
 
 double RoundTo(double x, int n) {
