@@ -64,9 +64,6 @@ struct QVENCandidate : QVENModels {
     short velocityOk;
     double score;
     bool assembled;
-    double distributorWeight, inletkitWeight, valveWeight, electricactuatorWeight, yfilterftWeight, yfilterdropftWeight,
-        condensatetubeWeight, dischargetubeWeight, coverkitWeight, tjunctionWeight, twotubeconnectionWeight,
-        multipipekitWeight, connectionwithvalveWeight;
 
     // Every byte zero, then an empty reverse-osmosis set.
     void ClearAll();
@@ -96,8 +93,8 @@ void FixCandidateItems(const QVENRequestItem& item, double load, QVENCandidate& 
 int AssembleCandidate(const QVENRequestItem& item, double load, short warning1, short warning2,
                       QVENCandidate& candidate);
 // Price total by the sentinel rule: -3 without a price list, -2 when any
-// price is -2, else the sum, over the 21 prices in response order, each net
-// of a discount of the given per cent.
+// price is -2, else the sum of the parts' prices (qven_parts::kParts, in its
+// order), each net of a discount of the given per cent.
 double PriceTotal(const QVENModels& m, double discount = 0);
 
 // ---- Response (distributor_response.cpp) -----------------------------------

@@ -11,6 +11,7 @@
 #include "engine/core/record_field.h"
 #include "engine/core/rounding.h"
 #include "engine/distributor/distributor.h"
+#include "engine/distributor/distributor_parts.h"
 
 namespace qven_catalogue {
 
@@ -89,6 +90,10 @@ const char* const kTwoTubeConnection[2][2] = {{"QV2TS00E01", "QV2TL00E01"}, {"QV
 namespace {
 
 using namespace qven_catalogue;
+using qven_parts::Count;
+using qven_parts::kParts;
+using qven_parts::Part;
+using qven_parts::Weighed;
 
 bool IsVertical(const QVENCandidate& c) { return c.type != kTypeQV7; }
 
@@ -283,65 +288,6 @@ void AddCondensateTubes(const QVENRequestItem& q, double load, QVENCandidate& c)
     }
 }
 
-// How many of a part a candidate takes.
-enum class Count : unsigned char {
-    Units,  // the distributor itself: QV7 its tubes, else 1
-    One,    // the main inlet kit: one, whatever its quantity
-    Qty,    // the part's quantity field; a part of quantity 0 keeps its start price and weight
-};
-
-// One part of a candidate: its code, how many, its price, and its weight
-// where the part is weighed.
-struct Part {
-    RecordField<QVENModels> code;
-    Count count;
-    short QVENModels::*qty;  // with Count::Qty
-    double QVENModels::*price;
-    double QVENCandidate::*weight;  // nullptr: not weighed
-};
-
-using M = QVENModels;
-using C = QVENCandidate;
-
-// The parts in the order of the response's prices, which the total adds
-// them in; weighttotal adds the weights in the same order.
-constexpr Part kParts[] = {
-    {Field<&M::code>, Count::Units, nullptr, &M::humidifierPrice, &C::distributorWeight},
-    {Field<&M::inletkitCode>, Count::One, nullptr, &M::inletkitPrice, &C::inletkitWeight},
-    {Field<&M::valveCode>, Count::Qty, &M::valveQty, &M::valvePrice, &C::valveWeight},
-    {Field<&M::electricactuatorCode>, Count::Qty, &M::electricactuatorQty, &M::electricactuatorPrice,
-     &C::electricactuatorWeight},
-    {Field<&M::yfilterftCode>, Count::Qty, &M::yfilterftQty, &M::yfilterftPrice, &C::yfilterftWeight},
-    {Field<&M::yfilterdropftCode>, Count::Qty, &M::yfilterdropftQty, &M::yfilterdropftPrice, &C::yfilterdropftWeight},
-    {Field<&M::condensatetubeCode>, Count::Qty, &M::condensatetubeQty, &M::condensatekitPrice,
-     &C::condensatetubeWeight},
-    {Field<&M::dischargetubeCode>, Count::Qty, &M::dischargetubeQty, &M::dischargetubePrice, &C::dischargetubeWeight},
-    {Field<&M::coverkitCode>, Count::Qty, &M::coverkitQty, &M::coverkitPrice, &C::coverkitWeight},
-    {Field<&M::tjunctionCode>, Count::Qty, &M::tjunctionQty, &M::tjunctionPrice, &C::tjunctionWeight},
-    {Field<&M::twotubeconnectionCode>, Count::Qty, &M::twotubeconnectionQty, &M::twotubeconnectionPrice,
-     &C::twotubeconnectionWeight},
-    {Field<&M::multipipekitCode>, Count::Qty, &M::multipipekitQty, &M::condensatekit2Price, &C::multipipekitWeight},
-    {Field<&M::connectionwithvalveCode>, Count::Qty, &M::connectionwithvalveQty, &M::distributorvalvePrice,
-     &C::connectionwithvalveWeight},
-    {Field<&M::seismickitCode>, Count::Qty, &M::seismickitQty, &M::seismickitPrice, nullptr},
-    {Field<&M::condensatepipe15Code>, Count::Qty, &M::condensatepipe15Qty, &M::condensatepipe15Price, nullptr},
-    {Field<&M::condensatepipe20Code>, Count::Qty, &M::condensatepipe20Qty, &M::condensatepipe20Price, nullptr},
-    {Field<&M::condensatefastjointpipeCode>, Count::Qty, &M::condensatefastjointpipeQty,
-     &M::condensatefastjointpipePrice, nullptr},
-    {Field<&M::draintemperingkitCode>, Count::Qty, &M::draintemperingkitQty, &M::draintemperingkitPrice, nullptr},
-    {Field<&M::strainervalveconnectionkitCode>, Count::Qty, &M::strainervalveconnectionkitQty,
-     &M::strainervalveconnectionkitPrice, nullptr},
-    {Field<&M::airprovingswitchCode>, Count::Qty, &M::airprovingswitchQty, &M::airprovingswitchPrice, nullptr},
-    {Field<&M::inletkittypeCode>, Count::Qty, &M::inletkittypeQty, &M::inletkittypePrice, nullptr},
-};
-
-constexpr bool PartsAreSound() {
-    for (const Part& part : kParts)
-        if (!part.code.isText || (part.count == Count::Qty) != (part.qty != nullptr) || !part.price) return false;
-    return true;
-}
-static_assert(PartsAreSound());
-
 // The quantity that prices and weighs a part.
 double Quantity(const Part& part, const QVENCandidate& c) {
     switch (part.count) {
@@ -373,11 +319,8 @@ void Price(QVENCandidate& c) {
 void Weigh(QVENCandidate& c) {
     const bool listed = !g_mapWeight.empty();
     c.weighttotal = 0;
-    for (const Part& part : kParts) {
-        if (!part.weight) continue;
-        c.*part.weight = listed && Taken(part, c) ? PartWeight(part, c) : 0;
-        c.weighttotal += c.*part.weight;
-    }
+    for (const Part& part : kParts)
+        if (part.weighed == Weighed::Yes) c.weighttotal += listed && Taken(part, c) ? PartWeight(part, c) : 0;
 }
 
 }  // namespace

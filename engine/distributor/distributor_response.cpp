@@ -12,6 +12,7 @@
 #include "engine/core/record_field.h"
 #include "engine/core/rounding.h"
 #include "engine/distributor/distributor.h"
+#include "engine/distributor/distributor_parts.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -24,7 +25,6 @@ enum class QvenJsonKind : unsigned char {
     Whole,     // a number rounded to a whole number
     Rounded2,  // a number rounded to 2 decimals
     Cv,        // the valve's Cv, from its Kv (the field), rounded to 2 decimals
-    Total,     // the price total (no field)
 };
 
 // One leaf of a solution object: its key path (the member names below the
@@ -125,32 +125,7 @@ constexpr QvenJsonField kQvenJsonFields[] = {
     {"accessories-steamhose40", Text, Field<&QVENModels::steamhose40>},
     {"accessories-steamhose80", Text, Field<&QVENModels::steamhose80>},
 };
-// The prices, written when the item asks for them.
-constexpr QvenJsonField kQvenJsonPrices[] = {
-    {"prices-humidifier", Number, Field<&QVENModels::humidifierPrice>},
-    {"prices-inletkit", Number, Field<&QVENModels::inletkitPrice>},
-    {"prices-valve", Number, Field<&QVENModels::valvePrice>},
-    {"prices-electricactuator", Number, Field<&QVENModels::electricactuatorPrice>},
-    {"prices-yfilterft", Number, Field<&QVENModels::yfilterftPrice>},
-    {"prices-yfilterdropft", Number, Field<&QVENModels::yfilterdropftPrice>},
-    {"prices-condensatekit", Number, Field<&QVENModels::condensatekitPrice>},
-    {"prices-dischargetube", Number, Field<&QVENModels::dischargetubePrice>},
-    {"prices-coverkit", Number, Field<&QVENModels::coverkitPrice>},
-    {"prices-tjunction", Number, Field<&QVENModels::tjunctionPrice>},
-    {"prices-2tconnection", Number, Field<&QVENModels::twotubeconnectionPrice>},
-    {"prices-condensatekit2", Number, Field<&QVENModels::condensatekit2Price>},
-    {"prices-distributorvalve", Number, Field<&QVENModels::distributorvalvePrice>},
-    {"prices-seismickit", Number, Field<&QVENModels::seismickitPrice>},
-    {"prices-condensatepipe15", Number, Field<&QVENModels::condensatepipe15Price>},
-    {"prices-condensatepipe20", Number, Field<&QVENModels::condensatepipe20Price>},
-    {"prices-condensatefastjointpipe", Number, Field<&QVENModels::condensatefastjointpipePrice>},
-    {"prices-draintemperingkit", Number, Field<&QVENModels::draintemperingkitPrice>},
-    {"prices-strainervalveconnectionkit", Number, Field<&QVENModels::strainervalveconnectionkitPrice>},
-    {"prices-airprovingswitch", Number, Field<&QVENModels::airprovingswitchPrice>},
-    {"prices-inletkittype", Number, Field<&QVENModels::inletkittypePrice>},
-    {"prices-totalprice", Total, {}},
-};
-static_assert(TextKindsAgree(kQvenJsonFields, Text) && TextKindsAgree(kQvenJsonPrices, Text));
+static_assert(TextKindsAgree(kQvenJsonFields, Text));
 
 class SolutionWriter {
 public:
@@ -176,6 +151,21 @@ public:
         CloseTo(0);
     }
 
+    // The object "prices": the parts' prices as they are, in the parts'
+    // order, then "totalprice" by the sentinel rule (-3 without a price
+    // list, -2 when an article is not listed).
+    void Prices(const QVENModels& m) {
+        Key("prices");
+        w_.StartObject();
+        for (const qven_parts::Part& part : qven_parts::kParts) {
+            Key(part.key);
+            WriteNumber(m.*part.price);
+        }
+        Key("totalprice");
+        WriteNumber(PriceTotal(m));
+        w_.EndObject();
+    }
+
 private:
     void Key(std::string_view key) { w_.Key(key.data(), static_cast<rapidjson::SizeType>(key.size())); }
 
@@ -193,7 +183,7 @@ private:
     }
 
     void Value(const QvenJsonField& leaf, const QVENModels& m) {
-        const ConstFieldRef field = leaf.field.in ? leaf.field.in(m) : ConstFieldRef();
+        const ConstFieldRef field = leaf.field.in(m);
         switch (leaf.kind) {
         case Text: WriteText(FieldText(field)); break;
         case Integer: w_.Int(static_cast<int>(FieldNumber(field))); break;
@@ -201,9 +191,6 @@ private:
         case Whole: WriteNumber(RoundTo(FieldNumber(field), 0)); break;
         case Rounded2: WriteNumber(RoundTo(FieldNumber(field), 2)); break;
         case Cv: WriteNumber(RoundTo(FieldNumber(field) / 0.865, 2)); break;
-        // The total follows the sentinel rule: -3 without a price list,
-        // -2 when an article is not listed.
-        case Total: WriteNumber(PriceTotal(m)); break;
         }
     }
 
@@ -229,7 +216,7 @@ private:
 
 void WriteSolution(SolutionWriter& s, const QVENModels& m, bool withPrices) {
     s.Leaves(kQvenJsonFields, m);
-    if (withPrices) s.Leaves(kQvenJsonPrices, m);
+    if (withPrices) s.Prices(m);
 }
 
 }  // namespace
