@@ -21,6 +21,7 @@
 #include "platform/variant.h"
 #include "support/fifo_writer.h"
 #include "support/short_file.h"
+#include "support/temp_folder.h"
 #include "support/work_measures.h"
 
 using namespace platform;
@@ -127,9 +128,8 @@ TEST(System, ErrnoValuesBecomeWindowsCodes) {
 // or read.
 TEST(System, ReadRegularFileOnlyWithinTheLimit) {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/quorvel-read-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir(pattern);
+    const quorvel_test::TempFolder folder("quorvel-read");
+    const fs::path& dir = folder.Path();
     std::ofstream(dir / "ten", std::ios::binary) << "0123456789";
     std::ofstream(dir / "empty", std::ios::binary);
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
@@ -168,7 +168,6 @@ TEST(System, ReadRegularFileOnlyWithinTheLimit) {
         }
         EXPECT_EQ(contents, c.contents) << c.name << " " << c.limit;
     }
-    fs::remove_all(dir);
 }
 
 // A file that holds more than the size it reports (files under /proc and
@@ -210,9 +209,8 @@ TEST(System, ReadRegularFileRefusesAFileOfAKernelFileSystem) {
     if (notes.empty()) GTEST_SKIP() << "no /sys/kernel/notes that holds the size it reports";
     std::ifstream in(notes, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    char pattern[] = "/tmp/quorvel-kernel-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir(pattern);
+    const quorvel_test::TempFolder folder("quorvel-kernel");
+    const fs::path& dir = folder.Path();
     fs::create_symlink(notes, dir / "link");
     std::ofstream(dir / "copy", std::ios::binary) << bytes;
     for (const fs::path& path : {fs::path(notes), dir / "link"}) {
@@ -225,16 +223,14 @@ TEST(System, ReadRegularFileRefusesAFileOfAKernelFileSystem) {
     std::string contents;
     EXPECT_EQ(ReadRegularFile((dir / "copy").c_str(), 1 << 20, contents), FileReadResult::kRead);
     EXPECT_EQ(contents, bytes);
-    fs::remove_all(dir);
 }
 
 // The kernel's attribute file systems are told by the opened file and by
 // the path; tmpfs, devtmpfs, a pipe and the disk are none of them.
 TEST(System, KernelFileSystemsAreToldApart) {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/quorvel-fstype-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir(pattern);
+    const quorvel_test::TempFolder folder("quorvel-fstype");
+    const fs::path& dir = folder.Path();
     std::ofstream(dir / "file") << "data";
     fs::create_symlink("/proc/self/status", dir / "link");
     struct Case {
@@ -274,16 +270,14 @@ TEST(System, KernelFileSystemsAreToldApart) {
     EXPECT_FALSE(IsOnKernelFileSystem(-1));
     EXPECT_FALSE(IsOnKernelFileSystem("/no/such/path"));
     fs::remove("/dev/shm/quorvel-fstype-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
 }
 
 // The type is known before the file is opened: a link to a FIFO (or to a
 // device, some of which act when opened) is refused without being opened.
 TEST(System, ReadRegularFileOpensNothingButARegularFile) {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/quorvel-open-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir(pattern);
+    const quorvel_test::TempFolder folder("quorvel-open");
+    const fs::path& dir = folder.Path();
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     fs::create_symlink(dir / "fifo", dir / "link");
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -301,7 +295,6 @@ TEST(System, ReadRegularFileOpensNothingButARegularFile) {
     ::close(fd);
     EXPECT_GT(::read(watch, events, sizeof events), 0);
     ::close(watch);
-    fs::remove_all(dir);
 }
 
 // A path swapped between a regular file and a FIFO while it is read: the
@@ -310,9 +303,8 @@ TEST(System, ReadRegularFileOpensNothingButARegularFile) {
 // refusal.
 TEST(System, ReadRegularFileOfAPathSwappedToAFifoNeverWaits) {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/quorvel-swap-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir(pattern);
+    const quorvel_test::TempFolder folder("quorvel-swap");
+    const fs::path& dir = folder.Path();
     std::ofstream(dir / "regular", std::ios::binary) << "data";
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     const fs::path path = dir / "path", next = dir / "next";
@@ -340,5 +332,4 @@ TEST(System, ReadRegularFileOfAPathSwappedToAFifoNeverWaits) {
     EXPECT_EQ(other, 0);
     EXPECT_GT(read, 0);
     EXPECT_GT(refused, 0);
-    fs::remove_all(dir);
 }

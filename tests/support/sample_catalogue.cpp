@@ -37,18 +37,14 @@ void UseSamplePassword() {
     unsetenv("QUORVEL_PRICE_PASSWORD_FILE");
 }
 
-ScratchDir::ScratchDir(const std::string& stem) {
-    std::string pattern = (fs::temp_directory_path() / (stem + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder " + pattern);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
+ScratchDir::ScratchDir(const std::string& stem) : folder_(stem), previous_(fs::current_path()) {
+    fs::current_path(folder_.Path());
 }
 
+// The folder itself goes after the previous directory is back.
 ScratchDir::~ScratchDir() {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
-    fs::remove_all(dir_, ignored);
 }
 
 SampleCatalogueDir::SampleCatalogueDir(const CatalogueSetup& setup) : ScratchDir(setup.stem) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace quorvel_test {
 
 // The whole content of a file (empty when it cannot be read).
@@ -30,10 +32,11 @@ public:
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    const std::filesystem::path& Path() const { return dir_; }
+    const std::filesystem::path& Path() const { return folder_.Path(); }
 
 private:
-    std::filesystem::path dir_, previous_;
+    TempFolder folder_;
+    std::filesystem::path previous_;
 };
 
 // What goes into a sample catalogue folder.
