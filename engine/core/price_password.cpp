@@ -12,14 +12,18 @@
 
 namespace {
 
-std::string NotRegular(const char* fileName) {
-    return std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
-           ") is not a regular file.";
+// "No price list: the password file named by ... (fileName) <what>".
+std::string PasswordFileMessage(const char* fileName, const char* what) {
+    return std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName + ") " +
+           what;
 }
 
+std::string NotRegular(const char* fileName) { return PasswordFileMessage(fileName, "is not a regular file."); }
+
+std::string CannotRead(const char* fileName) { return PasswordFileMessage(fileName, "cannot be read."); }
+
 std::string OnKernelFileSystem(const char* fileName) {
-    return std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
-           ") is not a regular file: it lies on a kernel file system (as /proc and /sys).";
+    return PasswordFileMessage(fileName, "is not a regular file: it lies on a kernel file system (as /proc and /sys).");
 }
 
 // The first line of the password file, line end excluded; false with why
@@ -38,9 +42,7 @@ bool ReadPasswordLine(const char* fileName, std::string& password, std::string& 
         // the file already.
         if (result == platform::FileReadResult::kNotRegular)
             why = platform::IsOnKernelFileSystem(fileName) ? OnKernelFileSystem(fileName) : NotRegular(fileName);
-        else
-            why = std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
-                  ") cannot be read.";
+        else why = CannotRead(fileName);
         return false;
     }
     // Room for a line of the limit and its line end.
@@ -62,8 +64,7 @@ bool ReadPasswordLine(const char* fileName, std::string& password, std::string& 
     while (lineLength > 0 && buffer[lineLength - 1] == '\r') --lineLength;
     bool ok = false;
     if (failed) {
-        why = std::string("No price list: the password file named by QUORVEL_PRICE_PASSWORD_FILE (") + fileName +
-              ") cannot be read.";
+        why = CannotRead(fileName);
     } else if (length > size || (ended && length < size)) {
         // More than the file reports or fewer (it changed meanwhile, or its
         // file system reports no true size): not a file that holds a
