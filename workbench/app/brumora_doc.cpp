@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <new>
@@ -52,12 +51,10 @@ QString CreateReason(const QString& path) {
     return QStringLiteral("il file non si può creare");
 }
 
-// Gives the open file fd the owner and group of the file path, else its
-// group alone; false when path names no file or neither may be set.
-bool TakeOwnerAndGroup(int fd, const QString& path) {
-    struct stat old {};
-    if (::stat(QFile::encodeName(path).constData(), &old) != 0) return false;
-    return ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+// Gives the open file fd the owner and group of the file old, else its
+// group alone; false when neither may be set.
+bool TakeOwnerAndGroup(int fd, const QFileInfo& old) {
+    return ::fchown(fd, old.ownerId(), old.groupId()) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.groupId()) == 0;
 }
 
 }  // namespace
@@ -155,11 +152,11 @@ bool CBrumoraDoc::OnSaveDocument(const QString& path, QString& error) {
     // the saver may set them (root may, another user his own groups); else
     // it is the saver's, as any new file.  Before the permissions: a change
     // of owner may clear some of them.
-    TakeOwnerAndGroup(file.handle(), path);
+    const QFileInfo existing(path);
+    if (existing.exists()) TakeOwnerAndGroup(file.handle(), existing);
     // The replacement takes the permissions of the file it replaces exactly;
     // QSaveFile alone counts the saver's own rights among them, which adds
     // the owner's write bit to a read-only document that root saves over.
-    const QFileInfo existing(path);
     const QFileDevice::Permissions saversOwn = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
     if ((existing.exists() && !file.setPermissions(existing.permissions() & ~saversOwn)) || !file.commit()) {
         error = QStringLiteral("il file non si può sostituire");
