@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -453,7 +454,9 @@ TEST_F(PriceListTool, PathSwappedWhileTheToolRunsIsReplacedOnlyWhenRegular) {
 // the old file's owner and group: another user's list stays theirs, one
 // shared with a group stays the group's.  The mode is the tool's: owner
 // access only for a plain list.
-TEST_F(PriceListTool, ReplacedFileKeepsItsOwnerAndGroup) {
+// An encrypted list is no secret: it takes the place of the file it
+// replaces, owner and group included.
+TEST_F(PriceListTool, EncryptedListKeepsTheOwnerAndGroupOfTheFileItReplaces) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
     const std::string plain = "QV0001;120.5;4.5\n";
     std::ofstream(dir_ / "plain.csv", std::ios::binary) << plain;
@@ -471,8 +474,7 @@ TEST_F(PriceListTool, ReplacedFileKeepsItsOwnerAndGroup) {
     };
     const Case cases[] = {
         {"encrypt", "plain.csv", "out.dat", "out.dat", 65534, 65534, 0644, 0644},
-        {"decrypt", "datapr.dat", "out.csv", "out.csv", 65534, 65534, 0644, 0600},
-        {"decrypt", "datapr.dat", "shared.csv", "shared.csv", 0, 65534, 0640, 0600},
+        {"encrypt", "plain.csv", "shared.dat", "shared.dat", 0, 65534, 0640, 0644},
         {"encrypt", "plain.csv", "link", "lists/target", 65534, 65534, 0644, 0644},
     };
     for (const Case& c : cases) {
@@ -490,4 +492,60 @@ TEST_F(PriceListTool, ReplacedFileKeepsItsOwnerAndGroup) {
         EXPECT_NE(ReadFile(file), "an older list") << c.out;
     }
     EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
+}
+
+// A decrypted list is its runner's alone, whoever made the file it replaces:
+// in a folder that all may write, another user may have made it first to
+// read what lands there.
+TEST_F(PriceListTool, DecryptedListIsTheRunnersWhoeverOwnedTheFileItReplaces) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNogroup = 65534;
+    std::ofstream(dir_ / "datapr.dat", std::ios::binary) << Encrypted(LongList(4096));
+    // A folder such as /tmp, which the other user can reach.
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    const fs::path shared = dir_ / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    fs::create_symlink("prices.csv", shared / "link");
+    struct Case {
+        const char* out;
+        uid_t uid;
+        gid_t gid;
+        mode_t before;
+    };
+    const Case cases[] = {
+        {"prices.csv", kNobody, kNogroup, 0600},  // made first with umask 077
+        {"prices.csv", kNobody, kNogroup, 0644},
+        {"prices.csv", 0, kNogroup, 0640},  // the group could read it
+        {"link", kNobody, kNogroup, 0600},  // the file behind a link
+    };
+    const fs::path file = shared / "prices.csv";
+    for (const Case& c : cases) {
+        fs::remove(file);
+        std::ofstream(file, std::ios::binary) << "an older list";
+        ASSERT_EQ(::chown(file.c_str(), c.uid, c.gid), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.before), 0);
+        EXPECT_EQ(Run("decrypt " + (dir_ / "datapr.dat").string() + " " + (shared / c.out).string()), 0) << c.out;
+        const struct stat after = LinkStatus(file);
+        EXPECT_TRUE(S_ISREG(after.st_mode));
+        EXPECT_EQ(after.st_uid, ::geteuid()) << c.out << " " << std::oct << c.before;
+        EXPECT_EQ(after.st_gid, ::getegid()) << c.out << " " << std::oct << c.before;
+        EXPECT_EQ(after.st_mode & 07777, 0600u) << c.out << " " << std::oct << c.before;
+        EXPECT_EQ(ReadFile(file), LongList(4096)) << c.out;
+        // What the other user can read of it: nothing.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool asNobody = ::setgroups(0, nullptr) == 0 && ::setgid(kNogroup) == 0 && ::setuid(kNobody) == 0;
+            const int fd = asNobody ? ::open(file.c_str(), O_RDONLY) : -1;
+            ::_exit(!asNobody ? 2 : fd < 0 && errno == EACCES ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << c.out << " " << std::oct << c.before << ": the other user "
+            << (WIFEXITED(status) && WEXITSTATUS(status) == 2 ? "could not be taken on" : "reads the list");
+    }
+    EXPECT_TRUE(fs::is_symlink(shared / "link"));
 }

@@ -38,13 +38,19 @@ int Usage() {
                  "a pipe with a reader) is written to; anything else is refused. The tool's own\n"
                  "standard output or error (/dev/stdout, /dev/stderr, or the name of the file they\n"
                  "go to) is written to through them, as the shell opened them: an append stays an\n"
-                 "append. The new file has no name until it is complete, so a run stopped while it\n"
-                 "writes leaves nothing beside OUT; a file of OUT's name is replaced only while it is\n"
-                 "a regular file, also when the path is swapped meanwhile; a replaced file keeps its\n"
-                 "owner and group where the tool may set them. Where the file system cannot make a\n"
-                 "file without a name or exchange two names, the new file is written under a name\n"
-                 "beside OUT (the signals that can be caught wait until that name is gone; SIGKILL\n"
-                 "can leave it behind), and a path swapped in just before the rename may be replaced.\n";
+                 "append, and the file keeps the mode it has or the shell gives it (for a decrypted\n"
+                 "list, umask 077 first).\n"
+                 "The new file has no name until it is complete, so a run stopped while it writes\n"
+                 "leaves nothing beside OUT, except that SIGKILL in the instant in which the new file\n"
+                 "takes OUT's place can leave OUT.XXXXXX, with the new or the old list. A file of\n"
+                 "OUT's name is replaced only while it is a regular file, also when the path is\n"
+                 "swapped meanwhile. A decrypted list belongs to the user who runs the tool, mode 600,\n"
+                 "whoever owned the file it replaces; an encrypted list, mode 644, keeps the owner and\n"
+                 "group of the file it replaces where the tool may set them. Where the file system\n"
+                 "cannot make a file without a name or exchange two names, the new file is written\n"
+                 "under a name beside OUT (the signals that can be caught wait until that name is\n"
+                 "gone; SIGKILL can leave it behind), and a path swapped in just before the rename\n"
+                 "may be replaced.\n";
     return 2;
 }
 
@@ -163,15 +169,21 @@ bool PutInPlace(int dir, std::string& temp, const std::string& name, const struc
     return false;
 }
 
+// Who owns the new file that replaces a regular file.
+enum class NewOwner {
+    kAsReplaced,  // the owner and group of the replaced file, where this user may set them
+    kRunner,      // the user who runs the tool, whoever owned the replaced file
+};
+
 // Writes the data to a new file in the folder dir that takes the name name:
 // a regular file, old, that it replaces (and whose owner and group it takes
-// where this user may set them), or nothing.  The new file has no name until
+// when owner says so), or nothing.  The new file has no name until
 // it is complete, so a run stopped at any point leaves neither half a file
 // nor a copy beside name; where the file system cannot do that, it is named
 // at once and the signals that can be caught wait until the name is gone.
 // False with why set.
 bool ReplaceIn(int dir, const std::string& name, const struct stat* old, const std::string& data, mode_t mode,
-               std::string& why) {
+               NewOwner owner, std::string& why) {
     if (old) {
         struct stat now {};
         if (::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != old->st_dev ||
@@ -192,7 +204,7 @@ bool ReplaceIn(int dir, const std::string& name, const struct stat* old, const s
     }
     if (fd < 0) return Failed(why);
     // The owner first: a change of owner may clear mode bits.
-    if (old) TakeOwner(fd, *old);
+    if (old && owner == NewOwner::kAsReplaced) TakeOwner(fd, *old);
     struct stat made {};
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fstat(fd, &made) == 0;
     if (!ok) Failed(why);
@@ -220,10 +232,10 @@ bool ReplaceIn(int dir, const std::string& name, const struct stat* old, const s
 
 // ReplaceIn in the folder named folder.
 bool ReplaceFile(const std::string& folder, const std::string& name, const struct stat* old, const std::string& data,
-                 mode_t mode, std::string& why) {
+                 mode_t mode, NewOwner owner, std::string& why) {
     const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return Failed(why);
-    const bool ok = ReplaceIn(dir, name, old, data, mode, why);
+    const bool ok = ReplaceIn(dir, name, old, data, mode, owner, why);
     ::close(dir);
     return ok;
 }
@@ -257,7 +269,7 @@ bool WriteInto(const char* path, bool fifo, const std::string& data, std::string
 
 // Writes the data to path: see the usage.  What path names behind links is
 // what counts, and a link is never replaced.  False with why set.
-bool WriteOutput(const char* path, const std::string& data, mode_t mode, std::string& why) {
+bool WriteOutput(const char* path, const std::string& data, mode_t mode, NewOwner owner, std::string& why) {
     struct stat st {};
     if (::stat(path, &st) != 0) {
         if (errno != ENOENT) return Failed(why);
@@ -266,7 +278,7 @@ bool WriteOutput(const char* path, const std::string& data, mode_t mode, std::st
             return false;
         }
         const auto [folder, name] = SplitPath(path);
-        return ReplaceFile(folder, name, nullptr, data, mode, why);
+        return ReplaceFile(folder, name, nullptr, data, mode, owner, why);
     }
     // The file that the tool's standard output or error has open is written
     // through that descriptor: a new file in its place would take what the
@@ -287,7 +299,7 @@ bool WriteOutput(const char* path, const std::string& data, mode_t mode, std::st
     if (!real) return Failed(why);
     const auto [folder, name] = SplitPath(real);
     std::free(real);
-    return ReplaceFile(folder, name, &st, data, mode, why);
+    return ReplaceFile(folder, name, &st, data, mode, owner, why);
 }
 
 // The engine stops reading the list at the first empty line.
@@ -341,9 +353,11 @@ int main(int argc, char** argv) {
         std::cerr << "quorvel-pricelist: " << error << " (is OpenSSL's legacy provider installed?)\n";
         return 1;
     }
-    // A decrypted list is a secret: owner access only.
+    // A decrypted list is a secret: its runner's alone, whoever owned the
+    // file it replaces (who may be anyone, in a folder that all may write).
     std::string whyNot;
-    const bool written = WriteOutput(argv[3], data, encrypt ? 0644 : 0600, whyNot);
+    const bool written = encrypt ? WriteOutput(argv[3], data, 0644, NewOwner::kAsReplaced, whyNot)
+                                 : WriteOutput(argv[3], data, 0600, NewOwner::kRunner, whyNot);
     if (!encrypt) OPENSSL_cleanse(data.data(), data.size());
     if (!written) {
         std::cerr << "quorvel-pricelist: cannot write " << argv[3] << ": " << whyNot << '\n';
