@@ -1,7 +1,6 @@
 #include "workbench/app/brumora_app.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrintDialog>
@@ -14,6 +13,7 @@
 #include "workbench/app/brumora_view.h"
 #include "workbench/app/commands.h"
 #include "workbench/app/dialogs/register_dialogs.h"
+#include "workbench/app/file_dialogs.h"
 #include "workbench/app/grid_wnd.h"
 #include "workbench/app/main_frame.h"
 #include "workbench/app/message_box.h"
@@ -131,9 +131,8 @@ void CBrumoraApp::OnFileNew() {
 
 void CBrumoraApp::OnFileOpen() {
     const QString start = QFileInfo(m_pDocument->GetPathName()).absolutePath();
-    const QString path =
-        QFileDialog::getOpenFileName(m_pMainWnd.get(), QStringLiteral("Apri"),
-                                     m_pDocument->GetPathName().isEmpty() ? QString() : start, kFileFilter);
+    const QString path = AskFileToOpen(m_pMainWnd.get(), QStringLiteral("Apri"),
+                                       m_pDocument->GetPathName().isEmpty() ? QString() : start, kFileFilter);
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
@@ -162,8 +161,7 @@ bool CBrumoraApp::OnFileSave() {
 bool CBrumoraApp::OnFileSaveAs() {
     const QString suggested =
         m_pDocument->GetPathName().isEmpty() ? m_pDocument->GetTitle() : m_pDocument->GetPathName();
-    const QString path =
-        QFileDialog::getSaveFileName(m_pMainWnd.get(), QStringLiteral("Salva con nome"), suggested, kFileFilter);
+    const QString path = AskFileToSave(m_pMainWnd.get(), QStringLiteral("Salva con nome"), suggested, kFileFilter);
     return !path.isEmpty() && DoSave(path);
 }
 

@@ -1,9 +1,11 @@
 // Helpers shared by the workbench tests.
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -55,6 +57,29 @@ void PrepareEnvironment(QTemporaryDir& settingsDir);
 bool NeededAWriter(const QString& fifo, const std::function<void()>& call);
 // The same for a call that must not wait for a reader of the FIFO.
 bool NeededAReader(const QString& fifo, const std::function<void()>& call);
+
+// Runs call; the first visible top-level widget of class W that shows
+// meanwhile is handed to handle.  False when none showed.
+template <class W>
+bool WhileShown(const std::function<void(W&)>& handle, const std::function<void()>& call) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* shown = qobject_cast<W*>(w);
+            if (!shown || !shown->isVisible() || seen) continue;
+            seen = true;
+            poll.stop();
+            handle(*shown);
+            return;
+        }
+    });
+    poll.start();
+    call();
+    poll.stop();
+    return seen;
+}
 
 // Scrolls column col of grid into view and asks its header for the tool
 // tip, as a mouse resting on the caption does; the text shown, or an empty

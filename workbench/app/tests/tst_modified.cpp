@@ -3,7 +3,6 @@
 // whether to save it (Sì saves, No goes on without saving, Annulla stays)
 // and ask nothing about a document that is not modified.  Saving and
 // opening clear the mark; computing leaves it as it is.
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -12,7 +11,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -39,29 +37,6 @@ QString SavedValue(const QString& path, int row) {
         gridkit::LoadDocumentFile(QFile::encodeName(path).toStdString(), error);
     if (!param) return QStringLiteral("(not readable: %1)").arg(QString::fromStdString(error));
     return QString::fromStdU16String(param->GetValue(uint32_t(row), 2));
-}
-
-// Runs call; the first visible top-level widget of class W that shows
-// meanwhile is handed to handle.  False when none showed.
-template <class W>
-bool WhileShown(const std::function<void(W&)>& handle, const std::function<void()>& call) {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* shown = qobject_cast<W*>(w);
-            if (!shown || !shown->isVisible() || seen) continue;
-            seen = true;
-            poll.stop();
-            handle(*shown);
-            return;
-        }
-    });
-    poll.start();
-    call();
-    poll.stop();
-    return seen;
 }
 
 const QString kNew = QStringLiteral("Nuovo");
@@ -233,7 +208,7 @@ void TestModified::yesWithoutAFileAsksForAName() {
     QVERIFY(questions.texts.isEmpty());
     Type(1, QStringLiteral("2500"));
     const QString path = file(named ? "named" : "never");
-    const bool dialog = WhileShown<QFileDialog>(
+    const bool dialog = test::WhileShown<QFileDialog>(
         [&](QFileDialog& d) {
             if (!named) return d.reject();
             d.selectFile(path);
@@ -335,7 +310,7 @@ void TestModified::questionBox() {
     QString caption, text, defaultButton;
     QStringList buttons;
     bool ran = false;
-    const bool shown = WhileShown<QMessageBox>(
+    const bool shown = test::WhileShown<QMessageBox>(
         [&](QMessageBox& box) {
             caption = box.windowTitle();
             text = box.text();

@@ -1,0 +1,52 @@
+#include "workbench/app/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace brumora {
+namespace {
+
+// The type of a file by its name alone: without MatchExtension the database
+// reads the start of a file whose name matches no type.
+QMimeType MimeTypeByName(const QFileInfo& info) {
+    return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+}
+
+QString AskFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+                    QFileDialog::AcceptMode mode) {
+    // The dialog's model asks the provider from its own thread until the
+    // dialog is gone, so the provider outlives the dialog.
+    CFileTypesByName types;
+    QFileDialog dialog(parent, caption, start, filter);
+    dialog.setIconProvider(&types);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+}  // namespace
+
+QIcon CFileTypesByName::icon(const QFileInfo& info) const {
+    if (info.isRoot()) return icon(Drive);
+    if (info.isDir()) return icon(Folder);
+    const QMimeType mime = MimeTypeByName(info);
+    return QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), icon(File)));
+}
+
+QString CFileTypesByName::type(const QFileInfo& info) const {
+    if (!info.isFile()) return QFileIconProvider::type(info);
+    const QMimeType mime = MimeTypeByName(info);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+}
+
+QString AskFileToOpen(QWidget* parent, const QString& caption, const QString& start, const QString& filter) {
+    return AskFileName(parent, caption, start, filter, QFileDialog::AcceptOpen);
+}
+
+QString AskFileToSave(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) {
+    return AskFileName(parent, caption, suggested, filter, QFileDialog::AcceptSave);
+}
+
+}  // namespace brumora

@@ -1,0 +1,35 @@
+// The file dialogs of Open and Save As.  Where the platform offers no
+// dialog of its own, Qt's dialog lists the folder; it names each file's type
+// and icon from the file's name alone and never opens a listed file: some
+// files block the first read for good (/proc/kmsg, a file of a mount whose
+// server hangs), and a read in the listing would freeze the window with it.
+#pragma once
+
+#include <QFileIconProvider>
+#include <QString>
+
+class QWidget;
+
+namespace brumora {
+
+// Types and icons of files by their names: a name that says nothing gives
+// the type of unknown data and the plain file icon.  Folders and drives get
+// the style's icons; whatever is not a file (a folder, a device, a link to
+// nothing) gets the type Qt's own provider gives it, which reads nothing.
+class CFileTypesByName : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override;
+    QString type(const QFileInfo& info) const override;
+};
+
+// The name of an existing file to open, chosen from the folder start (the
+// current one when empty); empty when the dialog is cancelled.
+QString AskFileToOpen(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+
+// The name to save under, the file suggested (or a folder to start in);
+// empty when the dialog is cancelled.  A file that exists is replaced only
+// once the user agrees.
+QString AskFileToSave(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter);
+
+}  // namespace brumora

@@ -1,0 +1,154 @@
+// The file dialogs of Open and Save As list a folder without opening any of
+// its files: a file whose first read blocks (/proc/kmsg, a file of a mount
+// whose server hangs) must not freeze the window.  Types and icons come from
+// the names; inotify tells whether a listed file was opened.
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMimeDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "test_support.h"
+#include "workbench/app/brumora_app.h"
+#include "workbench/app/file_dialogs.h"
+
+using namespace brumora;
+
+namespace {
+
+// Names of the files of a folder opened or read since the watch began.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(const QString& folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          m_watch(m_fd < 0 ? -1
+                           : ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS)) {}
+    ~OpenedFiles() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    OpenedFiles(const OpenedFiles&) = delete;
+    OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+    bool watching() const { return m_watch >= 0; }
+    // The files (not the folder itself) opened or read so far.
+    QStringList names() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const QString name = event->len ? QFile::decodeName(event->name) : QString();
+                if (!name.isEmpty() && !m_names.contains(name)) m_names.append(name);
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return m_names;
+    }
+
+private:
+    int m_fd;
+    int m_watch;
+    QStringList m_names;
+};
+
+QString CommentOf(const char* mimeType) {
+    const QMimeType mime = QMimeDatabase().mimeTypeForName(QString::fromLatin1(mimeType));
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+}
+
+}  // namespace
+
+class TestFileDialogs : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_settings;
+    QTemporaryDir m_folder;
+    // Files whose content tells a type that the name does not.
+    const QStringList m_names{QStringLiteral("notes"), QStringLiteral("picture"), QStringLiteral("prices.json")};
+
+private slots:
+    void initTestCase() {
+        test::PrepareEnvironment(m_settings);
+        QVERIFY(m_folder.isValid());
+        const QByteArray contents[] = {"plain text that a look at the content would call text\n",
+                                       QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "{\"price\": 1}\n"};
+        for (int i = 0; i < m_names.size(); ++i) {
+            QFile file(m_folder.filePath(m_names[i]));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(contents[i]) == contents[i].size());
+        }
+    }
+
+    void typesComeFromTheNames();
+    void dialogsListWithoutOpening_data();
+    void dialogsListWithoutOpening();
+};
+
+// The provider names types and icons without opening a file.
+void TestFileDialogs::typesComeFromTheNames() {
+    OpenedFiles opened(m_folder.path());
+    QVERIFY(opened.watching());
+    const CFileTypesByName types;
+    QStringList shown;
+    for (const QString& name : m_names) {
+        const QFileInfo info(m_folder.filePath(name));
+        shown << types.type(info);
+        QVERIFY(!types.icon(info).isNull());
+    }
+    QCOMPARE(opened.names(), QStringList());
+    QCOMPARE(shown, (QStringList{CommentOf("application/octet-stream"), CommentOf("application/octet-stream"),
+                                 CommentOf("application/json")}));
+    QCOMPARE(types.type(QFileInfo(m_folder.path())), QFileIconProvider().type(QFileInfo(m_folder.path())));
+}
+
+void TestFileDialogs::dialogsListWithoutOpening_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Apri") << QStringLiteral("Apri");
+    QTest::newRow("Salva con nome") << QStringLiteral("Salva con nome");
+}
+
+// The dialog of each command, turned to the folder as a user who types its
+// name does, lists every file with a type and opens none.
+void TestFileDialogs::dialogsListWithoutOpening() {
+    QFETCH(QString, command);
+    CBrumoraApp app;
+    QVERIFY(app.InitInstance({}));
+    OpenedFiles opened(m_folder.path());
+    QVERIFY(opened.watching());
+    QString caption;
+    QStringList listedTypes;
+    bool allListed = false;
+    const bool shown = test::WhileShown<QFileDialog>(
+        [&](QFileDialog& dialog) {
+            caption = dialog.windowTitle();
+            dialog.setDirectory(m_folder.path());
+            const auto* model = dialog.findChild<QFileSystemModel*>();
+            if (model) {
+                const QModelIndex folder = model->index(m_folder.path());
+                // Column 2 is the type column.
+                allListed = QTest::qWaitFor([&] {
+                    listedTypes.clear();
+                    for (int row = 0; row < model->rowCount(folder); ++row) {
+                        const QString type = model->index(row, 2, folder).data().toString();
+                        if (!type.isEmpty()) listedTypes << type;
+                    }
+                    return listedTypes.size() == m_names.size();
+                });
+            }
+            dialog.reject();
+        },
+        [&] {
+            if (command == QStringLiteral("Apri")) app.OnFileOpen();
+            else QVERIFY(!app.OnFileSaveAs());
+        });
+    QVERIFY(shown);
+    QCOMPARE(caption, command);
+    QVERIFY2(allListed, qPrintable(listedTypes.join(QStringLiteral(", "))));
+    QCOMPARE(opened.names(), QStringList());
+}
+
+QTEST_MAIN(TestFileDialogs)
+#include "tst_file_dialogs.moc"
