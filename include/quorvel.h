@@ -26,8 +26,10 @@
  *    directory, on first use; a table once filled is kept until the library
  *    is unloaded (a file that was missing is looked for again by the next
  *    job).  A file that is not a regular file (a folder, a pipe, a device),
- *    lies on one of the kernel's file systems (a file under /proc or /sys,
- *    whatever it holds), does not hold exactly the size it reports or is
+ *    lies on one of the kernel's file systems (as /proc and /sys, whatever
+ *    it holds; the file system of the file itself counts, not the path: a
+ *    link to a file of /proc is refused, /proc/self/fd/N naming a file on
+ *    disk is read), does not hold exactly the size it reports or is
  *    larger than 64 MiB counts as missing; it is never waited for.
  *    What a missing file does to each job is in docs/reference.md
  *    ("Catalogue files"); in short: without a price list every total is
@@ -211,7 +213,7 @@ enum {
     ISOTHERM_PRECISION = 8,           /* 0 average, 1 high */
     ISOTHERM_WATERTYPE = 9,           /* 0 mains water, 1 demineralised */
     ISOTHERM_STEAMTUBELENGTH = 10,    /* m, not negative */
-    ISOTHERM_REVERSEOSMOSIS = 11,     /* 1 = reverse-osmosis set, see below */
+    ISOTHERM_REVERSEOSMOSIS = 11,     /* 1 = reverse-osmosis set, condition above the enum */
     ISOTHERM_ONLYDISTRIBUTOR = 12,    /* 1 = the distributor part only */
     ISOTHERM_REDUCEDLENGTH = 13,      /* 1 = reduced-length distributors */
     ISOTHERM_INTEMPERATURE = 17,      /* deg C, at least 0 */
