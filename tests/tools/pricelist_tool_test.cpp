@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -28,7 +27,9 @@
 
 #include "engine/core/price_cipher.h"
 #include "support/fifo_writer.h"
+#include "support/sample_catalogue.h"
 #include "support/short_file.h"
+#include "support/temp_folder.h"
 #include "tools/pricelist_tool_support.h"
 
 namespace fs = std::filesystem;
@@ -37,24 +38,18 @@ namespace {
 
 using quorvel_test::CaptureTool;
 using quorvel_test::kPriceListTool;
+using quorvel_test::ReadWhole;
 using quorvel_test::ShellOutput;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
+constexpr char kPriceListToolPassword[] = "Tool-Pass.word0123456789xyz";
 
 class PriceListTool : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kPriceListTool)) << kPriceListTool;
-        std::string tmpl = (fs::temp_directory_path() / "quorvel-tool-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        setenv("QUORVEL_PRICE_PASSWORD", "Tool-Pass.word0123456789xyz", 1);
+        setenv("QUORVEL_PRICE_PASSWORD", kPriceListToolPassword, 1);
         unsetenv("QUORVEL_PRICE_PASSWORD_FILE");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Exit status of the tool with these arguments (stderr kept quiet).
     static int Run(const std::string& arguments) {
@@ -73,10 +68,9 @@ protected:
         for (const std::string& name : Names(dir_))
             if (name != kept) fs::remove_all(dir_ / name);
     }
-    fs::path dir_;
+    quorvel_test::TempFolder folder_{"quorvel-tool"};
+    const fs::path& dir_ = folder_.Path();
 };
-
-constexpr char kPriceListToolPassword[] = "Tool-Pass.word0123456789xyz";
 
 std::string Encrypted(const std::string& plain) {
     std::string data = plain, error;
@@ -108,26 +102,26 @@ TEST_F(PriceListTool, RoundTrip) {
     std::ofstream(dir_ / "plain.csv", std::ios::binary) << plain;
 
     ASSERT_EQ(Run("encrypt " + (dir_ / "plain.csv").string() + " " + (dir_ / "datapr.dat").string()), 0);
-    const std::string encrypted = ReadFile(dir_ / "datapr.dat");
+    const std::string encrypted = ReadWhole(dir_ / "datapr.dat");
     ASSERT_EQ(encrypted.size(), plain.size()) << "no header, no padding";
     EXPECT_NE(encrypted, plain);
     std::string expected = plain;
     std::string error;
-    ASSERT_TRUE(ApplyPriceCipher(expected, "Tool-Pass.word0123456789xyz", error)) << error;
+    ASSERT_TRUE(ApplyPriceCipher(expected, kPriceListToolPassword, error)) << error;
     EXPECT_EQ(encrypted, expected) << "the engine reads what the tool writes";
 
     ASSERT_EQ(Run("decrypt " + (dir_ / "datapr.dat").string() + " " + (dir_ / "back.csv").string()), 0);
-    EXPECT_EQ(ReadFile(dir_ / "back.csv"), plain);
+    EXPECT_EQ(ReadWhole(dir_ / "back.csv"), plain);
     struct stat st {};
     ASSERT_EQ(stat((dir_ / "back.csv").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "a decrypted list is for its owner only";
 
     // The password from a file, as the engine takes it.
     unsetenv("QUORVEL_PRICE_PASSWORD");
-    std::ofstream(dir_ / "pw") << "Tool-Pass.word0123456789xyz\n";
+    std::ofstream(dir_ / "pw") << kPriceListToolPassword << "\n";
     setenv("QUORVEL_PRICE_PASSWORD_FILE", (dir_ / "pw").c_str(), 1);
     ASSERT_EQ(Run("decrypt " + (dir_ / "datapr.dat").string() + " " + (dir_ / "again.csv").string()), 0);
-    EXPECT_EQ(ReadFile(dir_ / "again.csv"), plain);
+    EXPECT_EQ(ReadWhole(dir_ / "again.csv"), plain);
 }
 
 TEST_F(PriceListTool, RefusesWithoutPasswordOrInput) {
@@ -243,7 +237,7 @@ TEST_F(PriceListTool, LinkToARegularFileKeepsTheLink) {
 
     EXPECT_EQ(Run("encrypt " + (dir_ / "plain.csv").string() + " " + (dir_ / "datapr.dat").string()), 0);
     EXPECT_TRUE(fs::is_symlink(dir_ / "datapr.dat"));
-    EXPECT_EQ(ReadFile(dir_ / "lists" / "datapr.dat"), Encrypted(plain));
+    EXPECT_EQ(ReadWhole(dir_ / "lists" / "datapr.dat"), Encrypted(plain));
     EXPECT_EQ(Names(dir_), (std::set<std::string>{"plain.csv", "lists", "datapr.dat"}));
     EXPECT_EQ(Names(dir_ / "lists"), std::set<std::string>{"datapr.dat"});
 }
@@ -297,7 +291,7 @@ TEST_F(PriceListTool, OwnStandardOutputOrErrorIsWrittenThrough) {
         }
         const int status = std::system(c.command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
-        EXPECT_EQ(ReadFile(log), c.after) << c.what;
+        EXPECT_EQ(ReadWhole(log), c.after) << c.what;
         const struct stat after = LinkStatus(log);
         if (c.before) {
             EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": the file was replaced";
@@ -323,7 +317,7 @@ TEST_F(PriceListTool, RunStoppedByTheFileSizeLimitLeavesNothing) {
         std::set<std::string> expected = {"datapr.dat"};
         if (existing) {
             expected.insert("out.csv");
-            EXPECT_TRUE(ReadFile(out) == "an older list") << "OUT was replaced";
+            EXPECT_TRUE(ReadWhole(out) == "an older list") << "OUT was replaced";
         }
         EXPECT_EQ(Names(dir_), expected) << (existing ? "OUT existing" : "OUT missing");
     }
@@ -399,7 +393,7 @@ TEST_F(PriceListTool, RunKilledWhileWritingLeavesNothing) {
         }
         ASSERT_TRUE(stopped) << strsignal(signal) << ": the tool was never caught writing";
         EXPECT_EQ(Names(dir_), (std::set<std::string>{"datapr.dat", "out.csv"})) << strsignal(signal);
-        EXPECT_TRUE(ReadFile(out) == "an older list") << strsignal(signal) << ": OUT was replaced";
+        EXPECT_TRUE(ReadWhole(out) == "an older list") << strsignal(signal) << ": OUT was replaced";
     }
 }
 
@@ -450,12 +444,10 @@ TEST_F(PriceListTool, PathSwappedWhileTheToolRunsIsReplacedOnlyWhenRegular) {
     }
 }
 
-// Run as root, the tool gives the file it replaces (or the one a link names)
-// the old file's owner and group: another user's list stays theirs, one
-// shared with a group stays the group's.  The mode is the tool's: owner
-// access only for a plain list.
-// An encrypted list is no secret: it takes the place of the file it
-// replaces, owner and group included.
+// Run as root, encrypt gives the file it replaces (or the one a link names)
+// the old file's owner and group: an encrypted list is no secret, and
+// another user's file stays theirs, one shared with a group stays the
+// group's.  The mode is the tool's.
 TEST_F(PriceListTool, EncryptedListKeepsTheOwnerAndGroupOfTheFileItReplaces) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
     const std::string plain = "QV0001;120.5;4.5\n";
@@ -489,7 +481,7 @@ TEST_F(PriceListTool, EncryptedListKeepsTheOwnerAndGroupOfTheFileItReplaces) {
         EXPECT_EQ(after.st_uid, c.uid) << c.out;
         EXPECT_EQ(after.st_gid, c.gid) << c.out;
         EXPECT_EQ(after.st_mode & 07777, c.after) << c.out;
-        EXPECT_NE(ReadFile(file), "an older list") << c.out;
+        EXPECT_NE(ReadWhole(file), "an older list") << c.out;
     }
     EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
 }
@@ -532,7 +524,7 @@ TEST_F(PriceListTool, DecryptedListIsTheRunnersWhoeverOwnedTheFileItReplaces) {
         EXPECT_EQ(after.st_uid, ::geteuid()) << c.out << " " << std::oct << c.before;
         EXPECT_EQ(after.st_gid, ::getegid()) << c.out << " " << std::oct << c.before;
         EXPECT_EQ(after.st_mode & 07777, 0600u) << c.out << " " << std::oct << c.before;
-        EXPECT_EQ(ReadFile(file), LongList(4096)) << c.out;
+        EXPECT_EQ(ReadWhole(file), LongList(4096)) << c.out;
         // What the other user can read of it: nothing.
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);

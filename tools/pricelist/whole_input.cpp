@@ -37,7 +37,7 @@ InputRead ReadWholeInput(const char* path, std::string& data) {
         return InputRead::kTooLarge;
     }
     // A regular file is read a little past its size, so that one holding
-    // more shows; some files under /proc refuse reads of a single byte.
+    // more shows; some file systems refuse reads of a single byte.
     std::size_t capacity = 64 * 1024;
     if (regular) capacity = static_cast<std::size_t>(std::min<std::uintmax_t>(size + 4096, kBound));
     std::string buffer(capacity, '\0');
