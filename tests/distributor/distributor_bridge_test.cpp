@@ -24,11 +24,9 @@
 namespace {
 
 using qven_record_test::Boxes;
-using qven_record_test::ClearRow;
 using qven_record_test::Fetch;
 using qven_record_test::QvenRecordTest;
-using qven_record_test::TextOf;
-using Row = std::array<VARIANT, QUORVEL_ROW_RESULT_SIZE>;
+using Row = qven_record_test::QvenRow;
 
 rapidjson::Document Parse(const std::string& text) {
     rapidjson::Document doc;
@@ -63,8 +61,8 @@ void ExpectEarlierSolutionKept() {
     ASSERT_EQ(theEngine.m_arSteamResults.size(), 2u);
     Row row{};
     EXPECT_EQ(Fetch(1, row), 1);
-    EXPECT_EQ(TextOf(row[0]), "EARLIER");
-    ClearRow(row);
+    EXPECT_EQ(row.Text(0), "EARLIER");
+    row.Clear();
 }
 
 // ---- Request ----------------------------------------------------------------
@@ -396,9 +394,10 @@ TEST_F(QvenRecordTest, RealisticRecordMatchesTheJsonResponse) {
                 ASSERT_TRUE(leaf->HasMember(name.c_str())) << path;
                 leaf = &(*leaf)[name.c_str()];
             }
-            const VARIANT& v = row[static_cast<std::size_t>(code <= 0 ? -code : code)];
+            const int slot = code <= 0 ? -code : code;
+            const VARIANT& v = row.v[slot];
             if (code <= 0) {
-                EXPECT_EQ(platform::Cp1252ToUtf8(TextOf(v)), leaf->GetString()) << path;
+                EXPECT_EQ(platform::Cp1252ToUtf8(row.Text(slot)), leaf->GetString()) << path;
             } else if (code == 58 || code == 60 || code == 79) {
                 EXPECT_EQ(v.vt, VT_I2) << path;
                 EXPECT_EQ(v.iVal, leaf->GetInt()) << path;
@@ -414,11 +413,11 @@ TEST_F(QvenRecordTest, RealisticRecordMatchesTheJsonResponse) {
                 }
             }
         }
-        for (std::size_t k = 107; k < row.size(); ++k) EXPECT_EQ(row[k].vt, VT_EMPTY) << k;
+        for (int k = 107; k < QUORVEL_ROW_RESULT_SIZE; ++k) EXPECT_TRUE(row.Empty(k)) << k;
         ++index;
     }
     EXPECT_EQ(Fetch(index, row), 0);
-    ClearRow(row);
+    row.Clear();
 }
 
 TEST_F(QvenRecordTest, TraceOnlyAtExactlyOne) {
@@ -488,7 +487,7 @@ TEST_F(QvenRecordTest, NoSolutionEmptiesTheStore) {
     EXPECT_TRUE(theEngine.m_arSteamResults.empty());
     Row row{};
     EXPECT_EQ(Fetch(0, row), 0);
-    ClearRow(row);
+    row.Clear();
 }
 
 // Without a price list the record job still stores its solutions, the same
@@ -521,16 +520,16 @@ TEST_F(QvenRecordTest, NoPriceListStillStoresSolutions) {
         Row row{};
         for (short k = 0; k < 3; ++k) {
             ASSERT_EQ(Fetch(k, row), 1);
-            EXPECT_EQ(TextOf(row[0]), codes[k]);
+            EXPECT_EQ(row.Text(0), codes[k]);
             for (const std::size_t slot : {63u, 64u, 65u}) {
                 if (listed) {
-                    EXPECT_GE(row[slot].dblVal, 0) << slot;
+                    EXPECT_GE(row.v[slot].dblVal, 0) << slot;
                 } else {
-                    EXPECT_EQ(row[slot].dblVal, -3) << slot;
+                    EXPECT_EQ(row.v[slot].dblVal, -3) << slot;
                 }
             }
         }
-        ClearRow(row);
+        row.Clear();
     }
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 // A fetched row; a slot read as a number, a short or a text that holds
 // another type fails the test.
-using Row = quorvel_test::ResultSlots<QUORVEL_ROW_RESULT_SIZE, quorvel_test::SlotTypes::Expected>;
+using Row = qven_record_test::QvenRow;
 
 // The 21 prices with their slots, in the order the total adds them.
 const std::pair<double QVENModels::*, int> kPrices[] = {
@@ -66,10 +66,7 @@ protected:
         g_dQvenDiscount = 0;
     }
     // Fetches solution index into row_, emptied first.
-    int Fetch(short index) {
-        row_.Clear();
-        return row_.Fetch(GetRisQVEN, index);
-    }
+    int Fetch(short index) { return qven_record_test::Fetch(index, row_); }
     // The total (slot 63) of m as the only solution.
     double FetchOne(const QVENModels& m) {
         theEngine.m_arSteamResults.assign(1, m);

@@ -19,6 +19,7 @@
 #include "platform/system.h"
 #include "platform/variant.h"
 #include "quorvel.h"
+#include "support/result_slots.h"
 #include "support/sample_catalogue.h"
 
 namespace qven_record_test {
@@ -56,20 +57,14 @@ protected:
     fs::path dir_;
 };
 
-// Fetches solution index into row (200 values); the caller clears it.
-inline int Fetch(short index, std::array<VARIANT, QUORVEL_ROW_RESULT_SIZE>& row) {
-    for (VARIANT& v : row) VariantClear(&v);
-    platform::SetShort(row[0], index);
-    return GetRisQVEN(row.data());
-}
+// A fetched distributor row; a slot read as another type than it holds
+// fails the test.
+using QvenRow = quorvel_test::ResultSlots<QUORVEL_ROW_RESULT_SIZE, quorvel_test::SlotTypes::Expected>;
 
-inline void ClearRow(std::array<VARIANT, QUORVEL_ROW_RESULT_SIZE>& row) {
-    for (VARIANT& v : row) VariantClear(&v);
-}
-
-inline std::string TextOf(const VARIANT& v) {
-    EXPECT_EQ(v.vt, VT_BSTR);
-    return v.vt == VT_BSTR ? platform::BstrToAnsi(v.bstrVal) : std::string();
+// Fetches solution index into row, emptied first; the caller clears it.
+inline int Fetch(short index, QvenRow& row) {
+    row.Clear();
+    return row.Fetch(GetRisQVEN, index);
 }
 
 }  // namespace qven_record_test

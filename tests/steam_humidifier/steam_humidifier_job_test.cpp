@@ -67,12 +67,9 @@ struct Row : quorvel_test::ResultSlots<200> {
     int rc;
     explicit Row(int index) {
         for (VARIANT& s : v) VariantInit(&s);
-        platform::SetShort(v[0], static_cast<short>(index));
-        rc = GetRisIsotherm(v);
+        rc = Fetch(GetRisIsotherm, static_cast<short>(index));
     }
-    ~Row() {
-        for (VARIANT& s : v) VariantClear(&s);
-    }
+    ~Row() { Clear(); }
     Row(const Row&) = delete;
     Row& operator=(const Row&) = delete;
 };
