@@ -15,11 +15,16 @@ QMimeType MimeTypeByName(const QFileInfo& info) {
 
 QString AskFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
                     QFileDialog::AcceptMode mode) {
-    // The dialog's model asks the provider from its own thread until the
-    // dialog is gone, so the provider outlives the dialog.
+    // The dialog's model keeps a pointer to the provider until the dialog is
+    // gone: declared first, the provider outlives it.
     CFileTypesByName types;
-    QFileDialog dialog(parent, caption, start, filter);
+    // The folder alone at first: a file named at the start is selected at
+    // once, and its type asked of Qt's own provider, which reads the file.
+    const QFileInfo at(start);
+    const bool file = !start.isEmpty() && !at.isDir();
+    QFileDialog dialog(parent, caption, file ? at.absolutePath() : start, filter);
     dialog.setIconProvider(&types);
+    if (file) dialog.selectFile(at.fileName());
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted) return QString();

@@ -15,6 +15,7 @@
 
 #include "test_support.h"
 #include "workbench/app/brumora_app.h"
+#include "workbench/app/brumora_doc.h"
 #include "workbench/app/file_dialogs.h"
 
 using namespace brumora;
@@ -106,24 +107,32 @@ void TestFileDialogs::typesComeFromTheNames() {
 
 void TestFileDialogs::dialogsListWithoutOpening_data() {
     QTest::addColumn<QString>("command");
-    QTest::newRow("Apri") << QStringLiteral("Apri");
-    QTest::newRow("Salva con nome") << QStringLiteral("Salva con nome");
+    QTest::addColumn<QString>("document");  // the document's file in the folder; empty: none yet
+    for (const QString& command : {QStringLiteral("Apri"), QStringLiteral("Salva con nome")}) {
+        QTest::addRow("%s, a new document", qPrintable(command)) << command << QString();
+        QTest::addRow("%s, a document of the folder", qPrintable(command)) << command << m_names[0];
+    }
 }
 
 // The dialog of each command, turned to the folder as a user who types its
-// name does, lists every file with a type and opens none.
+// name does, lists every file with a type and opens none, not even the
+// document's own file that Save As suggests.
 void TestFileDialogs::dialogsListWithoutOpening() {
     QFETCH(QString, command);
+    QFETCH(QString, document);
     CBrumoraApp app;
     QVERIFY(app.InitInstance({}));
+    if (!document.isEmpty()) app.Document()->SetPathName(m_folder.filePath(document));
     OpenedFiles opened(m_folder.path());
     QVERIFY(opened.watching());
     QString caption;
+    QString suggested;
     QStringList listedTypes;
     bool allListed = false;
     const bool shown = test::WhileShown<QFileDialog>(
         [&](QFileDialog& dialog) {
             caption = dialog.windowTitle();
+            suggested = QFileInfo(dialog.selectedFiles().value(0)).fileName();
             dialog.setDirectory(m_folder.path());
             const auto* model = dialog.findChild<QFileSystemModel*>();
             if (model) {
@@ -146,6 +155,8 @@ void TestFileDialogs::dialogsListWithoutOpening() {
         });
     QVERIFY(shown);
     QCOMPARE(caption, command);
+    if (command == QStringLiteral("Salva con nome"))
+        QCOMPARE(suggested, document.isEmpty() ? app.Document()->GetTitle() : document);
     QVERIFY2(allListed, qPrintable(listedTypes.join(QStringLiteral(", "))));
     QCOMPARE(opened.names(), QStringList());
 }
