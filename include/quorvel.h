@@ -196,11 +196,10 @@ enum {
 };
 
 /* IsothermInput (fields 14..16 and 22..28 are not read).
-   ISOTHERM_REVERSEOSMOSIS 1 adds a set only to the solutions of
-   heater-element units (electricity with ISOTHERM_PRECISION 1 or
-   ISOTHERM_WATERTYPE 1) or gas-fired units that name a unit (not "CONTACT
-   TAVEX"), at ISOTHERM_VOLTAGE 0, 1, 3, 4, 6, 7 or 9; electrode units never
-   get one. */
+   ISOTHERM_REVERSEOSMOSIS 1 adds a set only to the solutions that name a
+   unit (not "CONTACT TAVEX") of heater-element units (electricity with
+   ISOTHERM_PRECISION 1 or ISOTHERM_WATERTYPE 1) or gas-fired units, at
+   ISOTHERM_VOLTAGE 0, 1, 3, 4, 6, 7 or 9; electrode units never get one. */
 enum {
     ISOTHERM_WIDTH = 0,               /* mm, above 0 */
     ISOTHERM_HEIGHT = 1,              /* mm, above 0 */

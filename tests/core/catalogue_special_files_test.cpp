@@ -173,8 +173,9 @@ TEST_P(SpecialDataFile, AnsweredAsMissingThenLoadedOnceReal) {
     EXPECT_EQ(zero.result, missing) << file.name;
     EXPECT_EQ(file.rows(), 0u) << file.name;
 
-    // A link to a file that reports a size of 0 and holds far more: refused
-    // once the read passes that size, not read up to the 64 MiB limit.
+    // A link to a file that reports a size of 0 and holds far more: it lies
+    // on a kernel file system, so it is refused unread, never read up to the
+    // 64 MiB limit.
     if (::access("/proc/self/pagemap", R_OK) == 0) {
         fs::remove(File());
         fs::create_symlink("/proc/self/pagemap", File());
@@ -185,7 +186,7 @@ TEST_P(SpecialDataFile, AnsweredAsMissingThenLoadedOnceReal) {
     }
 
     // A link to a file that reports 4096 bytes and holds a few (under /sys):
-    // its text is not the catalogue's.
+    // refused unread, as every file of a kernel file system.
     if (const std::string sys = quorvel_test::FileShorterThanItsSize(); !sys.empty()) {
         fs::remove(File());
         fs::create_symlink(sys, File());

@@ -39,26 +39,21 @@ class CommaLocale : public ::testing::Test {
 protected:
     void SetUp() override {
         if (UseCommaLocale()) return;
-        std::string pattern = (fs::temp_directory_path() / "quorvel-locale-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        localeDir_ = pattern;
+        const fs::path& dir = localeDir_.emplace("quorvel-locale").Path();
         const std::string command =
-            "localedef -c -i it_IT -f UTF-8 '" + (*localeDir_ / kCommaLocale).string() + "' >/dev/null 2>&1";
+            "localedef -c -i it_IT -f UTF-8 '" + (dir / kCommaLocale).string() + "' >/dev/null 2>&1";
         [[maybe_unused]] const int rc = std::system(command.c_str());
-        setenv("LOCPATH", localeDir_->c_str(), 1);
+        setenv("LOCPATH", dir.c_str(), 1);
         if (!UseCommaLocale()) GTEST_SKIP() << "no it_IT.UTF-8 locale and localedef cannot make one";
     }
     void TearDown() override {
         std::setlocale(LC_ALL, "C");
-        if (localeDir_) {
-            unsetenv("LOCPATH");
-            std::error_code ignored;
-            fs::remove_all(*localeDir_, ignored);
-        }
+        if (localeDir_) unsetenv("LOCPATH");
+        localeDir_.reset();
     }
 
 private:
-    std::optional<fs::path> localeDir_;
+    std::optional<quorvel_test::TempFolder> localeDir_;
 };
 
 }  // namespace

@@ -35,12 +35,6 @@ inline std::string Encrypt(std::string plain, const std::string& password) {
     return plain;
 }
 
-inline fs::path MakeTempDir(const char* stem) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) return fs::path();
-    return tmpl;
-}
-
 inline std::vector<std::string> Listing(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) names.push_back(entry.path().string());

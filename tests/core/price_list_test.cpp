@@ -176,8 +176,8 @@ std::size_t DistinctKeys(const std::vector<std::string>& lines) {
 }  // namespace
 
 TEST(SampleCatalogue, LoadsEveryTableWithoutAPlainCopyOnDisk) {
-    const fs::path tmp = MakeTempDir("quorvel-tmpdir");
-    ASSERT_FALSE(tmp.empty());
+    const quorvel_test::TempFolder folder("quorvel-tmpdir");
+    const fs::path& tmp = folder.Path();
     const char* oldTmp = std::getenv("TMPDIR");
     const std::string savedTmp = oldTmp ? oldTmp : "";
     setenv("TMPDIR", tmp.c_str(), 1);
@@ -201,7 +201,6 @@ TEST(SampleCatalogue, LoadsEveryTableWithoutAPlainCopyOnDisk) {
     EXPECT_TRUE(Listing(tmp).empty()) << "nothing in the temporary folder";
     EXPECT_EQ(Listing("."), dataBefore) << "nothing new beside the catalogue";
     fs::current_path(old);
-    fs::remove_all(tmp);
     if (oldTmp) setenv("TMPDIR", savedTmp.c_str(), 1);
     else unsetenv("TMPDIR");
 

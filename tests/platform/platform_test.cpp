@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "platform/system.h"
 #include "platform/variant.h"
 #include "support/fifo_writer.h"
+#include "support/sample_catalogue.h"
 #include "support/short_file.h"
 #include "support/temp_folder.h"
 #include "support/work_measures.h"
@@ -173,7 +173,7 @@ TEST(System, ReadRegularFileOnlyWithinTheLimit) {
 // A file that holds more than the size it reports (files under /proc and
 // /sys report 0) is not read up to the limit: it lies on a kernel file
 // system and is refused unread.
-TEST(System, ReadRegularFileStopsPastTheReportedSize) {
+TEST(System, ReadRegularFileRefusesAFileLongerThanItsSizeUnread) {
     const char* const path = "/proc/self/pagemap";  // 0 reported, far more held
     if (::access(path, R_OK) != 0) GTEST_SKIP() << path << " cannot be read here";
     const long long before = quorvel_test::BytesReadByThisProcess();
@@ -207,8 +207,7 @@ TEST(System, ReadRegularFileRefusesAFileOfAKernelFileSystem) {
     namespace fs = std::filesystem;
     const std::string notes = quorvel_test::KernelFileOfItsSize();
     if (notes.empty()) GTEST_SKIP() << "no /sys/kernel/notes that holds the size it reports";
-    std::ifstream in(notes, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = quorvel_test::ReadWhole(notes);
     const quorvel_test::TempFolder folder("quorvel-kernel");
     const fs::path& dir = folder.Path();
     fs::create_symlink(notes, dir / "link");

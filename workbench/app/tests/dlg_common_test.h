@@ -149,7 +149,8 @@ public:
 
 protected:
     // A new dialog in m_dlg, initialised as opening it initialises it (a
-    // dialog whose constructor does that has no OnInitDialog to call).
+    // dialog whose constructor does that keeps its OnInitDialog protected,
+    // so there is none to call here).
     void NewDialog() {
         m_dlg = std::make_unique<Dlg>();
         if constexpr (requires(Dlg & dlg) { dlg.OnInitDialog(); }) QVERIFY(m_dlg->OnInitDialog());
