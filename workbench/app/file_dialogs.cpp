@@ -37,7 +37,12 @@ QIcon CFileTypesByName::icon(const QFileInfo& info) const {
     if (info.isRoot()) return icon(Drive);
     if (info.isDir()) return icon(Folder);
     const QMimeType mime = MimeTypeByName(info);
-    return QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), icon(File)));
+    auto known = m_icons.constFind(mime.name());
+    if (known == m_icons.cend()) {
+        known = m_icons.insert(mime.name(),
+                               QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), icon(File))));
+    }
+    return *known;
 }
 
 QString CFileTypesByName::type(const QFileInfo& info) const {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QFileIconProvider>
+#include <QHash>
+#include <QIcon>
 #include <QString>
 
 class QWidget;
@@ -16,11 +18,23 @@ namespace brumora {
 // the type of unknown data and the plain file icon.  Folders and drives get
 // the style's icons; whatever is not a file (a folder, a device, a link to
 // nothing) gets the type Qt's own provider gives it, which reads nothing.
+// The icon theme is asked once per type, when the first file of the type is
+// listed; a dialog lists with a provider of its own.
 class CFileTypesByName : public QFileIconProvider {
 public:
     using QFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override;
     QString type(const QFileInfo& info) const override;
+
+private:
+    // The icon of each type met so far, by the type's MIME name.  Qt 6.4
+    // looks a name that the theme lacks up again at each call, in every size
+    // folder of each theme folder that has no icon cache: once per file, that
+    // froze the window for minutes in a folder of thousands of files.
+    // QFileSystemModel asks for icons and types from its own thread only
+    // (its gathering thread hands it the files' information and never calls
+    // the provider), so the cache needs no lock.
+    mutable QHash<QString, QIcon> m_icons;
 };
 
 // The name of an existing file to open, chosen from the folder start (the

@@ -4,7 +4,10 @@
 // the names; inotify tells whether a listed file was opened.
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QIcon>
+#include <QImage>
 #include <QMimeDatabase>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +59,19 @@ private:
     QStringList m_names;
 };
 
+// Makes in folder the icon theme name, whose one icon is iconName.
+bool MakeIconTheme(const QString& folder, const QString& name, const QString& iconName) {
+    const QString theme = folder + QLatin1Char('/') + name;
+    if (!QDir().mkpath(theme + QStringLiteral("/16x16/mimetypes"))) return false;
+    QFile index(theme + QStringLiteral("/index.theme"));
+    const QByteArray text = "[Icon Theme]\nName=" + name.toUtf8() +
+                            "\nDirectories=16x16/mimetypes\n\n[16x16/mimetypes]\nSize=16\nType=Fixed\n";
+    if (!index.open(QIODevice::WriteOnly) || index.write(text) != text.size()) return false;
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    return image.save(theme + QStringLiteral("/16x16/mimetypes/") + iconName + QStringLiteral(".png"));
+}
+
 QString CommentOf(const char* mimeType) {
     const QMimeType mime = QMimeDatabase().mimeTypeForName(QString::fromLatin1(mimeType));
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
@@ -84,6 +100,7 @@ private slots:
     }
 
     void typesComeFromTheNames();
+    void themeAskedOncePerType();
     void dialogsListWithoutOpening_data();
     void dialogsListWithoutOpening();
 };
@@ -103,6 +120,32 @@ void TestFileDialogs::typesComeFromTheNames() {
     QCOMPARE(shown, (QStringList{CommentOf("application/octet-stream"), CommentOf("application/octet-stream"),
                                  CommentOf("application/json")}));
     QCOMPARE(types.type(QFileInfo(m_folder.path())), QFileIconProvider().type(QFileInfo(m_folder.path())));
+}
+
+// The icon theme is asked once per type, not once per file (asked for each
+// file, it froze the dialog in a folder of thousands).  The theme changes
+// between two files of one type: the second gets the first one's icon, so
+// the theme was not asked again; a type not met yet gets the new theme's.
+void TestFileDialogs::themeAskedOncePerType() {
+    QTemporaryDir icons;
+    QVERIFY(icons.isValid());
+    QVERIFY(MakeIconTheme(icons.path(), QStringLiteral("json-only"), QStringLiteral("application-json")));
+    QVERIFY(MakeIconTheme(icons.path(), QStringLiteral("csv-only"), QStringLiteral("text-csv")));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+    });
+    QIcon::setThemeSearchPaths({icons.path()});
+    QIcon::setThemeName(QStringLiteral("json-only"));
+
+    const CFileTypesByName types;
+    const QIcon first = types.icon(QFileInfo(m_folder.filePath(QStringLiteral("first.json"))));
+    QCOMPARE(first.name(), QStringLiteral("application-json"));
+    QIcon::setThemeName(QStringLiteral("csv-only"));
+    QCOMPARE(types.icon(QFileInfo(m_folder.filePath(QStringLiteral("second.json")))).cacheKey(), first.cacheKey());
+    QCOMPARE(types.icon(QFileInfo(m_folder.filePath(QStringLiteral("table.csv")))).name(), QStringLiteral("text-csv"));
 }
 
 void TestFileDialogs::dialogsListWithoutOpening_data() {
