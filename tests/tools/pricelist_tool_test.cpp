@@ -3,8 +3,10 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -540,4 +543,185 @@ TEST_F(PriceListTool, DecryptedListIsTheRunnersWhoeverOwnedTheFileItReplaces) {
             << (WIFEXITED(status) && WEXITSTATUS(status) == 2 ? "could not be taken on" : "reads the list");
     }
     EXPECT_TRUE(fs::is_symlink(shared / "link"));
+}
+
+// Another user decides nothing of where the output goes: their FIFO, and
+// their link at any place on OUT's way (to the tool's standard output, to a
+// file or a folder of the runner's), in a folder of theirs or in one that
+// all may write, are refused before a byte is written or a file replaced,
+// with a message that names them; encrypt keeps the same rule.  Links of
+// root's and devices of root's are followed and written as before.
+TEST_F(PriceListTool, OutputThatAnotherUserChoseIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNogroup = 65534;
+    const std::string plain = LongList(4096);
+    std::ofstream(dir_ / "datapr.dat", std::ios::binary) << Encrypted(plain);
+    std::ofstream(dir_ / "plain.csv", std::ios::binary) << plain;
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    const fs::path shared = dir_ / "shared";  // such as /tmp
+    const fs::path theirs = dir_ / "theirs";  // the other user's folder
+    const fs::path mine = dir_ / "mine";
+    for (const fs::path& folder : {shared, theirs, mine}) fs::create_directory(folder);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), kNobody, kNogroup), 0);
+    const fs::path log = dir_ / "job.log";
+    const fs::path important = mine / "important";
+
+    // What the other user makes.
+    const fs::path fifo = shared / "prices.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::chown(fifo.c_str(), kNobody, kNogroup), 0);
+    const auto theirLink = [&](const fs::path& target, const fs::path& link) {
+        fs::create_symlink(target, link);
+        ASSERT_EQ(::lchown(link.c_str(), kNobody, kNogroup), 0) << link;
+    };
+    theirLink("/dev/stdout", theirs / "out.csv");
+    theirLink(log, shared / "log.csv");
+    theirLink(important, theirs / "important");
+    theirLink(mine, theirs / "mine");
+    // The other user reads what comes out of the FIFO.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+
+    struct Case {
+        const char* command;
+        fs::path out;
+    };
+    const Case cases[] = {
+        {"decrypt", fifo},
+        {"decrypt", theirs / "out.csv"},
+        {"decrypt", shared / "log.csv"},
+        {"decrypt", theirs / "important"},
+        {"decrypt", theirs / "mine" / "important"},
+        {"encrypt", theirs / "important"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(log, std::ios::binary) << "earlier entry\n";
+        std::ofstream(important, std::ios::binary) << "an older list";
+        const std::string input = (dir_ / (c.command == std::string("decrypt") ? "datapr.dat" : "plain.csv")).string();
+        int status = -1;
+        // The messages come here; standard output is appended to the log.
+        const std::string message = ShellOutput(
+            kPriceListTool.string() + " " + c.command + " " + input + " " + c.out.string() + " 2>&1 >> " + log.string(),
+            status);
+        EXPECT_EQ(status, 1) << c.out;
+        EXPECT_NE(message.find("nobody (uid 65534)"), std::string::npos) << message;
+        EXPECT_EQ(ReadWhole(log), "earlier entry\n") << c.out;
+        EXPECT_TRUE(ReadWhole(important) == "an older list") << c.out << ": replaced";
+        char block[4096];
+        std::size_t got = 0;
+        for (ssize_t n; (n = ::read(reader, block, sizeof block)) > 0;) got += static_cast<std::size_t>(n);
+        EXPECT_EQ(got, 0u) << c.out << ": the FIFO got the list";
+    }
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Names(mine), std::set<std::string>{"important"});
+    EXPECT_EQ(Names(shared), (std::set<std::string>{"prices.csv", "log.csv"}));
+
+    // Root's link in the folder that all may write, to the log that standard
+    // output appends to, and root's null device.
+    fs::create_symlink(log, shared / "root-log.csv");
+    std::ofstream(log, std::ios::binary) << "earlier entry\n";
+    const std::string decrypt = kPriceListTool.string() + " decrypt " + (dir_ / "datapr.dat").string() + " ";
+    int status = std::system((decrypt + (shared / "root-log.csv").string() + " >> " + log.string()).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadWhole(log), "earlier entry\n" + plain);
+    status = std::system((decrypt + "/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// No message of the tool lands inside the list: where OUT is the file of
+// the tool's standard error (by any name), a warning that is due refuses
+// the run, and the exit status says so.  Through standard output, the
+// warning goes to standard error as usual.
+TEST_F(PriceListTool, NoMessageLandsInsideTheList) {
+    const std::string plain = "QV0001;120.5;4.5\n\nQV0002;61.2;0.52\n";  // the engine stops at line 2
+    const fs::path input = dir_ / "plain.csv";
+    std::ofstream(input, std::ios::binary) << plain;
+    const std::string list = (dir_ / "list.dat").string();
+    const std::string warnings = (dir_ / "warnings.txt").string();
+    const std::string encrypt = kPriceListTool.string() + " encrypt " + input.string() + " ";
+    struct Case {
+        const char* what;
+        std::string command;
+        bool written;
+    };
+    const Case cases[] = {
+        {"/dev/stderr", encrypt + "/dev/stderr 2> " + list, false},
+        {"standard error's file by its name", encrypt + list + " 2>> " + list, false},
+        {"/dev/stdout, standard error the same file", encrypt + "/dev/stdout > " + list + " 2>&1", false},
+        {"/dev/stdout", encrypt + "/dev/stdout > " + list + " 2> " + warnings, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove(list);
+        const int status = std::system(c.command.c_str());
+        const std::string written = ReadWhole(list);
+        if (c.written) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+            EXPECT_TRUE(written == Encrypted(plain)) << c.what << ": not the list alone";
+            EXPECT_NE(ReadWhole(warnings).find("line 2 is empty"), std::string::npos) << c.what;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.what;
+            EXPECT_EQ(written.find(Encrypted(plain)), std::string::npos) << c.what << ": a list with a message in it";
+            EXPECT_NE(written.find("line 2 is empty"), std::string::npos) << c.what;
+        }
+    }
+}
+
+// The two signals that the C library keeps for itself (32 and 33, sent with
+// kill -32), whose default action ends the process, wait as the others do
+// while the new file has a name beside OUT: the run ends once the name is
+// gone, and leaves the new list in OUT and nothing beside it.  A watch on
+// the folder sees the name made; the tool is stopped there, and sent the
+// signal while the name is still there.
+TEST_F(PriceListTool, SignalsOfTheCLibraryWaitWhileTheNewFileHasAName) {
+    const std::string plain = "QV0001;120.5;4.5\n";
+    const fs::path input = dir_ / "plain.csv";
+    std::ofstream(input, std::ios::binary) << plain;
+    const fs::path out = dir_ / "out.dat";
+    const std::string tool = kPriceListTool.string();
+    char* const argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>("encrypt"),
+                          const_cast<char*>(input.c_str()), const_cast<char*>(out.c_str()), nullptr};
+    for (const int signal : {32, 33}) {
+        bool caught = false;
+        int attempts = 0;
+        for (; !caught && attempts < 500; ++attempts) {
+            RemoveAllBut("plain.csv");
+            std::ofstream(out, std::ios::binary) << "an older list";
+            const int watch = ::inotify_init1(IN_CLOEXEC);
+            ASSERT_GE(watch, 0);
+            ASSERT_GE(::inotify_add_watch(watch, dir_.c_str(), IN_CREATE), 0);
+            // Forked, as a shell starts it: posix_spawn would have the tool
+            // ignore the two signals.
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::execv(tool.c_str(), argv);
+                ::_exit(127);
+            }
+            // The first name made in the folder is the new file's.
+            alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+            pollfd ready{watch, POLLIN, 0};
+            const bool made = ::poll(&ready, 1, 5000) == 1 && ::read(watch, event, sizeof event) > 0;
+            ::kill(pid, SIGSTOP);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+            if (made && WIFSTOPPED(status) &&
+                fs::exists(fs::symlink_status(dir_ / reinterpret_cast<const inotify_event*>(event)->name))) {
+                ::kill(pid, signal);
+                caught = true;
+            }
+            ::kill(pid, SIGCONT);
+            if (WIFSTOPPED(status)) {
+                ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            }
+            ASSERT_TRUE(made && (WIFSIGNALED(status) || WEXITSTATUS(status) == 0)) << "the tool failed";
+            ::close(watch);
+        }
+        ASSERT_TRUE(caught) << "signal " << signal << ": the tool was never stopped with the name there in " << attempts
+                            << " runs";
+        EXPECT_EQ(Names(dir_), (std::set<std::string>{"plain.csv", "out.dat"})) << "signal " << signal;
+        EXPECT_TRUE(ReadWhole(out) == Encrypted(plain)) << "signal " << signal;
+    }
 }

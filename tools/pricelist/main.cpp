@@ -10,20 +10,19 @@
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "engine/core/price_cipher.h"
 #include "engine/core/price_list.h"
 #include "engine/core/price_password.h"
+#include "tools/pricelist/output_place.h"
 #include "tools/pricelist/whole_input.h"
 
 namespace {
@@ -39,19 +38,32 @@ int Usage() {
                  "standard output or error (/dev/stdout, /dev/stderr, or the name of the file they\n"
                  "go to) is written to through them, as the shell opened them: an append stays an\n"
                  "append, and the file keeps the mode it has or the shell gives it (for a decrypted\n"
-                 "list, umask 077 first).\n"
+                 "list, umask 077 first). Messages go to standard error: when OUT is its file and\n"
+                 "encrypt has a warning to give, nothing is written and the exit status is 1.\n"
+                 "Another user decides nothing of where OUT goes, for either command: a symbolic\n"
+                 "link on OUT's way (its last name or a folder before it), a FIFO or a character\n"
+                 "device that belongs neither to the user who runs the tool nor to root is refused,\n"
+                 "and nothing is written or replaced. Through the kernel's links under /proc (as\n"
+                 "/dev/fd/3), a FIFO, a device or the tool's own standard output or error is written\n"
+                 "to; a regular file is refused there: name it itself.\n"
                  "The new file has no name until it is complete, so a run stopped while it writes\n"
-                 "leaves nothing beside OUT, except that SIGKILL in the instant in which the new file\n"
-                 "takes OUT's place can leave OUT.XXXXXX, with the new or the old list. A file of\n"
-                 "OUT's name is replaced only while it is a regular file, also when the path is\n"
-                 "swapped meanwhile. A decrypted list belongs to the user who runs the tool, mode 600,\n"
-                 "whoever owned the file it replaces; an encrypted list, mode 644, keeps the owner and\n"
-                 "group of the file it replaces where the tool may set them. Where the file system\n"
-                 "cannot make a file without a name or exchange two names, the new file is written\n"
-                 "under a name beside OUT (the signals that can be caught wait until that name is\n"
-                 "gone; SIGKILL can leave it behind), and a path swapped in just before the rename\n"
-                 "may be replaced.\n";
+                 "leaves nothing beside OUT. In the instant in which the new file takes OUT's place,\n"
+                 "every signal but SIGKILL waits (also the C library's own, 32 and 33): only SIGKILL\n"
+                 "then, or another process that swaps the path then (the message names what is\n"
+                 "left), can leave OUT.XXXXXX, with the new or the old list. A file of OUT's name is\n"
+                 "replaced only while it is a regular file, also when the path is swapped meanwhile.\n"
+                 "A decrypted list belongs to the user who runs the tool, mode 600, whoever owned the\n"
+                 "file it replaces; an encrypted list, mode 644, keeps the owner and group of the\n"
+                 "file it replaces where the tool may set them. Where the file system cannot make a\n"
+                 "file without a name or exchange two names, the new file is written under a name\n"
+                 "beside OUT (every signal but SIGKILL waits until that name is gone; SIGKILL can\n"
+                 "leave it behind), and a path swapped in just before the rename may be replaced.\n";
     return 2;
+}
+
+int CannotWrite(const char* path, const std::string& why) {
+    std::cerr << "quorvel-pricelist: cannot write " << path << ": " << why << '\n';
+    return 1;
 }
 
 bool Failed(std::string& why) {
@@ -70,20 +82,23 @@ bool WriteAll(int fd, const std::string& data) {
 }
 
 // While a named copy of the new file exists, the signals that can be caught
-// wait, so that none of them stops the tool before the name is gone.
+// wait, so that none of them stops the tool before the name is gone.  Among
+// them are the two that the C library keeps for its threads (32 and 33):
+// their default action ends the process, and sigprocmask leaves them out,
+// so the kernel's own call sets the mask (the tool has one thread).
 class SignalsHeld {
 public:
     SignalsHeld() {
-        sigset_t all;
-        ::sigfillset(&all);
-        ::sigprocmask(SIG_BLOCK, &all, &previous_);
+        unsigned char all[sizeof previous_];
+        std::memset(all, 0xff, sizeof all);
+        ::syscall(SYS_rt_sigprocmask, SIG_BLOCK, all, previous_, sizeof previous_);
     }
-    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    ~SignalsHeld() { ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, previous_, nullptr, sizeof previous_); }
     SignalsHeld(const SignalsHeld&) = delete;
     SignalsHeld& operator=(const SignalsHeld&) = delete;
 
 private:
-    sigset_t previous_{};
+    unsigned char previous_[_NSIG / 8]{};  // the kernel's signal set
 };
 
 // True when errno tells that the file system cannot do what was asked of it
@@ -230,36 +245,27 @@ bool ReplaceIn(int dir, const std::string& name, const struct stat* old, const s
     return ok;
 }
 
-// ReplaceIn in the folder named folder.
-bool ReplaceFile(const std::string& folder, const std::string& name, const struct stat* old, const std::string& data,
-                 mode_t mode, NewOwner owner, std::string& why) {
-    const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return Failed(why);
-    const bool ok = ReplaceIn(dir, name, old, data, mode, owner, why);
-    ::close(dir);
-    return ok;
+// Whether the file of status is the one that the descriptor fd has open.
+bool IsFileOf(int fd, const struct stat& status) {
+    struct stat open {};
+    return ::fstat(fd, &open) == 0 && open.st_dev == status.st_dev && open.st_ino == status.st_ino;
 }
 
-// The folder and the name of a path ("." for a bare name).
-std::pair<std::string, std::string> SplitPath(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-// Writes the data into a character device or a FIFO, which stays as it is.
-// A FIFO that no process reads is refused rather than waited on.
-bool WriteInto(const char* path, bool fifo, const std::string& data, std::string& why) {
-    const int fd = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// Writes the data into the character device or FIFO at out, which stays as
+// it is.  A FIFO that no process reads is refused rather than waited on.
+bool WriteInto(const OutputPlace& out, const std::string& data, std::string& why) {
+    constexpr int kFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int fd = out.folder.Valid() ? ::openat(out.folder.Get(), out.name.c_str(), kFlags | O_NOFOLLOW)
+                                      : ::open(("/proc/self/fd/" + std::to_string(out.object.Get())).c_str(), kFlags);
     if (fd < 0) {
-        why = fifo && errno == ENXIO ? "no process reads from the FIFO" : std::strerror(errno);
+        why = S_ISFIFO(out.status.st_mode) && errno == ENXIO ? "no process reads from the FIFO" : std::strerror(errno);
         return false;
     }
-    // What was opened must still be a device or a FIFO: a regular file put
-    // there meanwhile would be overwritten only in part.
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
-    if (!ok) why = "it is no longer a character device or a FIFO";
+    // What was opened must be what was looked at: a regular file put there
+    // meanwhile would be overwritten only in part, another user's FIFO would
+    // get the list.
+    bool ok = IsFileOf(fd, out.status);
+    if (!ok) why = "it changed while the tool ran";
     // From here on the writes wait for a slow reader as usual.
     const int flags = ok ? ::fcntl(fd, F_GETFL) : -1;
     if (ok && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !WriteAll(fd, data))) ok = Failed(why);
@@ -267,43 +273,41 @@ bool WriteInto(const char* path, bool fifo, const std::string& data, std::string
     return ok;
 }
 
-// Writes the data to path: see the usage.  What path names behind links is
-// what counts, and a link is never replaced.  False with why set.
-bool WriteOutput(const char* path, const std::string& data, mode_t mode, NewOwner owner, std::string& why) {
-    struct stat st {};
-    if (::stat(path, &st) != 0) {
-        if (errno != ENOENT) return Failed(why);
-        if (::lstat(path, &st) == 0) {
-            why = "it is a link to a file that does not exist";
-            return false;
-        }
-        const auto [folder, name] = SplitPath(path);
-        return ReplaceFile(folder, name, nullptr, data, mode, owner, why);
-    }
+// Writes the data to out: see the usage.  A link is never replaced.  False
+// with why set.
+bool WriteOutput(const OutputPlace& out, const std::string& data, mode_t mode, NewOwner owner, std::string& why) {
+    if (!out.object.Valid()) return ReplaceIn(out.folder.Get(), out.name, nullptr, data, mode, owner, why);
+    const struct stat& st = out.status;
     // The file that the tool's standard output or error has open is written
     // through that descriptor: a new file in its place would take what the
     // shell wrote there before, and get what it writes after.
     for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-        struct stat open {};
-        if (::fstat(fd, &open) != 0 || open.st_dev != st.st_dev || open.st_ino != st.st_ino) continue;
+        if (!IsFileOf(fd, st)) continue;
         if (!WriteAll(fd, data)) return Failed(why);
         return true;
     }
-    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return WriteInto(path, S_ISFIFO(st.st_mode), data, why);
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+        if (!IsOwnedByRunnerOrRoot(st.st_uid)) {
+            why = std::string("it is a ") + (S_ISFIFO(st.st_mode) ? "FIFO" : "character device") + " of " +
+                  OwnerName(st.st_uid) + ", neither of the user who runs the tool nor of root";
+            return false;
+        }
+        return WriteInto(out, data, why);
+    }
     if (!S_ISREG(st.st_mode)) {
         why = "it is neither a regular file nor a character device nor a FIFO";
         return false;
     }
-    // The file itself, behind any links, is replaced.
-    char* const real = ::realpath(path, nullptr);
-    if (!real) return Failed(why);
-    const auto [folder, name] = SplitPath(real);
-    std::free(real);
-    return ReplaceFile(folder, name, &st, data, mode, owner, why);
+    if (!out.folder.Valid()) {
+        why = "it is a file reached through a link of the kernel's under /proc (as /dev/fd/N): name the file itself";
+        return false;
+    }
+    return ReplaceIn(out.folder.Get(), out.name, &st, data, mode, owner, why);
 }
 
-// The engine stops reading the list at the first empty line.
-void WarnAboutEmptyLines(const std::string& plain, const char* path) {
+// The engine stops reading the list at the first empty line.  True when
+// it warned.
+bool WarnAboutEmptyLines(const std::string& plain, const char* path) {
     std::size_t line = 1;
     for (std::size_t start = 0; start < plain.size(); ++line) {
         std::size_t end = plain.find('\n', start);
@@ -312,10 +316,11 @@ void WarnAboutEmptyLines(const std::string& plain, const char* path) {
         if (length == 0) {
             std::cerr << "warning: " << path << " line " << line
                       << " is empty: the engine ignores every line from there on\n";
-            return;
+            return true;
         }
         start = end + 1;
     }
+    return false;
 }
 
 }  // namespace
@@ -325,6 +330,11 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const bool encrypt = command == "encrypt";
     if (!encrypt && command != "decrypt") return Usage();
+
+    // Where the output goes is settled first, before anything secret is read.
+    OutputPlace out;
+    std::string whyNot;
+    if (!FindOutputPlace(argv[3], out, whyNot)) return CannotWrite(argv[3], whyNot);
 
     std::string password;
     std::string why;
@@ -343,7 +353,13 @@ int main(int argc, char** argv) {
         std::cerr << "quorvel-pricelist: cannot read " << argv[2] << ": " << reason << '\n';
         return 1;
     }
-    if (encrypt) WarnAboutEmptyLines(data, argv[2]);
+    // The warning goes to standard error: into an output that is the file of
+    // standard error, it would end up inside the list.
+    if (encrypt && WarnAboutEmptyLines(data, argv[2]) && out.object.Valid() && IsFileOf(STDERR_FILENO, out.status)) {
+        OPENSSL_cleanse(password.data(), password.size());
+        OPENSSL_cleanse(data.data(), data.size());
+        return CannotWrite(argv[3], "it is the tool's own standard error, which holds the warning above");
+    }
 
     std::string error;
     const bool transformed = ApplyPriceCipher(data, password, error);
@@ -355,13 +371,9 @@ int main(int argc, char** argv) {
     }
     // A decrypted list is a secret: its runner's alone, whoever owned the
     // file it replaces (who may be anyone, in a folder that all may write).
-    std::string whyNot;
-    const bool written = encrypt ? WriteOutput(argv[3], data, 0644, NewOwner::kAsReplaced, whyNot)
-                                 : WriteOutput(argv[3], data, 0600, NewOwner::kRunner, whyNot);
+    const bool written = encrypt ? WriteOutput(out, data, 0644, NewOwner::kAsReplaced, whyNot)
+                                 : WriteOutput(out, data, 0600, NewOwner::kRunner, whyNot);
     if (!encrypt) OPENSSL_cleanse(data.data(), data.size());
-    if (!written) {
-        std::cerr << "quorvel-pricelist: cannot write " << argv[3] << ": " << whyNot << '\n';
-        return 1;
-    }
+    if (!written) return CannotWrite(argv[3], whyNot);
     return 0;
 }

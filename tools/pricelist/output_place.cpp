@@ -1,0 +1,180 @@
+#include "tools/pricelist/output_place.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <pwd.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+        Reset(other.fd_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+void Descriptor::Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+}
+
+namespace {
+
+// As many links as the kernel follows in one path.
+constexpr int kMostLinks = 40;
+// How each name on the way is opened: as a path only, a link as itself.
+constexpr int kLooked = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+
+bool Failed(std::string& why) {
+    why = std::strerror(errno);
+    return false;
+}
+
+// Puts the names of path on pending, to be taken from the back, the first
+// name last.  A path that ends in '/' names a folder: "." stands for it.
+void PushNames(const std::string& path, std::vector<std::string>& pending) {
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start < path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) names.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    if (!path.empty() && path.back() == '/') names.emplace_back(".");
+    pending.insert(pending.end(), names.rbegin(), names.rend());
+}
+
+// The path of name in the folder shown, as messages name it.
+std::string Joined(const std::string& shown, const std::string& name) {
+    if (shown.empty()) return name;
+    return shown.back() == '/' ? shown + name : shown + '/' + name;
+}
+
+// The text of the link opened (as a path only) as link.
+bool ReadLink(int link, std::string& text) {
+    char buffer[4096];
+    const ssize_t length = ::readlinkat(link, "", buffer, sizeof buffer);
+    if (length < 0) return false;
+    if (length == 0 || static_cast<std::size_t>(length) == sizeof buffer) {
+        errno = length == 0 ? ENOENT : ENAMETOOLONG;
+        return false;
+    }
+    text.assign(buffer, static_cast<std::size_t>(length));
+    return true;
+}
+
+// Whether the link opened as link is one of the kernel's under /proc
+// (/proc/self, /proc/self/fd/N, /proc/self/cwd): these name a process or an
+// open file, which only the kernel can follow; their text may name nothing
+// ("pipe:[4026]").
+bool IsProcLink(int link) {
+    struct statfs fs {};
+    return ::fstatfs(link, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
+}  // namespace
+
+bool IsOwnedByRunnerOrRoot(uid_t uid) { return uid == 0 || uid == ::geteuid(); }
+
+std::string OwnerName(uid_t uid) {
+    const std::string number = "uid " + std::to_string(uid);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[16384];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) != 0 || !found) return number;
+    return std::string(found->pw_name) + " (" + number + ")";
+}
+
+bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
+    const std::string whole = path;
+    std::vector<std::string> pending;
+    PushNames(whole, pending);
+    if (pending.empty()) {
+        errno = ENOENT;
+        return Failed(why);
+    }
+    const bool absolute = whole.front() == '/';
+    std::string shown = absolute ? "/" : "";  // the folder reached, as messages name it
+    Descriptor folder(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid()) return Failed(why);
+    int links = 0;
+    bool linkAtTheEnd = false;  // the last name is a link's: a link to nothing is refused
+    for (;;) {
+        const std::string name = pending.back();
+        pending.pop_back();
+        const bool last = pending.empty();
+        const std::string at = Joined(shown, name);
+        // A folder on the way is opened as a folder, so that an automount
+        // point there is mounted; a link there fails so, and is opened then.
+        Descriptor object(::openat(folder.Get(), name.c_str(), kLooked | (last ? 0 : O_DIRECTORY)));
+        if (!object.Valid() && !last && errno == ENOTDIR) object.Reset(::openat(folder.Get(), name.c_str(), kLooked));
+        if (!object.Valid()) {
+            if (errno != ENOENT || !last) return Failed(why);
+            if (linkAtTheEnd) {
+                why = "it is a link to a file that does not exist";
+                return false;
+            }
+            place.folder = std::move(folder);
+            place.name = name;
+            return true;
+        }
+        struct stat status {};
+        if (::fstat(object.Get(), &status) != 0) return Failed(why);
+        if (S_ISLNK(status.st_mode)) {
+            if (!IsOwnedByRunnerOrRoot(status.st_uid)) {
+                why = "the link " + at + " belongs to " + OwnerName(status.st_uid) +
+                      ", neither to the user who runs the tool nor to root";
+                return false;
+            }
+            if (++links > kMostLinks) {
+                errno = ELOOP;
+                return Failed(why);
+            }
+            if (IsProcLink(object.Get())) {
+                Descriptor target(::openat(folder.Get(), name.c_str(), O_PATH | O_CLOEXEC | (last ? 0 : O_DIRECTORY)));
+                if (!target.Valid() || ::fstat(target.Get(), &status) != 0) return Failed(why);
+                if (last) {
+                    // An open file: no folder to make a new file in.
+                    place.object = std::move(target);
+                    place.status = status;
+                    return true;
+                }
+                if (!S_ISDIR(status.st_mode)) {
+                    errno = ENOTDIR;
+                    return Failed(why);
+                }
+                folder = std::move(target);
+                shown = at;
+                continue;
+            }
+            std::string text;
+            if (!ReadLink(object.Get(), text)) return Failed(why);
+            linkAtTheEnd = linkAtTheEnd || last;
+            PushNames(text, pending);
+            if (text.front() == '/') {
+                folder.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (!folder.Valid()) return Failed(why);
+                shown = "/";
+            }
+            continue;
+        }
+        if (last) {
+            place.folder = std::move(folder);
+            place.name = name;
+            place.object = std::move(object);
+            place.status = status;
+            return true;
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            errno = ENOTDIR;
+            return Failed(why);
+        }
+        folder = std::move(object);
+        shown = at;
+    }
+}

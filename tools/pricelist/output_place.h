@@ -1,0 +1,59 @@
+// Where the tool's output goes.  The path is followed one name at a time,
+// so that every symbolic link on the way is seen with its owner: a link
+// that belongs neither to the user who runs the tool nor to root decides
+// nothing, in whatever folder it lies.  This is the kernel's rule for links
+// in folders that all may write, kept in every folder: another user may not
+// send the list into their FIFO, their terminal, the tool's own standard
+// output or a file of the runner's by a link of theirs.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+
+// A descriptor, closed when it goes.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { Reset(); }
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    void Reset(int fd = -1);
+
+private:
+    int fd_ = -1;
+};
+
+// The place of the output, as FindOutputPlace found it.
+struct OutputPlace {
+    // The folder that holds name (opened as a path only), or not valid when
+    // the output was reached through one of the kernel's links under /proc,
+    // which name an open file rather than a place (/proc/self/fd/N).
+    Descriptor folder;
+    std::string name;
+    // What is there (opened as a path only, links not followed), and its
+    // status; not valid when nothing of that name exists yet.
+    Descriptor object;
+    struct stat status {};
+};
+
+// Whether the user who runs the tool may take a link, a FIFO or a device
+// of the owner uid as chosen by nobody else: the runner's own, or root's.
+bool IsOwnedByRunnerOrRoot(uid_t uid);
+// "nobody (uid 65534)", or the number alone where the user has no name.
+std::string OwnerName(uid_t uid);
+
+// Follows path to where the output goes: a missing last name is a place to
+// make the file in, unless a link names it (a link to nothing is refused).
+// Refuses, with why set, a link on the way that belongs to another user
+// than the runner or root, a path that cannot be followed (a missing
+// folder, a loop of links, a name that is no folder), and whatever cannot
+// be told.
+bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why);
