@@ -125,6 +125,7 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
         }
         struct stat status {};
         if (::fstat(object.Get(), &status) != 0) return Failed(why);
+        bool kernelLink = false;
         if (S_ISLNK(status.st_mode)) {
             if (!IsOwnedByRunnerOrRoot(status.st_uid)) {
                 why = "the link " + at + " belongs to " + OwnerName(status.st_uid) +
@@ -135,37 +136,29 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
                 errno = ELOOP;
                 return Failed(why);
             }
-            if (IsProcLink(object.Get())) {
-                Descriptor target(::openat(folder.Get(), name.c_str(), O_PATH | O_CLOEXEC | (last ? 0 : O_DIRECTORY)));
-                if (!target.Valid() || ::fstat(target.Get(), &status) != 0) return Failed(why);
-                if (last) {
-                    // An open file: no folder to make a new file in.
-                    place.object = std::move(target);
-                    place.status = status;
-                    return true;
+            kernelLink = IsProcLink(object.Get());
+            if (!kernelLink) {
+                std::string text;
+                if (!ReadLink(object.Get(), text)) return Failed(why);
+                linkAtTheEnd = linkAtTheEnd || last;
+                PushNames(text, pending);
+                if (text.front() == '/') {
+                    folder.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                    if (!folder.Valid()) return Failed(why);
+                    shown = "/";
                 }
-                if (!S_ISDIR(status.st_mode)) {
-                    errno = ENOTDIR;
-                    return Failed(why);
-                }
-                folder = std::move(target);
-                shown = at;
                 continue;
             }
-            std::string text;
-            if (!ReadLink(object.Get(), text)) return Failed(why);
-            linkAtTheEnd = linkAtTheEnd || last;
-            PushNames(text, pending);
-            if (text.front() == '/') {
-                folder.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-                if (!folder.Valid()) return Failed(why);
-                shown = "/";
-            }
-            continue;
+            object.Reset(::openat(folder.Get(), name.c_str(), O_PATH | O_CLOEXEC | (last ? 0 : O_DIRECTORY)));
+            if (!object.Valid() || ::fstat(object.Get(), &status) != 0) return Failed(why);
         }
         if (last) {
-            place.folder = std::move(folder);
-            place.name = name;
+            // Behind a link of the kernel's lies an open file: no folder to
+            // make a new file in.
+            if (!kernelLink) {
+                place.folder = std::move(folder);
+                place.name = name;
+            }
             place.object = std::move(object);
             place.status = status;
             return true;
