@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
+#include "platform/descriptor.h"
 #include "platform/system.h"
 
 namespace {
@@ -18,34 +19,6 @@ constexpr const char* kLogName = "TavexHumDll.log";
 constexpr const char* kRotationFolder = "LOGFILE";
 constexpr off_t kTraceLogLimit = 5000000;
 constexpr off_t kJobLogLimit = 15000;
-
-// A file descriptor, closed on every way out.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool IsOpen() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
-    // Closes now; false when the close reports an error (a late write
-    // failure).
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (fd >= 0 && ::close(fd) != 0) {
-            platform::SetLastSystemErrorFromErrno(errno);
-            return false;
-        }
-        return true;
-    }
-
-private:
-    int fd_;
-};
 
 // Records errno as the last system error; false for the caller to return.
 bool FailWithErrno() {
@@ -136,16 +109,17 @@ bool SameFile(int a, int b) {
 bool RotateLockedLog(int log) {
     ::mkdir(kRotationFolder, 0755);  // an existing folder is fine
     // Neither the folder nor the copy may be a symbolic link.
-    FileHandle folder(::open(kRotationFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    platform::Descriptor folder(::open(kRotationFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.IsOpen()) return FailWithErrno();
-    FileHandle in(OpenRegularFile(AT_FDCWD, kLogName, O_RDONLY));
-    if (!in.IsOpen() || !SameFile(in.Fd(), log)) return false;
+    platform::Descriptor in(OpenRegularFile(AT_FDCWD, kLogName, O_RDONLY));
+    if (!in.IsOpen() || !SameFile(in.Get(), log)) return false;
     const std::string rotated = RotatedFileName();
     // A copy of the same name is replaced.
-    FileHandle out(OpenRegularFile(folder.Fd(), rotated.c_str(), O_WRONLY | O_CREAT));
+    platform::Descriptor out(OpenRegularFile(folder.Get(), rotated.c_str(), O_WRONLY | O_CREAT));
     if (!out.IsOpen()) return false;
-    if (::ftruncate(out.Fd(), 0) != 0) return FailWithErrno();
-    if (!CopyAll(in.Fd(), out.Fd()) || !out.Close()) return false;
+    if (::ftruncate(out.Get(), 0) != 0) return FailWithErrno();
+    if (!CopyAll(in.Get(), out.Get())) return false;
+    if (!out.Close()) return FailWithErrno();
     if (::ftruncate(log, 0) != 0) return FailWithErrno();
     return true;
 }
@@ -154,13 +128,13 @@ bool RotateLockedLog(int log) {
 // The log is locked from before anything is read or changed until the
 // entry is written; a writer that finds it locked loses only its entry.
 bool AppendLogEntry(const std::string& entry, off_t limit) {
-    FileHandle log(OpenRegularFile(AT_FDCWD, kLogName, O_WRONLY | O_APPEND | O_CREAT));
+    platform::Descriptor log(OpenRegularFile(AT_FDCWD, kLogName, O_WRONLY | O_APPEND | O_CREAT));
     if (!log.IsOpen()) return false;
-    if (::flock(log.Fd(), LOCK_EX | LOCK_NB) != 0) return FailWithErrno();
+    if (::flock(log.Get(), LOCK_EX | LOCK_NB) != 0) return FailWithErrno();
     struct stat st {};
-    if (::fstat(log.Fd(), &st) != 0) return FailWithErrno();
-    if (st.st_size > limit && !RotateLockedLog(log.Fd())) return false;
-    return WriteAll(log.Fd(), entry.data(), entry.size());
+    if (::fstat(log.Get(), &st) != 0) return FailWithErrno();
+    if (st.st_size > limit && !RotateLockedLog(log.Get())) return false;
+    return WriteAll(log.Get(), entry.data(), entry.size());
 }
 
 }  // namespace

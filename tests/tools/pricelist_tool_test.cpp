@@ -45,6 +45,9 @@ using quorvel_test::ReadWhole;
 using quorvel_test::ShellOutput;
 
 constexpr char kPriceListToolPassword[] = "Tool-Pass.word0123456789xyz";
+// The other user of the tests that run as root.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
 
 class PriceListTool : public ::testing::Test {
 protected:
@@ -494,8 +497,6 @@ TEST_F(PriceListTool, EncryptedListKeepsTheOwnerAndGroupOfTheFileItReplaces) {
 // read what lands there.
 TEST_F(PriceListTool, DecryptedListIsTheRunnersWhoeverOwnedTheFileItReplaces) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
-    constexpr uid_t kNobody = 65534;
-    constexpr gid_t kNogroup = 65534;
     std::ofstream(dir_ / "datapr.dat", std::ios::binary) << Encrypted(LongList(4096));
     // A folder such as /tmp, which the other user can reach.
     ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
@@ -553,8 +554,6 @@ TEST_F(PriceListTool, DecryptedListIsTheRunnersWhoeverOwnedTheFileItReplaces) {
 // root's and devices of root's are followed and written as before.
 TEST_F(PriceListTool, OutputThatAnotherUserChoseIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
-    constexpr uid_t kNobody = 65534;
-    constexpr gid_t kNogroup = 65534;
     const std::string plain = LongList(4096);
     std::ofstream(dir_ / "datapr.dat", std::ios::binary) << Encrypted(plain);
     std::ofstream(dir_ / "plain.csv", std::ios::binary) << plain;

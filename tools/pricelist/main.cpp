@@ -255,8 +255,8 @@ bool IsFileOf(int fd, const struct stat& status) {
 // it is.  A FIFO that no process reads is refused rather than waited on.
 bool WriteInto(const OutputPlace& out, const std::string& data, std::string& why) {
     constexpr int kFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const int fd = out.folder.Valid() ? ::openat(out.folder.Get(), out.name.c_str(), kFlags | O_NOFOLLOW)
-                                      : ::open(("/proc/self/fd/" + std::to_string(out.object.Get())).c_str(), kFlags);
+    const int fd = out.folder.IsOpen() ? ::openat(out.folder.Get(), out.name.c_str(), kFlags | O_NOFOLLOW)
+                                       : ::open(("/proc/self/fd/" + std::to_string(out.object.Get())).c_str(), kFlags);
     if (fd < 0) {
         why = S_ISFIFO(out.status.st_mode) && errno == ENXIO ? "no process reads from the FIFO" : std::strerror(errno);
         return false;
@@ -276,7 +276,7 @@ bool WriteInto(const OutputPlace& out, const std::string& data, std::string& why
 // Writes the data to out: see the usage.  A link is never replaced.  False
 // with why set.
 bool WriteOutput(const OutputPlace& out, const std::string& data, mode_t mode, NewOwner owner, std::string& why) {
-    if (!out.object.Valid()) return ReplaceIn(out.folder.Get(), out.name, nullptr, data, mode, owner, why);
+    if (!out.object.IsOpen()) return ReplaceIn(out.folder.Get(), out.name, nullptr, data, mode, owner, why);
     const struct stat& st = out.status;
     // The file that the tool's standard output or error has open is written
     // through that descriptor: a new file in its place would take what the
@@ -298,7 +298,7 @@ bool WriteOutput(const OutputPlace& out, const std::string& data, mode_t mode, N
         why = "it is neither a regular file nor a character device nor a FIFO";
         return false;
     }
-    if (!out.folder.Valid()) {
+    if (!out.folder.IsOpen()) {
         why = "it is a file reached through a link of the kernel's under /proc (as /dev/fd/N): name the file itself";
         return false;
     }
@@ -355,7 +355,7 @@ int main(int argc, char** argv) {
     }
     // The warning goes to standard error: into an output that is the file of
     // standard error, it would end up inside the list.
-    if (encrypt && WarnAboutEmptyLines(data, argv[2]) && out.object.Valid() && IsFileOf(STDERR_FILENO, out.status)) {
+    if (encrypt && WarnAboutEmptyLines(data, argv[2]) && out.object.IsOpen() && IsFileOf(STDERR_FILENO, out.status)) {
         OPENSSL_cleanse(password.data(), password.size());
         OPENSSL_cleanse(data.data(), data.size());
         return CannotWrite(argv[3], "it is the tool's own standard error, which holds the warning above");

@@ -10,19 +10,6 @@
 #include <cstring>
 #include <vector>
 
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-        Reset(other.fd_);
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
-void Descriptor::Reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-}
-
 namespace {
 
 // As many links as the kernel follows in one path.
@@ -100,8 +87,8 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
     }
     const bool absolute = whole.front() == '/';
     std::string shown = absolute ? "/" : "";  // the folder reached, as messages name it
-    Descriptor folder(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.Valid()) return Failed(why);
+    platform::Descriptor folder(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen()) return Failed(why);
     int links = 0;
     bool linkAtTheEnd = false;  // the last name is a link's: a link to nothing is refused
     for (;;) {
@@ -111,9 +98,9 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
         const std::string at = Joined(shown, name);
         // A folder on the way is opened as a folder, so that an automount
         // point there is mounted; a link there fails so, and is opened then.
-        Descriptor object(::openat(folder.Get(), name.c_str(), kLooked | (last ? 0 : O_DIRECTORY)));
-        if (!object.Valid() && !last && errno == ENOTDIR) object.Reset(::openat(folder.Get(), name.c_str(), kLooked));
-        if (!object.Valid()) {
+        platform::Descriptor object(::openat(folder.Get(), name.c_str(), kLooked | (last ? 0 : O_DIRECTORY)));
+        if (!object.IsOpen() && !last && errno == ENOTDIR) object.Reset(::openat(folder.Get(), name.c_str(), kLooked));
+        if (!object.IsOpen()) {
             if (errno != ENOENT || !last) return Failed(why);
             if (linkAtTheEnd) {
                 why = "it is a link to a file that does not exist";
@@ -144,13 +131,13 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
                 PushNames(text, pending);
                 if (text.front() == '/') {
                     folder.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-                    if (!folder.Valid()) return Failed(why);
+                    if (!folder.IsOpen()) return Failed(why);
                     shown = "/";
                 }
                 continue;
             }
             object.Reset(::openat(folder.Get(), name.c_str(), O_PATH | O_CLOEXEC | (last ? 0 : O_DIRECTORY)));
-            if (!object.Valid() || ::fstat(object.Get(), &status) != 0) return Failed(why);
+            if (!object.IsOpen() || ::fstat(object.Get(), &status) != 0) return Failed(why);
         }
         if (last) {
             // Behind a link of the kernel's lies an open file: no folder to

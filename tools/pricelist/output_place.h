@@ -12,35 +12,18 @@
 
 #include <string>
 
-// A descriptor, closed when it goes.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { Reset(); }
-    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Descriptor& operator=(Descriptor&& other) noexcept;
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    void Reset(int fd = -1);
-
-private:
-    int fd_ = -1;
-};
+#include "platform/descriptor.h"
 
 // The place of the output, as FindOutputPlace found it.
 struct OutputPlace {
     // The folder that holds name (opened as a path only), or not valid when
     // the output was reached through one of the kernel's links under /proc,
     // which name an open file rather than a place (/proc/self/fd/N).
-    Descriptor folder;
+    platform::Descriptor folder;
     std::string name;
     // What is there (opened as a path only, links not followed), and its
     // status; not valid when nothing of that name exists yet.
-    Descriptor object;
+    platform::Descriptor object;
     struct stat status {};
 };
 
