@@ -131,14 +131,17 @@ bool TakeOwner(int fd, const struct stat& old) {
     return ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
+// The kernel's link to the descriptor fd, through which the file it has
+// open can be opened or linked again.
+std::string DescriptorLink(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 // Gives the file fd, opened without a name, the name name in the folder dir;
 // fails with EEXIST rather than replace anything.  Without the right to
 // link a descriptor, through its link under /proc.
 bool LinkUnnamed(int fd, int dir, const std::string& name) {
     if (::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return true;
     if (errno != ENOENT) return false;
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, link.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    return ::linkat(AT_FDCWD, DescriptorLink(fd).c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // The complete new file, made, named temp in the folder dir, takes the place
@@ -256,7 +259,7 @@ bool IsFileOf(int fd, const struct stat& status) {
 bool WriteInto(const OutputPlace& out, const std::string& data, std::string& why) {
     constexpr int kFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     const int fd = out.folder.IsOpen() ? ::openat(out.folder.Get(), out.name.c_str(), kFlags | O_NOFOLLOW)
-                                       : ::open(("/proc/self/fd/" + std::to_string(out.object.Get())).c_str(), kFlags);
+                                       : ::open(DescriptorLink(out.object.Get()).c_str(), kFlags);
     if (fd < 0) {
         why = S_ISFIFO(out.status.st_mode) && errno == ENXIO ? "no process reads from the FIFO" : std::strerror(errno);
         return false;
