@@ -103,9 +103,25 @@ bool SameFile(int a, int b) {
     return true;
 }
 
+// Copies the log into the file out, which it replaces.
+bool CopyWhole(int in, int out) {
+    if (::ftruncate(out, 0) != 0) return FailWithErrno();
+    return CopyAll(in, out);
+}
+
+// Removes the file made, named name in the folder, while that name is
+// still the file's.
+void RemoveNamed(int folder, const std::string& name, const struct stat& made) {
+    struct stat named {};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == made.st_dev &&
+        named.st_ino == made.st_ino)
+        ::unlinkat(folder, name.c_str(), 0);
+}
+
 // Copies the locked log into the rotation folder under the time-stamped
 // name and empties it, all while the caller holds the log's lock, so no
-// other writer's entry is cut.  On failure the log keeps its contents.
+// other writer's entry is cut.  On failure the log keeps its contents, and
+// a copy that could not be made whole (a full disk) is removed.
 bool RotateLockedLog(int log) {
     ::mkdir(kRotationFolder, 0755);  // an existing folder is fine
     // Neither the folder nor the copy may be a symbolic link.
@@ -117,9 +133,14 @@ bool RotateLockedLog(int log) {
     // A copy of the same name is replaced.
     platform::Descriptor out(OpenRegularFile(folder.Get(), rotated.c_str(), O_WRONLY | O_CREAT));
     if (!out.IsOpen()) return false;
-    if (::ftruncate(out.Get(), 0) != 0) return FailWithErrno();
-    if (!CopyAll(in.Get(), out.Get())) return false;
-    if (!out.Close()) return FailWithErrno();
+    struct stat made {};
+    if (::fstat(out.Get(), &made) != 0) return FailWithErrno();
+    bool whole = CopyWhole(in.Get(), out.Get());
+    if (whole && !out.Close()) whole = FailWithErrno();
+    if (!whole) {
+        RemoveNamed(folder.Get(), rotated, made);
+        return false;
+    }
     if (::ftruncate(log, 0) != 0) return FailWithErrno();
     return true;
 }
@@ -134,7 +155,13 @@ bool AppendLogEntry(const std::string& entry, off_t limit) {
     struct stat st {};
     if (::fstat(log.Get(), &st) != 0) return FailWithErrno();
     if (st.st_size > limit && !RotateLockedLog(log.Get())) return false;
-    return WriteAll(log.Get(), entry.data(), entry.size());
+    if (::fstat(log.Get(), &st) != 0) return FailWithErrno();
+    if (WriteAll(log.Get(), entry.data(), entry.size())) return true;
+    // The log holds whole entries only: the part of this one that went in
+    // before the disk ran full is taken back.
+    const int takenBack = ::ftruncate(log.Get(), st.st_size);
+    static_cast<void>(takenBack);
+    return false;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
+#include "support/full_file_system.h"
 #include "support/sample_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -337,4 +338,42 @@ TEST_F(LogFiles, LogThatIsNotAFileLosesTheEntryWithoutWaiting) {
     CSelectionEngine e;
     EXPECT_FALSE(WriteJobLog("Init"));
     EXPECT_FALSE(e.WriteTraceLog("t"));
+}
+
+// A log holds whole entries only.  On a full file system, an entry that
+// does not fit is taken back, and a rotated copy that does not fit is
+// removed: the log stays as it was, and "LOGFILE" holds no part of it.
+TEST_F(LogFiles, FullFileSystemLeavesNoPartOfAnEntryOrACopy) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a file system";
+    fs::create_directory("disk");
+    const std::string failed = quorvel_test::InSmallFileSystem("disk", 64 * 1024, [] {
+        std::string failures;
+        const auto check = [&](bool held, const std::string& what) {
+            if (!held) failures += what + "\n";
+        };
+        // An entry longer than what is left of the log's last page.
+        std::ofstream("TavexHumDll.log", std::ios::binary) << "earlier";
+        quorvel_test::FillUp("filler");
+        CSelectionEngine e;
+        check(!e.WriteTraceLog(std::string(5000, 't')), "the entry was said to be written");
+        check(Read("TavexHumDll.log") == "earlier",
+              "the log holds " + std::to_string(fs::file_size("TavexHumDll.log")) + " bytes, not the 7 it had");
+
+        // The copy of a log that is due to rotate, with two pages left for
+        // it, and with none.
+        const std::string log(15400, 'l');
+        for (const std::size_t left : {std::size_t{8192}, std::size_t{0}}) {
+            fs::remove_all("LOGFILE");
+            fs::remove("filler");
+            std::ofstream("TavexHumDll.log", std::ios::binary) << log;
+            fs::create_directory("LOGFILE");
+            quorvel_test::FillUp("filler", left);
+            const std::string at = " (" + std::to_string(left) + " bytes left)";
+            check(!WriteJobLog("Init"), "the entry was said to be written" + at);
+            check(Read("TavexHumDll.log") == log, "the log changed" + at);
+            check(fs::is_empty("LOGFILE"), "a part of a copy is left in LOGFILE" + at);
+        }
+        return failures;
+    });
+    EXPECT_EQ(failed, "");
 }
