@@ -26,9 +26,12 @@ inline std::string ShellOutput(const std::string& command, int& exitStatus) {
 }
 
 // The tool with these arguments (and redirections): what it writes to its
-// standard output and its messages, and its exit status.
-inline std::string CaptureTool(const std::string& arguments, int& exitStatus) {
-    return ShellOutput(kPriceListTool.string() + " " + arguments + " 2>&1", exitStatus);
+// standard output and its messages, and its exit status; run in folder
+// when one is given.
+inline std::string CaptureTool(const std::string& arguments, int& exitStatus,
+                               const std::filesystem::path& folder = std::filesystem::path()) {
+    const std::string cd = folder.empty() ? std::string() : "cd '" + folder.string() + "' && ";
+    return ShellOutput(cd + kPriceListTool.string() + " " + arguments + " 2>&1", exitStatus);
 }
 
 }  // namespace quorvel_test

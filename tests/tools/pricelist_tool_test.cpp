@@ -30,6 +30,7 @@
 
 #include "engine/core/price_cipher.h"
 #include "support/fifo_writer.h"
+#include "support/full_file_system.h"
 #include "support/sample_catalogue.h"
 #include "support/short_file.h"
 #include "support/temp_folder.h"
@@ -630,6 +631,112 @@ TEST_F(PriceListTool, OutputThatAnotherUserChoseIsRefused) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// In a folder where another user can rename entries (one of theirs, or one
+// that all may write without the sticky bit), that user chooses what lies at
+// each name, also among the links and FIFOs of root's that lie there: the
+// tool follows no link there and writes into no FIFO, whoever owns them, and
+// only makes or replaces a regular file.  Where only the runner and root can
+// rename entries, also in a folder that a group may write, links are
+// followed as before, for root as for another user.
+TEST_F(PriceListTool, NoLinkOrFifoIsTakenWhereAnotherUserCanRenameEntries) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    const std::string plain = LongList(4096);
+    std::ofstream(dir_ / "datapr.dat", std::ios::binary) << Encrypted(plain);
+    std::ofstream(dir_ / "plain.csv", std::ios::binary) << plain;
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    const fs::path theirs = dir_ / "theirs";  // the other user's folder
+    const fs::path open = dir_ / "open";      // all may write it, without the sticky bit
+    const fs::path mine = dir_ / "mine";      // a group may write it
+    for (const fs::path& folder : {theirs, open, mine}) fs::create_directory(folder);
+    ASSERT_EQ(::chown(theirs.c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(mine.c_str(), 0775), 0);
+    const fs::path important = mine / "important";
+    // Root's links and FIFO, which the other user renamed into OUT's way.
+    fs::create_symlink(important, theirs / "out.csv");
+    fs::create_symlink(mine, theirs / "place");
+    fs::create_symlink(important, open / "out.csv");
+    const fs::path fifo = theirs / "prices.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+
+    struct Case {
+        const char* command;
+        fs::path out;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"decrypt", theirs / "out.csv", "the link theirs/out.csv lies in theirs, a folder of nobody (uid 65534)"},
+        {"encrypt", theirs / "out.csv", "the link theirs/out.csv lies in theirs, a folder of nobody (uid 65534)"},
+        {"decrypt", theirs / "place" / "important", "the link theirs/place lies in theirs, a folder of nobody"},
+        {"decrypt", fifo, "it is a FIFO in theirs, a folder of nobody (uid 65534)"},
+        {"decrypt", open / "out.csv",
+         "the link open/out.csv lies in open, a folder of root (uid 0) that all may write"},
+    };
+    for (const Case& c : refused) {
+        std::ofstream(important, std::ios::binary) << "an older list";
+        const std::string input = (dir_ / (c.command == std::string("decrypt") ? "datapr.dat" : "plain.csv")).string();
+        int status = -1;
+        // Run from the scratch folder, so that the message names the folders as given.
+        const std::string message = CaptureTool(
+            std::string(c.command) + " " + input + " " + c.out.lexically_relative(dir_).string(), status, dir_);
+        EXPECT_EQ(status, 1) << c.out;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_TRUE(ReadWhole(important) == "an older list") << c.out << ": replaced";
+        char block[4096];
+        std::size_t got = 0;
+        for (ssize_t n; (n = ::read(reader, block, sizeof block)) > 0;) got += static_cast<std::size_t>(n);
+        EXPECT_EQ(got, 0u) << c.out << ": the FIFO got the list";
+    }
+    ::close(reader);
+    EXPECT_EQ(Names(theirs), (std::set<std::string>{"out.csv", "place", "prices.csv"}));
+    EXPECT_EQ(Names(open), std::set<std::string>{"out.csv"});
+    EXPECT_EQ(Names(mine), std::set<std::string>{"important"});
+
+    // A new file and a regular file of theirs in their folder: the runner's.
+    const std::string decrypt = "decrypt " + (dir_ / "datapr.dat").string() + " ";
+    std::ofstream(theirs / "old.csv", std::ios::binary) << "an older list";
+    ASSERT_EQ(::chown((theirs / "old.csv").c_str(), kNobody, kNogroup), 0);
+    for (const char* name : {"new.csv", "old.csv"}) {
+        EXPECT_EQ(Run(decrypt + (theirs / name).string()), 0) << name;
+        EXPECT_TRUE(ReadWhole(theirs / name) == plain) << name;
+        const struct stat made = LinkStatus(theirs / name);
+        EXPECT_EQ(made.st_uid, 0u) << name;
+        EXPECT_EQ(made.st_mode & 07777, 0600u) << name;
+    }
+    // Root's link in root's folder that a group may write.
+    fs::create_symlink("important", mine / "link");
+    EXPECT_EQ(Run(decrypt + (mine / "link").string()), 0);
+    EXPECT_TRUE(ReadWhole(important) == plain);
+
+    // The other user's own link in their own folder that a group may write,
+    // followed when they run the tool (a copy of it that they may run).
+    const fs::path tool = dir_ / "tool";
+    fs::copy_file(kPriceListTool, tool);
+    ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((dir_ / "datapr.dat").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0775), 0);
+    std::ofstream(theirs / "list.csv", std::ios::binary) << "an older list";
+    fs::create_symlink("list.csv", theirs / "their-link");
+    ASSERT_EQ(::chown((theirs / "list.csv").c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::lchown((theirs / "their-link").c_str(), kNobody, kNogroup), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool asNobody = ::setgroups(0, nullptr) == 0 && ::setgid(kNogroup) == 0 && ::setuid(kNobody) == 0;
+        if (!asNobody) ::_exit(126);
+        const std::string list = (dir_ / "datapr.dat").string(), out = (theirs / "their-link").string();
+        ::execl(tool.c_str(), tool.c_str(), "decrypt", list.c_str(), out.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << WEXITSTATUS(status);
+    EXPECT_TRUE(ReadWhole(theirs / "list.csv") == plain);
+    EXPECT_TRUE(fs::is_symlink(theirs / "their-link"));
+}
+
 // No message of the tool lands inside the list: where OUT is the file of
 // the tool's standard error (by any name), a warning that is due refuses
 // the run, and the exit status says so.  Through standard output, the
@@ -723,4 +830,104 @@ TEST_F(PriceListTool, SignalsOfTheCLibraryWaitWhileTheNewFileHasAName) {
         EXPECT_EQ(Names(dir_), (std::set<std::string>{"plain.csv", "out.dat"})) << "signal " << signal;
         EXPECT_TRUE(ReadWhole(out) == Encrypted(plain)) << "signal " << signal;
     }
+}
+
+// A script or a service may start the tool with standard input, output or
+// error closed.  The files that the tool opens then never take their place:
+// every form of OUT is written as with all three open, new or existing, and
+// the warning of encrypt (the plain list has an empty line) never lands in
+// a file of the tool's.  A closed standard descriptor is no file: through
+// /dev/stdin or /dev/stdout, nothing is read or written, and the run fails.
+TEST_F(PriceListTool, StandardDescriptorsClosedAtTheStart) {
+    const std::string plain = LongList(2048) + "\nQV9999999;1;1\n";
+    std::ofstream(dir_ / "plain.csv", std::ios::binary) << plain;
+    std::ofstream(dir_ / "datapr.dat", std::ios::binary) << Encrypted(plain);
+    fs::create_directory(dir_ / "sub");
+    const std::string closings[] = {"<&-", ">&-", "2>&-", "<&- >&-", "<&- 2>&-", ">&- 2>&-", "<&- >&- 2>&-"};
+    const std::string outs[] = {"out.csv", "./out.csv", "sub/out.csv", "sub/../out.csv",
+                                (dir_ / "sub" / "out.csv").string()};
+    const std::string cd = "cd " + dir_.string() + " && ";
+    for (const char* command : {"decrypt", "encrypt"}) {
+        const std::string input = command == std::string("decrypt") ? "datapr.dat" : "plain.csv";
+        const std::string expected = command == std::string("decrypt") ? plain : Encrypted(plain);
+        for (const std::string& out : outs) {
+            for (const bool existing : {false, true}) {
+                for (const std::string& closing : closings) {
+                    const fs::path file = dir_ / out;
+                    fs::remove(file);
+                    if (existing) std::ofstream(file, std::ios::binary) << "an older list";
+                    const std::string run =
+                        std::string(command) + " " + out + (existing ? " (existing) " : " ") + closing;
+                    // The warnings are kept out of the test's output where standard error is open.
+                    const std::string quiet = closing.find("2>&-") == std::string::npos ? " 2>/dev/null" : "";
+                    const int status = std::system(
+                        (cd + kPriceListTool.string() + " " + command + " " + input + " " + out + " " + closing + quiet)
+                            .c_str());
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run;
+                    EXPECT_TRUE(ReadWhole(file) == expected) << run << ": not the list alone";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(Names(dir_), (std::set<std::string>{"plain.csv", "datapr.dat", "sub", "out.csv"}));
+    EXPECT_EQ(Names(dir_ / "sub"), std::set<std::string>{"out.csv"});
+
+    // Standard input or output closed, and named as the input or the output.
+    const fs::path out = dir_ / "out.csv";
+    struct Case {
+        const char* arguments;
+        const char* closing;  // after standard error is sent where standard output goes
+        const char* message;
+    };
+    const Case cases[] = {
+        {"encrypt /dev/stdin out.csv", "<&-",
+         "cannot read /dev/stdin: it is the tool's standard input, which was closed when the tool started"},
+        {"decrypt datapr.dat /dev/stdout", ">&-",
+         "cannot write /dev/stdout: it is the tool's standard output, which was closed when the tool started"},
+        {"decrypt datapr.dat /dev/fd/1", ">&-",
+         "cannot write /dev/fd/1: it is the tool's standard output, which was closed when the tool started"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(out, std::ios::binary) << "an older list";
+        int status = -1;
+        const std::string message =
+            ShellOutput(cd + kPriceListTool.string() + " " + c.arguments + " 2>&1 " + c.closing, status);
+        EXPECT_EQ(status, 1) << c.arguments;
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.arguments << ": " << message;
+        EXPECT_EQ(ReadWhole(out), "an older list") << c.arguments;
+    }
+}
+
+// On a full file system nothing is left cut: a new file for OUT goes
+// without a name, and a list written through the tool's standard output
+// into a regular file (/dev/stdout >> log) is taken back, so the file ends
+// where it ended before.  The run fails and says so.
+TEST_F(PriceListTool, FullFileSystemLeavesNoPartOfAList) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a file system";
+    const std::string plain = LongList(20000);
+    std::ofstream(dir_ / "datapr.dat", std::ios::binary) << Encrypted(plain);
+    fs::create_directory(dir_ / "disk");
+    const std::string decrypt = kPriceListTool.string() + " decrypt " + (dir_ / "datapr.dat").string() + " ";
+    const std::string failed = quorvel_test::InSmallFileSystem(dir_ / "disk", 64 * 1024, [&] {
+        std::string failures;
+        const auto check = [&](bool held, const std::string& what) {
+            if (!held) failures += what + "\n";
+        };
+        std::ofstream("job.log", std::ios::binary) << "earlier entry\n";
+        std::ofstream("out.csv", std::ios::binary) << "an older list";
+        quorvel_test::FillUp("filler");
+        // The messages come through the pipe, standard output goes to the log.
+        for (const std::string out : {"out.csv 2>&1", "/dev/stdout 2>&1 >> job.log"}) {
+            int status = -1;
+            const std::string message = ShellOutput(decrypt + out, status);
+            check(status == 1, out + ": exit status " + std::to_string(status));
+            check(message.find("No space left on device") != std::string::npos, out + ": " + message);
+        }
+        check(ReadWhole("out.csv") == "an older list", "out.csv changed");
+        check(ReadWhole("job.log") == "earlier entry\n",
+              "job.log holds " + std::to_string(fs::file_size("job.log")) + " bytes, not the 14 it had");
+        check(Names(".") == std::set<std::string>{"job.log", "out.csv", "filler"}, "a file was left");
+        return failures;
+    });
+    EXPECT_EQ(failed, "");
 }

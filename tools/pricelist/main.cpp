@@ -8,11 +8,13 @@
 #include <fcntl.h>
 #include <openssl/crypto.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -40,12 +42,22 @@ int Usage() {
                  "append, and the file keeps the mode it has or the shell gives it (for a decrypted\n"
                  "list, umask 077 first). Messages go to standard error: when OUT is its file and\n"
                  "encrypt has a warning to give, nothing is written and the exit status is 1.\n"
-                 "Another user decides nothing of where OUT goes, for either command: a symbolic\n"
-                 "link on OUT's way (its last name or a folder before it), a FIFO or a character\n"
-                 "device that belongs neither to the user who runs the tool nor to root is refused,\n"
-                 "and nothing is written or replaced. Through the kernel's links under /proc (as\n"
-                 "/dev/fd/3), a FIFO, a device or the tool's own standard output or error is written\n"
-                 "to; a regular file is refused there: name it itself.\n"
+                 "Another user decides nothing of where OUT goes, for either command. A symbolic\n"
+                 "link on OUT's way (its last name or a folder before it) is followed, and a FIFO or\n"
+                 "a character device written to, only when it belongs to the user who runs the tool\n"
+                 "or to root and lies in a folder of the runner's or root's that all may write only\n"
+                 "with the sticky bit (as /tmp) or not at all. In a folder where another user can\n"
+                 "rename entries (one of another user's, or one that all may write without the\n"
+                 "sticky bit), no link is followed and no FIFO or device written to, whoever owns\n"
+                 "them: there OUT is only made, or replaced when it is a regular file. Anything\n"
+                 "else is refused, with a message that names it, or its folder, and the owner, and\n"
+                 "nothing is written or replaced. A group that may write a folder (or a user that\n"
+                 "its access list names) can still rename the runner's and root's links, FIFOs and\n"
+                 "devices in it, and so choose among them. Through the kernel's links under /proc\n"
+                 "(as /dev/fd/3), a FIFO, a device or the tool's own standard output or error is\n"
+                 "written to; a regular file is refused there: name it itself. A standard input,\n"
+                 "output or error that was closed when the tool started is no file: as IN or OUT\n"
+                 "(/dev/stdin, /dev/stdout) it is refused, and messages to it are lost.\n"
                  "The new file has no name until it is complete, so a run stopped while it writes\n"
                  "leaves nothing beside OUT. In the instant in which the new file takes OUT's place,\n"
                  "every signal but SIGKILL waits (also the C library's own, 32 and 33): only SIGKILL\n"
@@ -57,9 +69,47 @@ int Usage() {
                  "file it replaces where the tool may set them. Where the file system cannot make a\n"
                  "file without a name or exchange two names, the new file is written under a name\n"
                  "beside OUT (every signal but SIGKILL waits until that name is gone; SIGKILL can\n"
-                 "leave it behind), and a path swapped in just before the rename may be replaced.\n";
+                 "leave it behind), and a path swapped in just before the rename may be replaced.\n"
+                 "On a full disk nothing is left cut: a list that the tool's standard output takes\n"
+                 "into a regular file (> or >>) is taken back, and the file ends where it ended.\n";
     return 2;
 }
+
+// A script or a service may start the tool with standard input, output or
+// error closed.  Each closed one gets an empty file of its own in memory
+// before anything else is opened, so that no file that the tool opens takes
+// its number and is then taken for it: messages to a closed standard error
+// go nowhere.  Unlike /dev/null, such a file is told apart from every other:
+// an input or an output that is a closed standard descriptor (/dev/stdin,
+// /dev/stdout) is refused instead of read as empty or written to nowhere.
+class StandardDescriptors {
+public:
+    // False when a closed one cannot be given its file.
+    bool OpenClosed() {
+        for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+            if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+            // The lowest free number: fd, as those below it are open.
+            const int standIn = ::memfd_create(kNames[fd], 0);
+            if (standIn != fd || ::fstat(fd, &standIns_[fd]) != 0) return false;
+            closed_[fd] = true;
+        }
+        return true;
+    }
+    // "the tool's standard output, which was closed when the tool started"
+    // when status is the file of one that was closed, else empty.
+    std::string ClosedOne(const struct stat& status) const {
+        for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+            if (closed_[fd] && standIns_[fd].st_dev == status.st_dev && standIns_[fd].st_ino == status.st_ino)
+                return std::string("it is the tool's ") + kNames[fd] + ", which was closed when the tool started";
+        }
+        return std::string();
+    }
+
+private:
+    static constexpr const char* kNames[] = {"standard input", "standard output", "standard error"};
+    std::array<bool, 3> closed_{};
+    std::array<struct stat, 3> standIns_{};
+};
 
 int CannotWrite(const char* path, const std::string& why) {
     std::cerr << "quorvel-pricelist: cannot write " << path << ": " << why << '\n';
@@ -276,6 +326,24 @@ bool WriteInto(const OutputPlace& out, const std::string& data, std::string& why
     return ok;
 }
 
+// Writes the data through the tool's own standard output or error, fd.
+// Where that is a regular file and the data go past its end (as with > and
+// >>), data that cannot be written whole (the disk ran full) are taken
+// back: the file ends where it ended before.
+bool WriteThrough(int fd, const std::string& data, std::string& why) {
+    struct stat st {};
+    off_t end = -1;  // where the file ends, when the data go past it
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        const off_t at = flags >= 0 && (flags & O_APPEND) != 0 ? st.st_size : ::lseek(fd, 0, SEEK_CUR);
+        if (at >= st.st_size) end = st.st_size;
+    }
+    if (WriteAll(fd, data)) return true;
+    Failed(why);
+    if (end >= 0 && ::ftruncate(fd, end) != 0) why += "; the part written could not be taken back";
+    return false;
+}
+
 // Writes the data to out: see the usage.  A link is never replaced.  False
 // with why set.
 bool WriteOutput(const OutputPlace& out, const std::string& data, mode_t mode, NewOwner owner, std::string& why) {
@@ -285,9 +353,7 @@ bool WriteOutput(const OutputPlace& out, const std::string& data, mode_t mode, N
     // through that descriptor: a new file in its place would take what the
     // shell wrote there before, and get what it writes after.
     for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-        if (!IsFileOf(fd, st)) continue;
-        if (!WriteAll(fd, data)) return Failed(why);
-        return true;
+        if (IsFileOf(fd, st)) return WriteThrough(fd, data, why);
     }
     if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
         if (!IsOwnedByRunnerOrRoot(st.st_uid)) {
@@ -329,6 +395,8 @@ bool WarnAboutEmptyLines(const std::string& plain, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StandardDescriptors standard;
+    if (!standard.OpenClosed()) return 1;  // standard error may be closed: no message
     if (argc != 4) return Usage();
     const std::string command = argv[1];
     const bool encrypt = command == "encrypt";
@@ -338,6 +406,12 @@ int main(int argc, char** argv) {
     OutputPlace out;
     std::string whyNot;
     if (!FindOutputPlace(argv[3], out, whyNot)) return CannotWrite(argv[3], whyNot);
+    if (out.object.IsOpen() && !(whyNot = standard.ClosedOne(out.status)).empty()) return CannotWrite(argv[3], whyNot);
+    struct stat input {};
+    if (::stat(argv[2], &input) == 0 && !(whyNot = standard.ClosedOne(input)).empty()) {
+        std::cerr << "quorvel-pricelist: cannot read " << argv[2] << ": " << whyNot << '\n';
+        return 1;
+    }
 
     std::string password;
     std::string why;

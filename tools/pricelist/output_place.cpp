@@ -64,7 +64,20 @@ bool IsProcLink(int link) {
     return ::fstatfs(link, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
+// The folder reached, as messages name it ("." for the current one).
+std::string Shown(const std::string& shown) { return shown.empty() ? "." : shown; }
+
+// What a FIFO or a device is called in messages.
+const char* KindOf(mode_t mode) { return S_ISFIFO(mode) ? "FIFO" : "character device"; }
+
 }  // namespace
+
+std::string OthersWhoMayRename(const struct stat& folder) {
+    if (!IsOwnedByRunnerOrRoot(folder.st_uid)) return "a folder of " + OwnerName(folder.st_uid);
+    if ((folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) == 0)
+        return "a folder of " + OwnerName(folder.st_uid) + " that all may write, without the sticky bit";
+    return std::string();
+}
 
 bool IsOwnedByRunnerOrRoot(uid_t uid) { return uid == 0 || uid == ::geteuid(); }
 
@@ -112,8 +125,23 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
         }
         struct stat status {};
         if (::fstat(object.Get(), &status) != 0) return Failed(why);
+        // Where another user can rename entries, that user chooses what lies
+        // at each name, also among the links, FIFOs and devices of root's.
+        std::string renamers;
+        if (S_ISLNK(status.st_mode) || (last && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)))) {
+            struct stat there {};
+            if (::fstat(folder.Get(), &there) != 0) return Failed(why);
+            renamers = OthersWhoMayRename(there);
+        }
+        const auto lyingIn = [&] {
+            return " in " + Shown(shown) + ", " + renamers + ", where another user can rename what lies there";
+        };
         bool kernelLink = false;
         if (S_ISLNK(status.st_mode)) {
+            if (!renamers.empty()) {
+                why = "the link " + at + " lies" + lyingIn() + ": no link is followed there";
+                return false;
+            }
             if (!IsOwnedByRunnerOrRoot(status.st_uid)) {
                 why = "the link " + at + " belongs to " + OwnerName(status.st_uid) +
                       ", neither to the user who runs the tool nor to root";
@@ -140,6 +168,11 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
             if (!object.IsOpen() || ::fstat(object.Get(), &status) != 0) return Failed(why);
         }
         if (last) {
+            if (!renamers.empty()) {
+                why = std::string("it is a ") + KindOf(status.st_mode) + lyingIn() +
+                      ": nothing is written into a FIFO or a device there";
+                return false;
+            }
             // Behind a link of the kernel's lies an open file: no folder to
             // make a new file in.
             if (!kernelLink) {
