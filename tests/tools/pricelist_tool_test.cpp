@@ -96,6 +96,18 @@ std::string LongList(std::size_t size) {
     return plain;
 }
 
+// The input of the command in the tests' scratch folder.
+const char* InputOf(const std::string& command) { return command == "decrypt" ? "datapr.dat" : "plain.csv"; }
+
+// How many bytes wait in the FIFO that reader (opened non-blocking) reads,
+// all taken out.
+std::size_t Drained(int reader) {
+    char block[4096];
+    std::size_t got = 0;
+    for (ssize_t n; (n = ::read(reader, block, sizeof block)) > 0;) got += static_cast<std::size_t>(n);
+    return got;
+}
+
 struct stat LinkStatus(const fs::path& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
@@ -599,7 +611,7 @@ TEST_F(PriceListTool, OutputThatAnotherUserChoseIsRefused) {
     for (const Case& c : cases) {
         std::ofstream(log, std::ios::binary) << "earlier entry\n";
         std::ofstream(important, std::ios::binary) << "an older list";
-        const std::string input = (dir_ / (c.command == std::string("decrypt") ? "datapr.dat" : "plain.csv")).string();
+        const std::string input = (dir_ / InputOf(c.command)).string();
         int status = -1;
         // The messages come here; standard output is appended to the log.
         const std::string message = ShellOutput(
@@ -609,10 +621,7 @@ TEST_F(PriceListTool, OutputThatAnotherUserChoseIsRefused) {
         EXPECT_NE(message.find("nobody (uid 65534)"), std::string::npos) << message;
         EXPECT_EQ(ReadWhole(log), "earlier entry\n") << c.out;
         EXPECT_TRUE(ReadWhole(important) == "an older list") << c.out << ": replaced";
-        char block[4096];
-        std::size_t got = 0;
-        for (ssize_t n; (n = ::read(reader, block, sizeof block)) > 0;) got += static_cast<std::size_t>(n);
-        EXPECT_EQ(got, 0u) << c.out << ": the FIFO got the list";
+        EXPECT_EQ(Drained(reader), 0u) << c.out << ": the FIFO got the list";
     }
     ::close(reader);
     EXPECT_TRUE(fs::is_fifo(fifo));
@@ -676,7 +685,7 @@ TEST_F(PriceListTool, NoLinkOrFifoIsTakenWhereAnotherUserCanRenameEntries) {
     };
     for (const Case& c : refused) {
         std::ofstream(important, std::ios::binary) << "an older list";
-        const std::string input = (dir_ / (c.command == std::string("decrypt") ? "datapr.dat" : "plain.csv")).string();
+        const std::string input = (dir_ / InputOf(c.command)).string();
         int status = -1;
         // Run from the scratch folder, so that the message names the folders as given.
         const std::string message = CaptureTool(
@@ -684,10 +693,7 @@ TEST_F(PriceListTool, NoLinkOrFifoIsTakenWhereAnotherUserCanRenameEntries) {
         EXPECT_EQ(status, 1) << c.out;
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
         EXPECT_TRUE(ReadWhole(important) == "an older list") << c.out << ": replaced";
-        char block[4096];
-        std::size_t got = 0;
-        for (ssize_t n; (n = ::read(reader, block, sizeof block)) > 0;) got += static_cast<std::size_t>(n);
-        EXPECT_EQ(got, 0u) << c.out << ": the FIFO got the list";
+        EXPECT_EQ(Drained(reader), 0u) << c.out << ": the FIFO got the list";
     }
     ::close(reader);
     EXPECT_EQ(Names(theirs), (std::set<std::string>{"out.csv", "place", "prices.csv"}));
@@ -848,7 +854,7 @@ TEST_F(PriceListTool, StandardDescriptorsClosedAtTheStart) {
                                 (dir_ / "sub" / "out.csv").string()};
     const std::string cd = "cd " + dir_.string() + " && ";
     for (const char* command : {"decrypt", "encrypt"}) {
-        const std::string input = command == std::string("decrypt") ? "datapr.dat" : "plain.csv";
+        const std::string input = InputOf(command);
         const std::string expected = command == std::string("decrypt") ? plain : Encrypted(plain);
         for (const std::string& out : outs) {
             for (const bool existing : {false, true}) {
