@@ -203,6 +203,12 @@ TEST_F(PriceListTool, OutputThatIsNoRegularFileIsNeverReplaced) {
     EXPECT_EQ(CaptureTool(encrypt + "/proc/self/fd/1", status), Encrypted(plain));
     EXPECT_EQ(status, 0);
 
+    // The pipe of the tool's own standard input has a reader, the tool: a
+    // list longer than the pipe holds would wait for ever.  Refused.
+    message = ShellOutput("echo | " + kPriceListTool.string() + " " + encrypt + "/dev/stdin 2>&1", status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(message.find("it is the FIFO of the tool's own standard input"), std::string::npos) << message;
+
     // A null device node, and a link to it: written to, both kept.
     std::set<std::string> expected = {"plain.csv", "fifo"};
     if (::mknod((dir_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
@@ -320,7 +326,7 @@ TEST_F(PriceListTool, OwnStandardOutputOrErrorIsWrittenThrough) {
     }
 }
 
-// A run stopped by the file-size limit while it writes leaves nothing beside
+// A run that meets the file-size limit while it writes leaves nothing beside
 // OUT (not the part of the plain list written so far), and OUT as it was.
 TEST_F(PriceListTool, RunStoppedByTheFileSizeLimitLeavesNothing) {
     std::ofstream(dir_ / "datapr.dat", std::ios::binary) << Encrypted(LongList(300 * 1024));
@@ -332,7 +338,7 @@ TEST_F(PriceListTool, RunStoppedByTheFileSizeLimitLeavesNothing) {
         const std::string command = "ulimit -f 100 && exec " + kPriceListTool.string() + " decrypt " +
                                     (dir_ / "datapr.dat").string() + " " + out.string();
         const int status = std::system(command.c_str());
-        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the limit did not stop the run";
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the limit did not fail the run";
         std::set<std::string> expected = {"datapr.dat"};
         if (existing) {
             expected.insert("out.csv");
@@ -340,6 +346,16 @@ TEST_F(PriceListTool, RunStoppedByTheFileSizeLimitLeavesNothing) {
         }
         EXPECT_EQ(Names(dir_), expected) << (existing ? "OUT existing" : "OUT missing");
     }
+    // Through standard output, appended to a file: the part written goes
+    // again.
+    RemoveAllBut("datapr.dat");
+    const fs::path log = dir_ / "job.log";
+    std::ofstream(log, std::ios::binary) << "earlier entry\n";
+    const std::string command = "ulimit -f 100 && exec " + kPriceListTool.string() + " decrypt " +
+                                (dir_ / "datapr.dat").string() + " /dev/stdout >> " + log.string() + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "not a failed run: " << status;
+    EXPECT_TRUE(ReadWhole(log) == "earlier entry\n") << "the log holds a part of the list";
 }
 
 // A run stopped by a signal while it writes the new file leaves nothing
@@ -641,10 +657,10 @@ TEST_F(PriceListTool, OutputThatAnotherUserChoseIsRefused) {
 }
 
 // In a folder where another user can rename entries (one of theirs, or one
-// that all may write without the sticky bit), that user chooses what lies at
-// each name, also among the links and FIFOs of root's that lie there: the
-// tool follows no link there and writes into no FIFO, whoever owns them, and
-// only makes or replaces a regular file.  Where only the runner and root can
+// that all may write without the sticky bit), and below it, that user
+// chooses what lies at each name, also among the links, FIFOs and folders
+// of root's that lie there: the tool follows no link there and writes into
+// no FIFO, whoever owns them, and only makes or replaces a regular file.  Where only the runner and root can
 // rename entries, also in a folder that a group may write, links are
 // followed as before, for root as for another user.
 TEST_F(PriceListTool, NoLinkOrFifoIsTakenWhereAnotherUserCanRenameEntries) {
@@ -669,6 +685,12 @@ TEST_F(PriceListTool, NoLinkOrFifoIsTakenWhereAnotherUserCanRenameEntries) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
+    // A folder of root's in theirs, which they can swap for another such
+    // folder, with root's link and the same FIFO in it.
+    const fs::path job = theirs / "job";
+    fs::create_directory(job);
+    fs::create_symlink(important, job / "out.csv");
+    fs::create_hard_link(fifo, job / "prices.csv");
 
     struct Case {
         const char* command;
@@ -682,6 +704,8 @@ TEST_F(PriceListTool, NoLinkOrFifoIsTakenWhereAnotherUserCanRenameEntries) {
         {"decrypt", fifo, "it is a FIFO in theirs, a folder of nobody (uid 65534)"},
         {"decrypt", open / "out.csv",
          "the link open/out.csv lies in open, a folder of root (uid 0) that all may write"},
+        {"decrypt", job / "out.csv", "the link theirs/job/out.csv lies below theirs, a folder of nobody (uid 65534)"},
+        {"decrypt", job / "prices.csv", "it is a FIFO below theirs, a folder of nobody (uid 65534)"},
     };
     for (const Case& c : refused) {
         std::ofstream(important, std::ios::binary) << "an older list";
@@ -696,20 +720,22 @@ TEST_F(PriceListTool, NoLinkOrFifoIsTakenWhereAnotherUserCanRenameEntries) {
         EXPECT_EQ(Drained(reader), 0u) << c.out << ": the FIFO got the list";
     }
     ::close(reader);
-    EXPECT_EQ(Names(theirs), (std::set<std::string>{"out.csv", "place", "prices.csv"}));
+    EXPECT_EQ(Names(theirs), (std::set<std::string>{"out.csv", "place", "prices.csv", "job"}));
+    EXPECT_EQ(Names(job), (std::set<std::string>{"out.csv", "prices.csv"}));
     EXPECT_EQ(Names(open), std::set<std::string>{"out.csv"});
     EXPECT_EQ(Names(mine), std::set<std::string>{"important"});
 
-    // A new file and a regular file of theirs in their folder: the runner's.
+    // A new file and a regular file of theirs in their folder, and a new
+    // file below it: the runner's.
     const std::string decrypt = "decrypt " + (dir_ / "datapr.dat").string() + " ";
     std::ofstream(theirs / "old.csv", std::ios::binary) << "an older list";
     ASSERT_EQ(::chown((theirs / "old.csv").c_str(), kNobody, kNogroup), 0);
-    for (const char* name : {"new.csv", "old.csv"}) {
-        EXPECT_EQ(Run(decrypt + (theirs / name).string()), 0) << name;
-        EXPECT_TRUE(ReadWhole(theirs / name) == plain) << name;
-        const struct stat made = LinkStatus(theirs / name);
-        EXPECT_EQ(made.st_uid, 0u) << name;
-        EXPECT_EQ(made.st_mode & 07777, 0600u) << name;
+    for (const fs::path& out : {theirs / "new.csv", theirs / "old.csv", job / "new.csv"}) {
+        EXPECT_EQ(Run(decrypt + out.string()), 0) << out;
+        EXPECT_TRUE(ReadWhole(out) == plain) << out;
+        const struct stat made = LinkStatus(out);
+        EXPECT_EQ(made.st_uid, 0u) << out;
+        EXPECT_EQ(made.st_mode & 07777, 0600u) << out;
     }
     // Root's link in root's folder that a group may write.
     fs::create_symlink("important", mine / "link");
@@ -906,8 +932,9 @@ TEST_F(PriceListTool, StandardDescriptorsClosedAtTheStart) {
 
 // On a full file system nothing is left cut: a new file for OUT goes
 // without a name, and a list written through the tool's standard output
-// into a regular file (/dev/stdout >> log) is taken back, so the file ends
-// where it ended before.  The run fails and says so.
+// into a regular file (/dev/stdout >> log, or > file) is taken back, so the
+// file ends where it ended before and the next write follows on at once.
+// The run fails and says so.
 TEST_F(PriceListTool, FullFileSystemLeavesNoPartOfAList) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a file system";
     const std::string plain = LongList(20000);
@@ -921,18 +948,27 @@ TEST_F(PriceListTool, FullFileSystemLeavesNoPartOfAList) {
         };
         std::ofstream("job.log", std::ios::binary) << "earlier entry\n";
         std::ofstream("out.csv", std::ios::binary) << "an older list";
+        // A file that a shell opened with > for the tool's standard output,
+        // and writes to before and after the tool.
+        const int shell = ::open("shell.csv", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        check(shell >= 0 && ::write(shell, "header\n", 7) == 7, "shell.csv not written");
         quorvel_test::FillUp("filler");
-        // The messages come through the pipe, standard output goes to the log.
-        for (const std::string out : {"out.csv 2>&1", "/dev/stdout 2>&1 >> job.log"}) {
+        // The messages come through the pipe, standard output goes to the file.
+        const std::string outs[] = {"out.csv 2>&1", "/dev/stdout 2>&1 >> job.log",
+                                    "/dev/stdout 2>&1 >&" + std::to_string(shell)};
+        for (const std::string& out : outs) {
             int status = -1;
             const std::string message = ShellOutput(decrypt + out, status);
             check(status == 1, out + ": exit status " + std::to_string(status));
             check(message.find("No space left on device") != std::string::npos, out + ": " + message);
         }
+        check(::write(shell, "after\n", 6) == 6 && ::close(shell) == 0, "shell.csv not written after");
+        check(ReadWhole("shell.csv") == "header\nafter\n",
+              "shell.csv holds " + std::to_string(fs::file_size("shell.csv")) + " bytes, not the 13 written");
         check(ReadWhole("out.csv") == "an older list", "out.csv changed");
         check(ReadWhole("job.log") == "earlier entry\n",
               "job.log holds " + std::to_string(fs::file_size("job.log")) + " bytes, not the 14 it had");
-        check(Names(".") == std::set<std::string>{"job.log", "out.csv", "filler"}, "a file was left");
+        check(Names(".") == std::set<std::string>{"job.log", "out.csv", "shell.csv", "filler"}, "a file was left");
         return failures;
     });
     EXPECT_EQ(failed, "");

@@ -58,20 +58,23 @@ int Usage() {
                  "written to; a regular file is refused there: name it itself. A standard input,\n"
                  "output or error that was closed when the tool started is no file: as IN or OUT\n"
                  "(/dev/stdin, /dev/stdout) it is refused, and messages to it are lost.\n"
-                 "The new file has no name until it is complete, so a run stopped while it writes\n"
-                 "leaves nothing beside OUT. In the instant in which the new file takes OUT's place,\n"
-                 "every signal but SIGKILL waits (also the C library's own, 32 and 33): only SIGKILL\n"
-                 "then, or another process that swaps the path then (the message names what is\n"
-                 "left), can leave OUT.XXXXXX, with the new or the old list. A file of OUT's name is\n"
-                 "replaced only while it is a regular file, also when the path is swapped meanwhile.\n"
+                 "The new file has no name until it is complete, so a run stopped while it writes,\n"
+                 "or whose write fails, leaves nothing beside OUT. In the instant in which the new\n"
+                 "file takes OUT's place, every signal but SIGKILL waits (also the C library's own,\n"
+                 "32 and 33): only SIGKILL then, or another process that swaps the path then (the\n"
+                 "message names what is left), can leave OUT.XXXXXX, with the new or the old list.\n"
+                 "A file of OUT's name is replaced only while it is a regular file, also when the\n"
+                 "path is swapped meanwhile.\n"
                  "A decrypted list belongs to the user who runs the tool, mode 600, whoever owned the\n"
                  "file it replaces; an encrypted list, mode 644, keeps the owner and group of the\n"
                  "file it replaces where the tool may set them. Where the file system cannot make a\n"
                  "file without a name or exchange two names, the new file is written under a name\n"
                  "beside OUT (every signal but SIGKILL waits until that name is gone; SIGKILL can\n"
                  "leave it behind), and a path swapped in just before the rename may be replaced.\n"
-                 "On a full disk nothing is left cut: a list that the tool's standard output takes\n"
-                 "into a regular file (> or >>) is taken back, and the file ends where it ended.\n";
+                 "On a full disk or past the file-size limit (ulimit -f) nothing is left cut: a\n"
+                 "list that the tool's standard output takes into a regular file (> or >>) is taken\n"
+                 "back, and the file ends where it ended. The FIFO of the tool's own standard input\n"
+                 "(/dev/stdin on a pipe) is refused as OUT: the list would only fill it.\n";
     return 2;
 }
 
@@ -340,7 +343,12 @@ bool WriteThrough(int fd, const std::string& data, std::string& why) {
     }
     if (WriteAll(fd, data)) return true;
     Failed(why);
-    if (end >= 0 && ::ftruncate(fd, end) != 0) why += "; the part written could not be taken back";
+    // What went in goes again, and the next write (the shell's, or a message
+    // into the same file) starts where the file ends, leaving no hole.
+    struct stat now {};
+    if (end >= 0 && ::fstat(fd, &now) == 0 && now.st_size > end &&
+        (::ftruncate(fd, end) != 0 || ::lseek(fd, end, SEEK_SET) != end))
+        why += "; the part written could not be taken back";
     return false;
 }
 
@@ -356,6 +364,12 @@ bool WriteOutput(const OutputPlace& out, const std::string& data, mode_t mode, N
         if (IsFileOf(fd, st)) return WriteThrough(fd, data, why);
     }
     if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+        // A pipe that the tool itself reads seems read by someone, but the
+        // list would only fill it, and the tool would wait for ever.
+        if (S_ISFIFO(st.st_mode) && IsFileOf(STDIN_FILENO, st)) {
+            why = "it is the FIFO of the tool's own standard input, which nobody else may be reading";
+            return false;
+        }
         if (!IsOwnedByRunnerOrRoot(st.st_uid)) {
             why = std::string("it is a ") + (S_ISFIFO(st.st_mode) ? "FIFO" : "character device") + " of " +
                   OwnerName(st.st_uid) + ", neither of the user who runs the tool nor of root";
@@ -397,6 +411,9 @@ bool WarnAboutEmptyLines(const std::string& plain, const char* path) {
 int main(int argc, char** argv) {
     StandardDescriptors standard;
     if (!standard.OpenClosed()) return 1;  // standard error may be closed: no message
+    // A file-size limit (ulimit -f) fails a write as a full disk does,
+    // rather than ending the tool in the middle of one.
+    ::signal(SIGXFSZ, SIG_IGN);
     if (argc != 4) return Usage();
     const std::string command = argv[1];
     const bool encrypt = command == "encrypt";

@@ -70,14 +70,46 @@ std::string Shown(const std::string& shown) { return shown.empty() ? "." : shown
 // What a FIFO or a device is called in messages.
 const char* KindOf(mode_t mode) { return S_ISFIFO(mode) ? "FIFO" : "character device"; }
 
-}  // namespace
-
+// Who besides the runner and root may rename what lies in the folder of
+// status, and so choose what lies at each name there: "a folder of nobody
+// (uid 65534)" for another user's folder, "a folder of root (uid 0) that
+// all may write, without the sticky bit", or empty when nobody else may.  A
+// group that may write the folder is not counted: a user's private group
+// is the common case, and the runner shares the folder with it on purpose.
 std::string OthersWhoMayRename(const struct stat& folder) {
     if (!IsOwnedByRunnerOrRoot(folder.st_uid)) return "a folder of " + OwnerName(folder.st_uid);
     if ((folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) == 0)
         return "a folder of " + OwnerName(folder.st_uid) + " that all may write, without the sticky bit";
     return std::string();
 }
+
+// The first folder on OUT's way where another user can rename entries.
+// From there on, that user chooses what lies at each name, also which of
+// root's links, FIFOs and folders lie there (a folder of root's that lies in
+// one of theirs they can swap for another), so in it and below it no link
+// is followed and nothing is written into a FIFO or a device.
+class Exposure {
+public:
+    // Takes the folder reached (as messages name it) and its status.
+    void Enter(const std::string& shown, const struct stat& status) {
+        if (IsExposed()) return;
+        renamers_ = OthersWhoMayRename(status);
+        if (IsExposed()) folder_ = Shown(shown);
+    }
+    bool IsExposed() const { return !renamers_.empty(); }
+    // Where the folder shown lies, for messages: " in theirs, a folder of
+    // nobody (uid 65534), where ...", or " below" it.
+    std::string Where(const std::string& shown) const {
+        return (Shown(shown) == folder_ ? " in " : " below ") + folder_ + ", " + renamers_ +
+               ", where another user can rename what lies there";
+    }
+
+private:
+    std::string folder_;
+    std::string renamers_;
+};
+
+}  // namespace
 
 bool IsOwnedByRunnerOrRoot(uid_t uid) { return uid == 0 || uid == ::geteuid(); }
 
@@ -101,7 +133,10 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
     const bool absolute = whole.front() == '/';
     std::string shown = absolute ? "/" : "";  // the folder reached, as messages name it
     platform::Descriptor folder(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.IsOpen()) return Failed(why);
+    struct stat status {};
+    if (!folder.IsOpen() || ::fstat(folder.Get(), &status) != 0) return Failed(why);
+    Exposure exposure;
+    exposure.Enter(shown, status);
     int links = 0;
     bool linkAtTheEnd = false;  // the last name is a link's: a link to nothing is refused
     for (;;) {
@@ -123,23 +158,11 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
             place.name = name;
             return true;
         }
-        struct stat status {};
         if (::fstat(object.Get(), &status) != 0) return Failed(why);
-        // Where another user can rename entries, that user chooses what lies
-        // at each name, also among the links, FIFOs and devices of root's.
-        std::string renamers;
-        if (S_ISLNK(status.st_mode) || (last && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)))) {
-            struct stat there {};
-            if (::fstat(folder.Get(), &there) != 0) return Failed(why);
-            renamers = OthersWhoMayRename(there);
-        }
-        const auto lyingIn = [&] {
-            return " in " + Shown(shown) + ", " + renamers + ", where another user can rename what lies there";
-        };
         bool kernelLink = false;
         if (S_ISLNK(status.st_mode)) {
-            if (!renamers.empty()) {
-                why = "the link " + at + " lies" + lyingIn() + ": no link is followed there";
+            if (exposure.IsExposed()) {
+                why = "the link " + at + " lies" + exposure.Where(shown) + ": no link is followed there";
                 return false;
             }
             if (!IsOwnedByRunnerOrRoot(status.st_uid)) {
@@ -159,8 +182,9 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
                 PushNames(text, pending);
                 if (text.front() == '/') {
                     folder.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-                    if (!folder.IsOpen()) return Failed(why);
+                    if (!folder.IsOpen() || ::fstat(folder.Get(), &status) != 0) return Failed(why);
                     shown = "/";
+                    exposure.Enter(shown, status);
                 }
                 continue;
             }
@@ -168,8 +192,8 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
             if (!object.IsOpen() || ::fstat(object.Get(), &status) != 0) return Failed(why);
         }
         if (last) {
-            if (!renamers.empty()) {
-                why = std::string("it is a ") + KindOf(status.st_mode) + lyingIn() +
+            if (exposure.IsExposed() && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode))) {
+                why = std::string("it is a ") + KindOf(status.st_mode) + exposure.Where(shown) +
                       ": nothing is written into a FIFO or a device there";
                 return false;
             }
@@ -189,5 +213,6 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
         }
         folder = std::move(object);
         shown = at;
+        exposure.Enter(shown, status);
     }
 }
