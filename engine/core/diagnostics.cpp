@@ -12,6 +12,7 @@
 #include "engine/core/globals.h"
 #include "platform/descriptor.h"
 #include "platform/system.h"
+#include "platform/unnamed_file.h"
 
 namespace {
 
@@ -103,44 +104,50 @@ bool SameFile(int a, int b) {
     return true;
 }
 
-// Copies the log into the file out, which it replaces.
-bool CopyWhole(int in, int out) {
-    if (::ftruncate(out, 0) != 0) return FailWithErrno();
-    return CopyAll(in, out);
-}
-
-// Removes the file made, named name in the folder, while that name is
-// still the file's.
-void RemoveNamed(int folder, const std::string& name, const struct stat& made) {
-    struct stat named {};
-    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == made.st_dev &&
-        named.st_ino == made.st_ino)
-        ::unlinkat(folder, name.c_str(), 0);
+// Writes a whole copy of the log, in, under the name rotated in the folder:
+// a copy of that name (a rotation earlier in the same second) is replaced,
+// but only by a whole one.  The copy is written without a name, where the
+// file system can make such a file, else under the name rotated + ".new",
+// and takes its name once whole; one that cannot be written whole (a full
+// disk) goes, and leaves the folder as it was.
+bool WriteWholeCopy(int in, int folder, const std::string& rotated) {
+    // Neither a link nor a file with another name is replaced.
+    struct stat existing {};
+    if (::fstatat(folder, rotated.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(existing.st_mode) || existing.st_nlink > 1) {
+            platform::SetLastSystemError(platform::kErrorAccessDenied);
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        return FailWithErrno();
+    }
+    // What a run stopped between the two steps below left: the log still
+    // holds what went into it.
+    const std::string temp = rotated + ".new";
+    ::unlinkat(folder, temp.c_str(), 0);
+    platform::Descriptor out(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644));
+    const bool named = !out.IsOpen() && platform::IsUnsupportedByFileSystem(errno);
+    if (named) out.Reset(::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!out.IsOpen()) return FailWithErrno();
+    bool whole = CopyAll(in, out.Get());
+    if (whole && !named && !platform::LinkUnnamedFile(out.Get(), folder, temp)) whole = FailWithErrno();
+    if (whole && !out.Close()) whole = FailWithErrno();
+    if (whole && ::renameat(folder, temp.c_str(), folder, rotated.c_str()) != 0) whole = FailWithErrno();
+    if (!whole) ::unlinkat(folder, temp.c_str(), 0);
+    return whole;
 }
 
 // Copies the locked log into the rotation folder under the time-stamped
 // name and empties it, all while the caller holds the log's lock, so no
-// other writer's entry is cut.  On failure the log keeps its contents, and
-// a copy that could not be made whole (a full disk) is removed.
+// other writer's entry is cut.  On failure the log keeps its contents.
 bool RotateLockedLog(int log) {
     ::mkdir(kRotationFolder, 0755);  // an existing folder is fine
-    // Neither the folder nor the copy may be a symbolic link.
+    // The folder may not be a symbolic link.
     platform::Descriptor folder(::open(kRotationFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.IsOpen()) return FailWithErrno();
     platform::Descriptor in(OpenRegularFile(AT_FDCWD, kLogName, O_RDONLY));
     if (!in.IsOpen() || !SameFile(in.Get(), log)) return false;
-    const std::string rotated = RotatedFileName();
-    // A copy of the same name is replaced.
-    platform::Descriptor out(OpenRegularFile(folder.Get(), rotated.c_str(), O_WRONLY | O_CREAT));
-    if (!out.IsOpen()) return false;
-    struct stat made {};
-    if (::fstat(out.Get(), &made) != 0) return FailWithErrno();
-    bool whole = CopyWhole(in.Get(), out.Get());
-    if (whole && !out.Close()) whole = FailWithErrno();
-    if (!whole) {
-        RemoveNamed(folder.Get(), rotated, made);
-        return false;
-    }
+    if (!WriteWholeCopy(in.Get(), folder.Get(), RotatedFileName())) return false;
     if (::ftruncate(log, 0) != 0) return FailWithErrno();
     return true;
 }

@@ -342,7 +342,8 @@ TEST_F(LogFiles, LogThatIsNotAFileLosesTheEntryWithoutWaiting) {
 
 // A log holds whole entries only.  On a full file system, an entry that
 // does not fit is taken back, and a rotated copy that does not fit is
-// removed: the log stays as it was, and "LOGFILE" holds no part of it.
+// removed: the log stays as it was, "LOGFILE" holds no part of it, and a
+// copy that it was to replace stays as it was.
 TEST_F(LogFiles, FullFileSystemLeavesNoPartOfAnEntryOrACopy) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a file system";
     fs::create_directory("disk");
@@ -373,7 +374,27 @@ TEST_F(LogFiles, FullFileSystemLeavesNoPartOfAnEntryOrACopy) {
             check(Read("TavexHumDll.log") == log, "the log changed" + at);
             check(fs::is_empty("LOGFILE"), "a part of a copy is left in LOGFILE" + at);
         }
-        return failures;
+
+        // A copy of a rotation earlier in the same second, which the copy
+        // that does not fit was to replace, stays whole.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            fs::remove_all("LOGFILE");
+            fs::remove("filler");
+            const std::time_t start = std::time(nullptr);
+            std::ofstream("TavexHumDll.log", std::ios::binary) << std::string(15001, 'a');
+            check(WriteJobLog("Init"), "the first rotation failed");
+            std::ofstream("TavexHumDll.log", std::ios::binary) << log;
+            quorvel_test::FillUp("filler", 8192);
+            check(!WriteJobLog("Init"), "the entry after the second rotation was said to be written");
+            if (std::time(nullptr) != start) continue;  // the second turned meanwhile: try again
+            check(Read("TavexHumDll.log") == log, "the log changed");
+            std::vector<std::string> copies;
+            for (const auto& entry : fs::directory_iterator("LOGFILE")) copies.push_back(Read(entry.path()));
+            check(copies == std::vector<std::string>{std::string(15001, 'a')},
+                  "LOGFILE holds " + std::to_string(copies.size()) + " files, not the first copy alone");
+            return failures;
+        }
+        return failures + "no two rotations within one second\n";
     });
     EXPECT_EQ(failed, "");
 }
