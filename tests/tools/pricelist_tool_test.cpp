@@ -203,11 +203,20 @@ TEST_F(PriceListTool, OutputThatIsNoRegularFileIsNeverReplaced) {
     EXPECT_EQ(CaptureTool(encrypt + "/proc/self/fd/1", status), Encrypted(plain));
     EXPECT_EQ(status, 0);
 
-    // The pipe of the tool's own standard input has a reader, the tool: a
-    // list longer than the pipe holds would wait for ever.  Refused.
+    // A FIFO that the tool itself has open for reading has a reader, the
+    // tool: a list longer than the pipe holds would wait for ever.  Refused,
+    // also as its standard output (a descriptor open to read and write).
+    const std::string f = fifo.string();
+    for (const std::string& out :
+         {"/dev/stdin 0<> " + f + " 2>&1", f + " 3<> " + f + " 2>&1", "/dev/stdout 2>&1 1<> " + f}) {
+        message = ShellOutput(kPriceListTool.string() + " " + encrypt + out, status);
+        EXPECT_EQ(status, 1) << out;
+        EXPECT_NE(message.find("it is a FIFO that the tool itself has open for reading"), std::string::npos)
+            << out << ": " << message;
+    }
     message = ShellOutput("echo | " + kPriceListTool.string() + " " + encrypt + "/dev/stdin 2>&1", status);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(message.find("it is the FIFO of the tool's own standard input"), std::string::npos) << message;
+    EXPECT_NE(message.find("it is a FIFO that the tool itself has open for reading"), std::string::npos) << message;
 
     // A null device node, and a link to it: written to, both kept.
     std::set<std::string> expected = {"plain.csv", "fifo"};

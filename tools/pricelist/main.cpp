@@ -5,6 +5,7 @@
 //
 // The password is the engine's setting: QUORVEL_PRICE_PASSWORD, else the
 // first line of the file named by QUORVEL_PRICE_PASSWORD_FILE.
+#include <dirent.h>
 #include <fcntl.h>
 #include <openssl/crypto.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -74,8 +76,8 @@ int Usage() {
                  "leave it behind), and a path swapped in just before the rename may be replaced.\n"
                  "On a full disk or past the file-size limit (ulimit -f) nothing is left cut: a\n"
                  "list that the tool's standard output takes into a regular file (> or >>) is taken\n"
-                 "back, and the file ends where it ended. The FIFO of the tool's own standard input\n"
-                 "(/dev/stdin on a pipe) is refused as OUT: the list would only fill it.\n";
+                 "back, and the file ends where it ended. A FIFO that the tool itself has open for\n"
+                 "reading (/dev/stdin on a pipe) is refused as OUT: the list would only fill it.\n";
     return 2;
 }
 
@@ -292,6 +294,27 @@ bool IsFileOf(int fd, const struct stat& status) {
     return ::fstat(fd, &open) == 0 && open.st_dev == status.st_dev && open.st_ino == status.st_ino;
 }
 
+// Whether a descriptor of the tool's own has the file of status open for
+// reading: the standard input, or any other that it was started with (not
+// those opened as a path only).  Without /proc, the three standard ones are
+// looked at.
+bool ToolReads(const struct stat& status) {
+    const auto reads = [&](int fd) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        return flags >= 0 && (flags & O_PATH) == 0 && (flags & O_ACCMODE) != O_WRONLY && IsFileOf(fd, status);
+    };
+    DIR* open = ::opendir("/proc/self/fd");
+    if (!open) return reads(STDIN_FILENO) || reads(STDOUT_FILENO) || reads(STDERR_FILENO);
+    bool found = false;
+    for (const dirent* entry; !found && (entry = ::readdir(open)) != nullptr;) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        found = *end == '\0' && end != entry->d_name && fd != ::dirfd(open) && reads(static_cast<int>(fd));
+    }
+    ::closedir(open);
+    return found;
+}
+
 // Writes the data into the character device or FIFO at out, which stays as
 // it is.  A FIFO that no process reads is refused rather than waited on.
 bool WriteInto(const OutputPlace& out, const std::string& data, std::string& why) {
@@ -342,6 +365,14 @@ bool WriteThrough(int fd, const std::string& data, std::string& why) {
 bool WriteOutput(const OutputPlace& out, const std::string& data, mode_t mode, NewOwner owner, std::string& why) {
     if (!out.object.IsOpen()) return ReplaceIn(out.folder.Get(), out.name, nullptr, data, mode, owner, why);
     const struct stat& st = out.status;
+    // A pipe that the tool itself reads seems read by someone, but the list
+    // would only fill it, and the tool would wait for ever.
+    if (S_ISFIFO(st.st_mode) && ToolReads(st)) {
+        why =
+            "it is a FIFO that the tool itself has open for reading (as its standard input): the list would only fill "
+            "it";
+        return false;
+    }
     // The file that the tool's standard output or error has open is written
     // through that descriptor: a new file in its place would take what the
     // shell wrote there before, and get what it writes after.
@@ -349,12 +380,6 @@ bool WriteOutput(const OutputPlace& out, const std::string& data, mode_t mode, N
         if (IsFileOf(fd, st)) return WriteThrough(fd, data, why);
     }
     if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
-        // A pipe that the tool itself reads seems read by someone, but the
-        // list would only fill it, and the tool would wait for ever.
-        if (S_ISFIFO(st.st_mode) && IsFileOf(STDIN_FILENO, st)) {
-            why = "it is the FIFO of the tool's own standard input, which nobody else may be reading";
-            return false;
-        }
         if (!IsOwnedByRunnerOrRoot(st.st_uid)) {
             why = std::string("it is a ") + (S_ISFIFO(st.st_mode) ? "FIFO" : "character device") + " of " +
                   OwnerName(st.st_uid) + ", neither of the user who runs the tool nor of root";
