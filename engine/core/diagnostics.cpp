@@ -1,18 +1,20 @@
 // Trace message boxes and the two writers of "TavexHumDll.log".
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
 #include "platform/descriptor.h"
 #include "platform/system.h"
-#include "platform/unnamed_file.h"
 
 namespace {
 
@@ -104,11 +106,35 @@ bool SameFile(int a, int b) {
     return true;
 }
 
+// A copy is written under its name and this ending, and takes its name
+// once whole.
+constexpr const char* kUnfinished = ".new";
+
+// Removes what a rotation stopped part-way (the process ended) left in the
+// folder: "<copy>.new".  While the caller holds the log's lock no other
+// writer is making one, and what went into it is still in the log, which a
+// rotation empties only once its copy has its name.
+void RemoveUnfinishedCopies(int folder) {
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0) ::close(listed);
+        return;
+    }
+    std::vector<std::string> unfinished;
+    for (const dirent* entry; (entry = ::readdir(entries)) != nullptr;) {
+        const std::string name = entry->d_name;
+        if (name.starts_with("TavexHumDll") && name.ends_with(std::string(".LOG") + kUnfinished))
+            unfinished.push_back(name);
+    }
+    ::closedir(entries);
+    for (const std::string& name : unfinished) ::unlinkat(folder, name.c_str(), 0);
+}
+
 // Writes a whole copy of the log, in, under the name rotated in the folder:
 // a copy of that name (a rotation earlier in the same second) is replaced,
-// but only by a whole one.  The copy is written without a name, where the
-// file system can make such a file, else under the name rotated + ".new",
-// and takes its name once whole; one that cannot be written whole (a full
+// but only by a whole one.  The copy is written as rotated + ".new" and
+// takes its name once whole; one that cannot be written whole (a full
 // disk) goes, and leaves the folder as it was.
 bool WriteWholeCopy(int in, int folder, const std::string& rotated) {
     // Neither a link nor a file with another name is replaced.
@@ -121,26 +147,37 @@ bool WriteWholeCopy(int in, int folder, const std::string& rotated) {
     } else if (errno != ENOENT) {
         return FailWithErrno();
     }
-    // What a run stopped between the two steps below left: the log still
-    // holds what went into it.
-    const std::string temp = rotated + ".new";
-    ::unlinkat(folder, temp.c_str(), 0);
-    platform::Descriptor out(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644));
-    const bool named = !out.IsOpen() && platform::IsUnsupportedByFileSystem(errno);
-    if (named) out.Reset(::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    RemoveUnfinishedCopies(folder);
+    const std::string unfinished = rotated + kUnfinished;
+    platform::Descriptor out(
+        ::openat(folder, unfinished.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!out.IsOpen()) return FailWithErrno();
     bool whole = CopyAll(in, out.Get());
-    if (whole && !named && !platform::LinkUnnamedFile(out.Get(), folder, temp)) whole = FailWithErrno();
     if (whole && !out.Close()) whole = FailWithErrno();
-    if (whole && ::renameat(folder, temp.c_str(), folder, rotated.c_str()) != 0) whole = FailWithErrno();
-    if (!whole) ::unlinkat(folder, temp.c_str(), 0);
+    if (whole && ::renameat(folder, unfinished.c_str(), folder, rotated.c_str()) != 0) whole = FailWithErrno();
+    if (!whole) ::unlinkat(folder, unfinished.c_str(), 0);
     return whole;
 }
 
-// Copies the locked log into the rotation folder under the time-stamped
-// name and empties it, all while the caller holds the log's lock, so no
-// other writer's entry is cut.  On failure the log keeps its contents.
-bool RotateLockedLog(int log) {
+// Whether a file may grow to end bytes within the process's file-size limit
+// (ulimit -f).  A write past it would end the calling program (SIGXFSZ)
+// with a part of an entry or of a copy written, so the writers lose the
+// entry instead, as on a full disk.
+bool WithinFileSizeLimit(off_t end) {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        static_cast<rlim_t>(end) <= limit.rlim_cur)
+        return true;
+    platform::SetLastSystemErrorFromErrno(EFBIG);
+    return false;
+}
+
+// Copies the locked log, size bytes long, into the rotation folder under
+// the time-stamped name and empties it, all while the caller holds the
+// log's lock, so no other writer's entry is cut.  On failure the log keeps
+// its contents.
+bool RotateLockedLog(int log, off_t size) {
+    if (!WithinFileSizeLimit(size)) return false;
     ::mkdir(kRotationFolder, 0755);  // an existing folder is fine
     // The folder may not be a symbolic link.
     platform::Descriptor folder(::open(kRotationFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -161,8 +198,9 @@ bool AppendLogEntry(const std::string& entry, off_t limit) {
     if (::flock(log.Get(), LOCK_EX | LOCK_NB) != 0) return FailWithErrno();
     struct stat st {};
     if (::fstat(log.Get(), &st) != 0) return FailWithErrno();
-    if (st.st_size > limit && !RotateLockedLog(log.Get())) return false;
+    if (st.st_size > limit && !RotateLockedLog(log.Get(), st.st_size)) return false;
     if (::fstat(log.Get(), &st) != 0) return FailWithErrno();
+    if (!WithinFileSizeLimit(st.st_size + static_cast<off_t>(entry.size()))) return false;
     if (WriteAll(log.Get(), entry.data(), entry.size())) return true;
     // The log holds whole entries only: the part of this one that went in
     // before the disk ran full is taken back.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,6 +158,17 @@ TEST_F(LogFiles, RotationsWithinOneSecondReplaceEachOther) {
         return;
     }
     FAIL() << "no two rotations within one second";
+}
+
+// What a rotation stopped part-way left (the copy under its name and
+// ".new") goes at the next rotation: what went into it is still in the log.
+TEST_F(LogFiles, UnfinishedCopyOfAStoppedRotationGoes) {
+    fs::create_directory("LOGFILE");
+    std::ofstream("LOGFILE/TavexHumDll01012020-000000.LOG.new") << "part of a copy";
+    WriteSized(15001);
+    EXPECT_TRUE(WriteJobLog("Init"));
+    EXPECT_EQ(RotatedCount(), 1);
+    EXPECT_FALSE(fs::exists("LOGFILE/TavexHumDll01012020-000000.LOG.new"));
 }
 
 TEST_F(LogFiles, FailedRotationLosesOnlyTheEntry) {
@@ -397,4 +409,46 @@ TEST_F(LogFiles, FullFileSystemLeavesNoPartOfAnEntryOrACopy) {
         return failures + "no two rotations within one second\n";
     });
     EXPECT_EQ(failed, "");
+}
+
+// Past the file-size limit of the process (ulimit -f), an entry or a
+// rotated copy is lost as on a full disk: the write would end the calling
+// program (SIGXFSZ) with a part of it in the file.
+TEST_F(LogFiles, FileSizeLimitLosesTheEntryAndLeavesTheLog) {
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    if (before.rlim_max != RLIM_INFINITY && before.rlim_max < 20000) GTEST_SKIP() << "the hard limit is too low";
+    // The files are made first; the limit holds from there to the end.
+    struct Limit {
+        explicit Limit(rlim_t bytes, const struct rlimit& kept) : kept_(kept) {
+            struct rlimit set = kept;
+            set.rlim_cur = bytes;
+            ok = ::setrlimit(RLIMIT_FSIZE, &set) == 0;
+        }
+        ~Limit() { ::setrlimit(RLIMIT_FSIZE, &kept_); }
+        bool ok = false;
+        struct rlimit kept_;
+    };
+    CSelectionEngine e;
+    struct Case {
+        std::size_t log;  // bytes in the log
+        rlim_t limit;
+        bool job;  // the job log's entry, else the evaporation log's
+    };
+    const Case cases[] = {
+        {10000, 10200, false},  // the entry does not fit
+        {10000, 10200, true},
+        {15001, 15000, true},  // the copy does not fit
+    };
+    for (const Case& c : cases) {
+        fs::remove_all("LOGFILE");
+        WriteSized(c.log);
+        {
+            const Limit limit(c.limit, before);
+            ASSERT_TRUE(limit.ok);
+            EXPECT_FALSE(c.job ? WriteJobLog(std::string(500, 'j')) : e.WriteTraceLog(std::string(500, 't'))) << c.log;
+        }
+        EXPECT_TRUE(Read("TavexHumDll.log") == std::string(c.log, 'x')) << c.log << ": the log changed";
+        EXPECT_EQ(RotatedCount(), 0) << c.log;
+    }
 }

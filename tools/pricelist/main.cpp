@@ -26,7 +26,6 @@
 #include "engine/core/price_cipher.h"
 #include "engine/core/price_list.h"
 #include "engine/core/price_password.h"
-#include "platform/unnamed_file.h"
 #include "tools/pricelist/output_place.h"
 #include "tools/pricelist/whole_input.h"
 
@@ -157,6 +156,11 @@ private:
     unsigned char previous_[_NSIG / 8]{};  // the kernel's signal set
 };
 
+// True when errno tells that the file system cannot do what was asked of it
+// (make a file without a name, exchange two names or rename without
+// replacing), rather than that it failed.
+bool Unsupported(int error) { return error == EOPNOTSUPP || error == EINVAL || error == EISDIR || error == ENOSYS; }
+
 // Calls make(candidate) with names "name.XXXXXX" until one is free; temp
 // gets it.  False with errno set.
 template <typename Make>
@@ -182,6 +186,19 @@ bool TakeOwner(int fd, const struct stat& old) {
     return ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
+// The kernel's link to the descriptor fd, through which the file it has
+// open can be opened or linked again.
+std::string DescriptorLink(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Gives the file fd, opened without a name, the name name in the folder dir;
+// fails with EEXIST rather than replace anything.  Without the right to
+// link a descriptor, through its link under /proc.
+bool LinkUnnamed(int fd, int dir, const std::string& name) {
+    if (::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT) return false;
+    return ::linkat(AT_FDCWD, DescriptorLink(fd).c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // The complete new file, made, named temp in the folder dir, takes the place
 // of name, a regular file when last looked at, which is then removed.
 // Whatever name has become meanwhile, only a regular file is replaced: the
@@ -190,7 +207,7 @@ bool TakeOwner(int fd, const struct stat& old) {
 // empty.  False with why set.
 bool PutInPlace(int dir, std::string& temp, const std::string& name, const struct stat& made, std::string& why) {
     if (::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_EXCHANGE) != 0) {
-        if (!platform::IsUnsupportedByFileSystem(errno)) return Failed(why);
+        if (!Unsupported(errno)) return Failed(why);
         // This file system cannot exchange two names: a look, then the
         // rename.
         struct stat st {};
@@ -251,7 +268,7 @@ bool ReplaceIn(int dir, const std::string& name, const struct stat* old, const s
     std::optional<SignalsHeld> held;
     std::string temp;  // the new file's name beside name, while it has one
     int fd = ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (fd < 0 && platform::IsUnsupportedByFileSystem(errno)) {
+    if (fd < 0 && Unsupported(errno)) {
         held.emplace();
         WithFreeName(name, temp, [&](const std::string& candidate) {
             fd = ::openat(dir, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -267,10 +284,9 @@ bool ReplaceIn(int dir, const std::string& name, const struct stat* old, const s
     if (ok && !held) {
         held.emplace();
         // A missing name is taken only while it is missing.
-        ok = old ? WithFreeName(
-                       name, temp,
-                       [&](const std::string& candidate) { return platform::LinkUnnamedFile(fd, dir, candidate); })
-                 : platform::LinkUnnamedFile(fd, dir, name);
+        ok = old ? WithFreeName(name, temp,
+                                [&](const std::string& candidate) { return LinkUnnamed(fd, dir, candidate); })
+                 : LinkUnnamed(fd, dir, name);
         if (!ok) why = errno == EEXIST ? "a file of that name appeared while the tool ran" : std::strerror(errno);
     }
     if (::close(fd) != 0 && ok) ok = Failed(why);
@@ -279,8 +295,7 @@ bool ReplaceIn(int dir, const std::string& name, const struct stat* old, const s
     } else if (ok && !temp.empty()) {
         // A named new file takes a missing name.
         int moved = ::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
-        if (moved != 0 && platform::IsUnsupportedByFileSystem(errno))
-            moved = ::renameat(dir, temp.c_str(), dir, name.c_str());
+        if (moved != 0 && Unsupported(errno)) moved = ::renameat(dir, temp.c_str(), dir, name.c_str());
         if (moved == 0) temp.clear();
         else ok = Failed(why);
     }
@@ -320,7 +335,7 @@ bool ToolReads(const struct stat& status) {
 bool WriteInto(const OutputPlace& out, const std::string& data, std::string& why) {
     constexpr int kFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     const int fd = out.folder.IsOpen() ? ::openat(out.folder.Get(), out.name.c_str(), kFlags | O_NOFOLLOW)
-                                       : ::open(platform::DescriptorLink(out.object.Get()).c_str(), kFlags);
+                                       : ::open(DescriptorLink(out.object.Get()).c_str(), kFlags);
     if (fd < 0) {
         why = S_ISFIFO(out.status.st_mode) && errno == ENXIO ? "no process reads from the FIFO" : std::strerror(errno);
         return false;
