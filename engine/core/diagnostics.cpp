@@ -1,5 +1,4 @@
 // Trace message boxes and the two writers of "TavexHumDll.log".
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -9,7 +8,6 @@
 #include <cerrno>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/globals.h"
@@ -28,6 +26,10 @@ bool FailWithErrno() {
     platform::SetLastSystemErrorFromErrno(errno);
     return false;
 }
+
+// Whether the file of st may be written as the log or as one of its
+// copies: a regular file that has no other name.
+bool IsOwnFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink <= 1; }
 
 // Opens name (relative to folder) without following a symbolic link and
 // accepts only a regular file that has no other name, so neither a symbolic
@@ -48,7 +50,7 @@ int OpenRegularFile(int folder, const char* name, int flags) {
         platform::SetLastSystemErrorFromErrno(error);
         return -1;
     }
-    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) {
+    if (!IsOwnFile(st)) {
         ::close(fd);
         platform::SetLastSystemError(platform::kErrorAccessDenied);
         return -1;
@@ -106,56 +108,36 @@ bool SameFile(int a, int b) {
     return true;
 }
 
-// A copy is written under its name and this ending, and takes its name
-// once whole.
-constexpr const char* kUnfinished = ".new";
-
-// Removes what a rotation stopped part-way (the process ended) left in the
-// folder: "<copy>.new".  While the caller holds the log's lock no other
-// writer is making one, and what went into it is still in the log, which a
-// rotation empties only once its copy has its name.
-void RemoveUnfinishedCopies(int folder) {
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!entries) {
-        if (listed >= 0) ::close(listed);
-        return;
-    }
-    std::vector<std::string> unfinished;
-    for (const dirent* entry; (entry = ::readdir(entries)) != nullptr;) {
-        const std::string name = entry->d_name;
-        if (name.starts_with("TavexHumDll") && name.ends_with(std::string(".LOG") + kUnfinished))
-            unfinished.push_back(name);
-    }
-    ::closedir(entries);
-    for (const std::string& name : unfinished) ::unlinkat(folder, name.c_str(), 0);
-}
+// The name a copy is written under until it is whole, in the rotation
+// folder.  One name does for every copy: rotations take turns under the
+// log's lock.  What a rotation stopped part-way (the program ended) left
+// there goes at the next one; what went into it is still in the log, which
+// a rotation empties only once its copy has its own name.
+constexpr const char* kUnfinishedCopy = "TavexHumDll.LOG.new";
 
 // Writes a whole copy of the log, in, under the name rotated in the folder:
 // a copy of that name (a rotation earlier in the same second) is replaced,
-// but only by a whole one.  The copy is written as rotated + ".new" and
-// takes its name once whole; one that cannot be written whole (a full
-// disk) goes, and leaves the folder as it was.
+// but only by a whole one.  One that cannot be written whole (a full disk)
+// goes, and leaves the folder as it was.
 bool WriteWholeCopy(int in, int folder, const std::string& rotated) {
     // Neither a link nor a file with another name is replaced.
     struct stat existing {};
     if (::fstatat(folder, rotated.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!S_ISREG(existing.st_mode) || existing.st_nlink > 1) {
+        if (!IsOwnFile(existing)) {
             platform::SetLastSystemError(platform::kErrorAccessDenied);
             return false;
         }
     } else if (errno != ENOENT) {
         return FailWithErrno();
     }
-    RemoveUnfinishedCopies(folder);
-    const std::string unfinished = rotated + kUnfinished;
+    ::unlinkat(folder, kUnfinishedCopy, 0);
     platform::Descriptor out(
-        ::openat(folder, unfinished.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        ::openat(folder, kUnfinishedCopy, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!out.IsOpen()) return FailWithErrno();
     bool whole = CopyAll(in, out.Get());
     if (whole && !out.Close()) whole = FailWithErrno();
-    if (whole && ::renameat(folder, unfinished.c_str(), folder, rotated.c_str()) != 0) whole = FailWithErrno();
-    if (!whole) ::unlinkat(folder, unfinished.c_str(), 0);
+    if (whole && ::renameat(folder, kUnfinishedCopy, folder, rotated.c_str()) != 0) whole = FailWithErrno();
+    if (!whole) ::unlinkat(folder, kUnfinishedCopy, 0);
     return whole;
 }
 
@@ -198,8 +180,10 @@ bool AppendLogEntry(const std::string& entry, off_t limit) {
     if (::flock(log.Get(), LOCK_EX | LOCK_NB) != 0) return FailWithErrno();
     struct stat st {};
     if (::fstat(log.Get(), &st) != 0) return FailWithErrno();
-    if (st.st_size > limit && !RotateLockedLog(log.Get(), st.st_size)) return false;
-    if (::fstat(log.Get(), &st) != 0) return FailWithErrno();
+    if (st.st_size > limit) {
+        if (!RotateLockedLog(log.Get(), st.st_size)) return false;
+        st.st_size = 0;  // the rotation emptied it
+    }
     if (!WithinFileSizeLimit(st.st_size + static_cast<off_t>(entry.size()))) return false;
     if (WriteAll(log.Get(), entry.data(), entry.size())) return true;
     // The log holds whole entries only: the part of this one that went in

@@ -160,15 +160,16 @@ TEST_F(LogFiles, RotationsWithinOneSecondReplaceEachOther) {
     FAIL() << "no two rotations within one second";
 }
 
-// What a rotation stopped part-way left (the copy under its name and
-// ".new") goes at the next rotation: what went into it is still in the log.
+// What a rotation stopped part-way left (the copy, unfinished, under
+// "TavexHumDll.LOG.new") goes at the next rotation: what went into it is
+// still in the log.
 TEST_F(LogFiles, UnfinishedCopyOfAStoppedRotationGoes) {
     fs::create_directory("LOGFILE");
-    std::ofstream("LOGFILE/TavexHumDll01012020-000000.LOG.new") << "part of a copy";
+    std::ofstream("LOGFILE/TavexHumDll.LOG.new") << "part of a copy";
     WriteSized(15001);
     EXPECT_TRUE(WriteJobLog("Init"));
     EXPECT_EQ(RotatedCount(), 1);
-    EXPECT_FALSE(fs::exists("LOGFILE/TavexHumDll01012020-000000.LOG.new"));
+    EXPECT_FALSE(fs::exists("LOGFILE/TavexHumDll.LOG.new"));
 }
 
 TEST_F(LogFiles, FailedRotationLosesOnlyTheEntry) {
