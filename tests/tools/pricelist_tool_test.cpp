@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <set>
 #include <string>
@@ -94,6 +95,22 @@ std::string LongList(std::size_t size) {
         plain += line;
     }
     return plain;
+}
+
+// The exit status of body run in a child process as the other user, or
+// kNotTheOtherUser when the child could not become them (-1 when it did not
+// exit).
+constexpr int kNotTheOtherUser = 125;
+int AsNobody(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        const bool asNobody = ::setgroups(0, nullptr) == 0 && ::setgid(kNogroup) == 0 && ::setuid(kNobody) == 0;
+        ::_exit(asNobody ? body() : kNotTheOtherUser);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The input of the command in the tests' scratch folder.
@@ -568,18 +585,9 @@ TEST_F(PriceListTool, DecryptedListIsTheRunnersWhoeverOwnedTheFileItReplaces) {
         EXPECT_EQ(after.st_mode & 07777, 0600u) << c.out << " " << std::oct << c.before;
         EXPECT_EQ(ReadWhole(file), LongList(4096)) << c.out;
         // What the other user can read of it: nothing.
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const bool asNobody = ::setgroups(0, nullptr) == 0 && ::setgid(kNogroup) == 0 && ::setuid(kNobody) == 0;
-            const int fd = asNobody ? ::open(file.c_str(), O_RDONLY) : -1;
-            ::_exit(!asNobody ? 2 : fd < 0 && errno == EACCES ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << c.out << " " << std::oct << c.before << ": the other user "
-            << (WIFEXITED(status) && WEXITSTATUS(status) == 2 ? "could not be taken on" : "reads the list");
+        const int status = AsNobody([&] { return ::open(file.c_str(), O_RDONLY) < 0 && errno == EACCES ? 0 : 1; });
+        EXPECT_EQ(status, 0) << c.out << " " << std::oct << c.before << ": the other user "
+                             << (status == kNotTheOtherUser ? "could not be taken on" : "reads the list");
     }
     EXPECT_TRUE(fs::is_symlink(shared / "link"));
 }
@@ -762,18 +770,12 @@ TEST_F(PriceListTool, NoLinkOrFifoIsTakenWhereAnotherUserCanRenameEntries) {
     fs::create_symlink("list.csv", theirs / "their-link");
     ASSERT_EQ(::chown((theirs / "list.csv").c_str(), kNobody, kNogroup), 0);
     ASSERT_EQ(::lchown((theirs / "their-link").c_str(), kNobody, kNogroup), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const bool asNobody = ::setgroups(0, nullptr) == 0 && ::setgid(kNogroup) == 0 && ::setuid(kNobody) == 0;
-        if (!asNobody) ::_exit(126);
-        const std::string list = (dir_ / "datapr.dat").string(), out = (theirs / "their-link").string();
+    const std::string list = (dir_ / "datapr.dat").string(), out = (theirs / "their-link").string();
+    const int status = AsNobody([&] {
         ::execl(tool.c_str(), tool.c_str(), "decrypt", list.c_str(), out.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << WEXITSTATUS(status);
+        return 127;
+    });
+    EXPECT_EQ(status, 0) << "exit status";
     EXPECT_TRUE(ReadWhole(theirs / "list.csv") == plain);
     EXPECT_TRUE(fs::is_symlink(theirs / "their-link"));
 }

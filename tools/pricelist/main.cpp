@@ -121,6 +121,11 @@ int CannotWrite(const char* path, const std::string& why) {
     return 1;
 }
 
+int CannotRead(const char* path, const std::string& why) {
+    std::cerr << "quorvel-pricelist: cannot read " << path << ": " << why << '\n';
+    return 1;
+}
+
 bool Failed(std::string& why) {
     why = std::strerror(errno);
     return false;
@@ -383,9 +388,7 @@ bool WriteOutput(const OutputPlace& out, const std::string& data, mode_t mode, N
     // A pipe that the tool itself reads seems read by someone, but the list
     // would only fill it, and the tool would wait for ever.
     if (S_ISFIFO(st.st_mode) && ToolReads(st)) {
-        why =
-            "it is a FIFO that the tool itself has open for reading (as its standard input): the list would only fill "
-            "it";
+        why = "it is a FIFO that the tool itself has open for reading: the list would only fill it";
         return false;
     }
     // The file that the tool's standard output or error has open is written
@@ -396,8 +399,8 @@ bool WriteOutput(const OutputPlace& out, const std::string& data, mode_t mode, N
     }
     if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
         if (!IsOwnedByRunnerOrRoot(st.st_uid)) {
-            why = std::string("it is a ") + (S_ISFIFO(st.st_mode) ? "FIFO" : "character device") + " of " +
-                  OwnerName(st.st_uid) + ", neither of the user who runs the tool nor of root";
+            why = std::string("it is a ") + KindOf(st.st_mode) + " of " + OwnerName(st.st_uid) +
+                  ", neither of the user who runs the tool nor of root";
             return false;
         }
         return WriteInto(out, data, why);
@@ -450,10 +453,8 @@ int main(int argc, char** argv) {
     if (!FindOutputPlace(argv[3], out, whyNot)) return CannotWrite(argv[3], whyNot);
     if (out.object.IsOpen() && !(whyNot = standard.ClosedOne(out.status)).empty()) return CannotWrite(argv[3], whyNot);
     struct stat input {};
-    if (::stat(argv[2], &input) == 0 && !(whyNot = standard.ClosedOne(input)).empty()) {
-        std::cerr << "quorvel-pricelist: cannot read " << argv[2] << ": " << whyNot << '\n';
-        return 1;
-    }
+    if (::stat(argv[2], &input) == 0 && !(whyNot = standard.ClosedOne(input)).empty())
+        return CannotRead(argv[2], whyNot);
 
     std::string password;
     std::string why;
@@ -469,8 +470,7 @@ int main(int argc, char** argv) {
             reason = "longer than the engine reads of a price list (" + std::to_string(kPriceFileLimit >> 20) + " MiB)";
         if (read == InputRead::kNotItsSize) reason = "it does not hold the size it reports";
         if (read == InputRead::kOnKernelFileSystem) reason = "it lies on a kernel file system (as /proc and /sys)";
-        std::cerr << "quorvel-pricelist: cannot read " << argv[2] << ": " << reason << '\n';
-        return 1;
+        return CannotRead(argv[2], reason);
     }
     // The warning goes to standard error: into an output that is the file of
     // standard error, it would end up inside the list.

@@ -67,9 +67,6 @@ bool IsProcLink(int link) {
 // The folder reached, as messages name it ("." for the current one).
 std::string Shown(const std::string& shown) { return shown.empty() ? "." : shown; }
 
-// What a FIFO or a device is called in messages.
-const char* KindOf(mode_t mode) { return S_ISFIFO(mode) ? "FIFO" : "character device"; }
-
 // Who besides the runner and root may rename what lies in the folder of
 // status, and so choose what lies at each name there: "a folder of nobody
 // (uid 65534)" for another user's folder, "a folder of root (uid 0) that
@@ -111,6 +108,8 @@ private:
 
 }  // namespace
 
+const char* KindOf(mode_t mode) { return S_ISFIFO(mode) ? "FIFO" : "character device"; }
+
 bool IsOwnedByRunnerOrRoot(uid_t uid) { return uid == 0 || uid == ::geteuid(); }
 
 std::string OwnerName(uid_t uid) {
@@ -130,13 +129,19 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
         errno = ENOENT;
         return Failed(why);
     }
-    const bool absolute = whole.front() == '/';
-    std::string shown = absolute ? "/" : "";  // the folder reached, as messages name it
-    platform::Descriptor folder(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    platform::Descriptor folder;
+    std::string shown;  // the folder reached, as messages name it
     struct stat status {};
-    if (!folder.IsOpen() || ::fstat(folder.Get(), &status) != 0) return Failed(why);
     Exposure exposure;
-    exposure.Enter(shown, status);
+    // The way starts again from the top folder, or from the current one.
+    const auto startAt = [&](bool top) {
+        folder.Reset(::open(top ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.IsOpen() || ::fstat(folder.Get(), &status) != 0) return Failed(why);
+        shown = top ? "/" : "";
+        exposure.Enter(shown, status);
+        return true;
+    };
+    if (!startAt(whole.front() == '/')) return false;
     int links = 0;
     bool linkAtTheEnd = false;  // the last name is a link's: a link to nothing is refused
     for (;;) {
@@ -180,12 +185,7 @@ bool FindOutputPlace(const char* path, OutputPlace& place, std::string& why) {
                 if (!ReadLink(object.Get(), text)) return Failed(why);
                 linkAtTheEnd = linkAtTheEnd || last;
                 PushNames(text, pending);
-                if (text.front() == '/') {
-                    folder.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-                    if (!folder.IsOpen() || ::fstat(folder.Get(), &status) != 0) return Failed(why);
-                    shown = "/";
-                    exposure.Enter(shown, status);
-                }
+                if (text.front() == '/' && !startAt(true)) return false;
                 continue;
             }
             object.Reset(::openat(folder.Get(), name.c_str(), O_PATH | O_CLOEXEC | (last ? 0 : O_DIRECTORY)));

@@ -29,6 +29,8 @@ struct OutputPlace {
     struct stat status {};
 };
 
+// What a FIFO or a character device of that mode is called in messages.
+const char* KindOf(mode_t mode);
 // Whether the user who runs the tool may take a link, a FIFO or a device
 // of the owner uid as chosen by nobody else: the runner's own, or root's.
 bool IsOwnedByRunnerOrRoot(uid_t uid);
